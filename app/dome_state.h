@@ -1,0 +1,76 @@
+#pragma once
+// The one record of the program: everything the main window knows, field by field, in
+// the order the program declares them. Tables are indexed from 1 (see tables.h).
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "app/tables.h"
+
+// Three lattice points (s, t) of one small triangle of the model face, parsed from its
+// text record in the same pass; the text stays the record.
+struct LatticeTrianglePoints {
+  std::array<std::int16_t, 3> S{};
+  std::array<std::int16_t, 3> T{};
+};
+
+struct DomeState {
+  float Phi = 0;
+  float PiValue = 0;
+  std::string AppDir;  // the program's folder, ending with "/"
+  std::int16_t CanvasWidth = 0, CanvasHeight = 0;
+  float OriginShift = 0.3f;
+  float NegHalfWidth = 0;
+  float HalfWidth = 0;
+  float WorldBottom = -2.2f, WorldTop = 2.2f;
+  float WorldLeft = 0, WorldRight = 0;
+  std::int16_t FacesPerVertex = 5;
+  std::int16_t PolyFaceCount = 0, PolyEdgeCount = 0, PolyVertexCount = 0;
+  std::int16_t LatticeA = 0, LatticeB = 0;
+  std::int16_t LatticeGcd = 0;
+  std::int16_t MaxA = 33;
+  std::int16_t Density = 0;
+  Table1<std::string> TableEntries = Table1<std::string>(364);
+  Table1<std::string> FaceVertices;
+  Table1<std::string> FaceVerticesSorted;
+  Table1<std::string> AdjacencyTriplets;
+  Table1<std::string> LatticeTriangles;
+  FixedTable<std::int16_t, 3> CornerTriangles;
+  Table2<float> NgonVertices;       // 1..5 × 1..N·V0: x, y, z, vertex, ring position
+  Table2<std::string> VertexFaces;  // 1..N × 1..V0
+  Table1<std::string> VertexNeighbours;
+  Table1<std::string> EdgeList;
+  Table1<std::string> LatticeSegments;
+  Table2<std::int16_t> NeighbourSteps = Table2<std::int16_t>(2, 6);  // (1, k) Δs, (2, k) Δt
+  float Circumradius = 0;
+  Table2<float> BaseVertices;  // 1..3 × 1..V0
+  Table2<float> ViewVertices;  // 1..3 × 1..V0
+  float AxisX = 0, AxisY = 0, AxisZ = 0;
+  OffsetGrid<std::string> PointClass;  // (t, s), t = −1..a+b, s = −b−1..a
+  Table1<std::string> ModelPoints;
+  std::int16_t ModelPointCount = 0;
+  std::int16_t DomeShown = 0;
+  FixedTable<std::int16_t, 7> StepOn{{0, 0, 0, 0, 0, 1, 0}};
+  std::int16_t AllSteps = 0;
+  std::int16_t GifMode = 0;
+  std::int16_t ViewerHintShown = 0;
+  std::int16_t PauseSeconds = 1;
+  std::int16_t RunPause = 0;
+  std::int16_t ModelFace = 0, ModelTopVertex = 0;
+  std::int16_t SumLinesFirst = 0, SumLinesLast = 0, SLinesFirst = 0, SLinesLast = 0,
+               TLinesFirst = 0, TLinesLast = 0;
+  Table3<double> HexagonVertices;  // 1..3 × 1..6 × 1..F0·(M−3)
+  FixedTable<float, 3> Light1, Light2, Light3, Light4;  // x, y, z
+  std::string EdgeColorText;
+  std::string SceneTrailer;
+
+  // ---- Working copies and run state, beyond the record above. Each block belongs to
+  // ---- the folder named in its comment.
+
+  // geometry: the parsed copy of LatticeTriangles, entry for entry.
+  Table1<LatticeTrianglePoints> LatticeTrianglePts;
+};
+
+// Step k (1..7) selected?
+inline bool StepSelected(const DomeState& st, int k) { return st.StepOn(k) == 1; }

@@ -1,0 +1,4 @@
+#include "app/draw_command.h"
+
+// Placeholder body until the foundation lands.
+void DrawCommand(DomeState&, Window&, Canvas&) {}

@@ -1,0 +1,58 @@
+#pragma once
+// Number rules shared by every folder: rounding to nearest with ties to even, and the
+// reading of a number typed into a text box.
+
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <limits>
+#include <optional>
+#include <string>
+
+// Nearest integer, halves to the even neighbour (the default rounding mode).
+inline double RoundHalfEven(double v) { return std::nearbyint(v); }
+
+// The text as a decimal number: optional blanks around it, an optional sign, digits with
+// a point or a comma as decimal separator, an optional exponent. Anything else: no value.
+inline std::optional<double> ParseNumber(const std::string& text) {
+  std::size_t begin = text.find_first_not_of(" \t");
+  if (begin == std::string::npos) return std::nullopt;
+  std::size_t end = text.find_last_not_of(" \t");
+  std::string body = text.substr(begin, end - begin + 1);
+  for (char& c : body) {
+    if (c == ',') c = '.';
+  }
+  bool digit = false;
+  std::size_t i = 0;
+  if (i < body.size() && (body[i] == '+' || body[i] == '-')) ++i;
+  while (i < body.size() && body[i] >= '0' && body[i] <= '9') { ++i; digit = true; }
+  if (i < body.size() && body[i] == '.') {
+    ++i;
+    while (i < body.size() && body[i] >= '0' && body[i] <= '9') { ++i; digit = true; }
+  }
+  if (!digit) return std::nullopt;
+  if (i < body.size() && (body[i] == 'e' || body[i] == 'E')) {
+    ++i;
+    if (i < body.size() && (body[i] == '+' || body[i] == '-')) ++i;
+    bool expDigit = false;
+    while (i < body.size() && body[i] >= '0' && body[i] <= '9') { ++i; expDigit = true; }
+    if (!expDigit) return std::nullopt;
+  }
+  if (i != body.size()) return std::nullopt;
+  // from_chars ignores the locale, so a French desktop reads "3.5" and "3,5" alike.
+  const char* first = body.c_str();
+  if (*first == '+') ++first;
+  double value = 0;
+  auto [ptr, ec] = std::from_chars(first, body.c_str() + body.size(), value);
+  if (ec != std::errc() || !std::isfinite(value)) return std::nullopt;
+  return value;
+}
+
+// A rounded value that fits a signed 16-bit field, or no value (never a wrap-around).
+inline std::optional<std::int16_t> ToInt16(double v) {
+  double r = RoundHalfEven(v);
+  if (!(r >= std::numeric_limits<std::int16_t>::min() && r <= std::numeric_limits<std::int16_t>::max()))
+    return std::nullopt;
+  return static_cast<std::int16_t>(r);
+}

@@ -1,0 +1,51 @@
+#pragma once
+// The drawing surface the pictures call: the canvas pct1 of the main window. Drawing goes
+// into an image the canvas keeps; RefreshCanvas shows it on screen.
+
+#include <cstdint>
+#include <string>
+
+// RGB colour, red in the low byte, channels 0..255.
+using Rgb = std::uint32_t;
+constexpr Rgb MakeRgb(int r, int g, int b) {
+  return static_cast<Rgb>(r & 255) | (static_cast<Rgb>(g & 255) << 8) | (static_cast<Rgb>(b & 255) << 16);
+}
+constexpr int RedOf(Rgb c) { return static_cast<int>(c & 255); }
+constexpr int GreenOf(Rgb c) { return static_cast<int>((c >> 8) & 255); }
+constexpr int BlueOf(Rgb c) { return static_cast<int>((c >> 16) & 255); }
+
+// A corner of a filled polygon in canvas pixels: (0, 0) top-left, y downward.
+struct PixelPoint {
+  int X = 0;
+  int Y = 0;
+};
+
+enum class FillStyle { Solid, Transparent };
+
+class Canvas {
+ public:
+  virtual ~Canvas() = default;
+
+  // From now on lines, circles, points and labels take world units: x from left to right,
+  // y upward from bottom to top.
+  virtual void SetWorldWindow(float left, float top, float right, float bottom) = 0;
+  virtual void ClearCanvas() = 0;  // the whole image to the white background
+  virtual void DrawLine(double x1, double y1, double x2, double y2, Rgb colour) = 0;
+  virtual void DrawCircle(double x, double y, double radius, Rgb colour) = 0;
+  virtual void PlotPoint(double x, double y, Rgb colour) = 0;
+  virtual void PrintLabel(double x, double y, const std::string& text) = 0;  // top-left at the point, pen colour
+  virtual void SetPenColour(Rgb colour) = 0;
+  virtual Rgb PenColour() const = 0;
+  virtual void SetFillColour(Rgb colour) = 0;
+  virtual void SetFillStyle(FillStyle style) = 0;
+  // Filled with the fill colour, outlined one pixel wide in the pen colour, no antialiasing.
+  virtual void FillPolygonPx(const PixelPoint* points, int count) = 0;
+  virtual void RefreshCanvas() = 0;
+  // The image at the canvas's size as a 24-bit BMP file; false when it could not be written.
+  virtual bool SaveCanvasBmp(const std::string& path) = 0;
+
+  // Inner size in pixels, and the ratio of the outer width to the outer height.
+  virtual int PixelWidth() const = 0;
+  virtual int PixelHeight() const = 0;
+  virtual double OuterAspect() const = 0;
+};

@@ -1,0 +1,5 @@
+#include "render/geodesic_points.h"
+
+// Placeholder bodies until the drawing code lands.
+void ChooseModelFace(DomeState&) {}
+void DrawGeodesicPoints(const DomeState&, Canvas&) {}

@@ -1,0 +1,10 @@
+#pragma once
+// The picture of step 1: the generating polyhedron.
+
+#include "app/dome_state.h"
+#include "app/window.h"
+#include "render/canvas.h"
+
+// A world point (x, z) in canvas pixels, for filled polygons.
+PixelPoint WorldToPixel(const DomeState& st, double x, double z);
+void DrawStep1(DomeState& st, Canvas& canvas, Window& win);

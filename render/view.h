@@ -1,0 +1,13 @@
+#pragma once
+// The view turns of the polyhedron (tilt by csv, then spin by csh) and the turn about
+// the preset axis used by the animation frames.
+
+#include <array>
+
+#include "app/dome_state.h"
+#include "app/window.h"
+
+void ApplyTilt(DomeState& st, Window& win);
+void ApplySpin(DomeState& st, Window& win);
+// Turn of (x, y, z) by angle radians about (AxisX, AxisY, AxisZ).
+std::array<double, 3> TurnAboutAxis(const DomeState& st, double x, double y, double z, double angle);

@@ -1,0 +1,151 @@
+#pragma once
+// A window for logic tests: it keeps the controls' state, records messages and
+// captions, and raises change rules synchronously when a text or a value changes, as the
+// real window does. Its clocks are fake and only move when asked.
+
+#include <algorithm>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "app/window.h"
+#include "support/fake_help_window.h"
+
+class FakeWindow : public Window {
+ public:
+  FakeWindow() {
+    texts_ = {{"txtN", "5"}, {"txta", "3"}, {"txtb", "1"}, {"txth", ""}, {"txtv", ""}};
+    ranges_ = {{"csh", {-180, 180}}, {"csv", {-90, 90}}};
+    values_ = {{"csh", 0}, {"csv", 0}};
+    enabled_ = {{"csh", false}, {"csv", false}};
+    for (const char* item : {"mnuE6", "mnuColor", "mnuNoir", "mnuP1"}) checked_[item] = true;
+    visible_ = {{"lstDensité", false}, {"lstS", false}, {"pct1", true}};
+  }
+
+  // Test hooks.
+  std::vector<std::string> Messages;
+  std::vector<std::string> Captions;  // every caption set, in order
+  std::vector<std::string> Focus;
+  std::function<void()> OnLetEventsRun;  // runs inside LetEventsRun, to inject events
+  int LetEventsRunCount = 0;
+  int RefreshCount = 0;
+  bool Busy = false;
+  int BusyCount = 0;
+  bool QuitCalled = false;
+  double ClockTick = 0.001;  // each read of a clock moves it this far
+  double Now = 36000;        // seconds since midnight
+  double Slept = 0;
+  std::string Folder = "/tmp/orbelo-tests/";
+  FakeHelpWindow HelpForm;
+  WindowEvents* Events() const { return events_; }
+
+  // User actions, for tests.
+  void Type(const std::string& box, const std::string& text) { SetText(box, text); }
+  void Click(const std::string& name) {
+    if (!events_) return;
+    if (name.rfind("mnu", 0) == 0) events_->MenuClicked(name);
+    else events_->ButtonClicked(name);
+  }
+  void Press(const std::string& button, MouseButton which) { if (events_) events_->ButtonPressed(button, which); }
+  void Pick(const std::string& list, int row) {
+    selected_[list] = row;
+    if (events_) events_->ListPicked(list);
+  }
+  std::map<std::string, std::vector<int>> Bounds;
+  std::map<std::string, std::vector<std::string>> Lists;
+
+  void SetEvents(WindowEvents* events) override { events_ = events; }
+
+  std::string Text(const std::string& box) const override {
+    auto it = texts_.find(box);
+    return it == texts_.end() ? std::string() : it->second;
+  }
+  void SetText(const std::string& box, const std::string& text) override {
+    auto it = texts_.find(box);
+    if (it != texts_.end() && it->second == text) return;
+    texts_[box] = text;
+    if (events_) events_->TextChanged(box);
+  }
+  void SetFocus(const std::string& control) override { Focus.push_back(control); }
+
+  int Value(const std::string& bar) const override {
+    auto it = values_.find(bar);
+    return it == values_.end() ? 0 : it->second;
+  }
+  void SetValue(const std::string& bar, int value) override {
+    auto r = ranges_.find(bar);
+    if (r != ranges_.end()) value = std::clamp(value, r->second.first, r->second.second);
+    if (Value(bar) == value && values_.count(bar)) return;
+    values_[bar] = value;
+    if (events_) events_->ScrollChanged(bar);
+  }
+
+  bool Enabled(const std::string& control) const override {
+    auto it = enabled_.find(control);
+    return it == enabled_.end() ? true : it->second;
+  }
+  void SetEnabled(const std::string& control, bool enabled) override { enabled_[control] = enabled; }
+  bool Visible(const std::string& control) const override {
+    auto it = visible_.find(control);
+    return it == visible_.end() ? true : it->second;
+  }
+  void SetVisible(const std::string& control, bool visible) override { visible_[control] = visible; }
+  void SetBounds(const std::string& control, int left, int top, int width, int height) override {
+    Bounds[control] = {left, top, width, height};
+  }
+  void Redraw(const std::string&) override {}
+
+  bool Checked(const std::string& item) const override {
+    auto it = checked_.find(item);
+    return it != checked_.end() && it->second;
+  }
+  void SetChecked(const std::string& item, bool checked) override { checked_[item] = checked; }
+
+  void ListClear(const std::string& list) override { Lists[list].clear(); selected_[list] = -1; }
+  void ListAdd(const std::string& list, const std::string& row) override { Lists[list].push_back(row); }
+  int ListCount(const std::string& list) const override {
+    auto it = Lists.find(list);
+    return it == Lists.end() ? 0 : static_cast<int>(it->second.size());
+  }
+  std::string ListRow(const std::string& list, int row) const override {
+    auto it = Lists.find(list);
+    if (it == Lists.end() || row < 0 || row >= static_cast<int>(it->second.size())) return {};
+    return it->second[row];
+  }
+  int ListSelected(const std::string& list) const override {
+    auto it = selected_.find(list);
+    return it == selected_.end() ? -1 : it->second;
+  }
+
+  void SetCaption(const std::string& text) override { caption_ = text; Captions.push_back(text); }
+  std::string Caption() const override { return caption_; }
+  void RefreshWindow() override { ++RefreshCount; }
+  void ShowMessage(const std::string& text) override { Messages.push_back(text); }
+  void SetBusyPointer() override { Busy = true; ++BusyCount; }
+  void SetNormalPointer() override { Busy = false; }
+  void LetEventsRun() override {
+    ++LetEventsRunCount;
+    if (OnLetEventsRun) {
+      auto hook = OnLetEventsRun;  // a hook may clear itself
+      hook();
+    }
+  }
+  void Quit() override { QuitCalled = true; }
+
+  float TimeOfDay() override { Now += ClockTick; return static_cast<float>(Now); }
+  double MonotonicSeconds() override { Now += ClockTick; return Now; }
+  void SleepSeconds(double seconds) override { Slept += seconds; Now += seconds; }
+
+  std::string ProgramFolder() const override { return Folder; }
+  HelpWindow& Help() override { return HelpForm; }
+
+ private:
+  WindowEvents* events_ = nullptr;
+  std::string caption_ = "Etude et visualisation des dômes géodésiques";
+  std::map<std::string, std::string> texts_;
+  std::map<std::string, int> values_;
+  std::map<std::string, std::pair<int, int>> ranges_;
+  std::map<std::string, bool> enabled_, visible_, checked_;
+  std::map<std::string, int> selected_;
+};
