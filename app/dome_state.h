@@ -70,6 +70,10 @@ struct DomeState {
 
   // geometry: the parsed copy of LatticeTriangles, entry for entry.
   Table1<LatticeTrianglePoints> LatticeTrianglePts;
+
+  // output: the scene file of the current run.
+
+  // app: the run in progress and the request kept for after it.
 };
 
 // Step k (1..7) selected?
