@@ -4,7 +4,9 @@
 #include "app/dome_state.h"
 #include "app/window.h"
 
-// Fills TableEntries with the sorted entries; returns their number.
+// Fills TableEntries with the sorted entries; returns their number. Touches nothing of the
+// dome that was built last (LatticeA, LatticeB, Density keep their values).
 int CollectDensities(DomeState& st);
+// The Click rules of mnuDens and mnuCaract: the list box takes the place of the canvas.
 void ShowDensityList(DomeState& st, Window& win);
 void ShowCharacteristicsTable(DomeState& st, Window& win);

@@ -1,0 +1,60 @@
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "geometry/lattice.h"
+#include "tables/density_entry.h"
+#include "tables/table_view.h"
+#include "tables/tables.h"
+
+namespace {
+
+// The largest density the lattice accepts: 30·T edges must still fit a signed 16-bit count.
+constexpr int kDensityLimit = 32768 / 30;
+constexpr int kTableEntryCount = 364;
+constexpr int kDensityListWidth = 3165;  // twips
+
+const char* const kDensityHeader[] = {
+    "    Liste des densités ",
+    "       a² + ab + b²",
+    "en fonction des paramètres",
+    "       a    et   b",
+    " ",
+    "    [ a; b] => Densité",
+    "    ˜˜˜˜˜˜˜˜˜˜˜˜˜˜˜˜˜˜",
+};
+
+}  // namespace
+
+int CollectDensities(DomeState& st) {
+  // The loop counters are our own: the dome built last keeps its a, b and T.
+  std::vector<std::string> entries;
+  for (int a = 1; a <= st.MaxA; ++a) {
+    for (int b = 0; b <= a; ++b) {
+      const int t = a * (a + b) + b * b;
+      if (t > kDensityLimit) break;  // larger b only give larger T
+      entries.push_back(DensityEntry(a, b, t));
+    }
+  }
+  // A plain text sort orders by T (four digits lead); for equal T the digits of a decide,
+  // so (11, 2) comes before (7, 7).
+  std::sort(entries.begin(), entries.end());
+
+  const int count = static_cast<int>(entries.size());
+  st.TableEntries.Resize(std::max(kTableEntryCount, count));
+  for (int i = 1; i <= count; ++i) st.TableEntries(i) = entries[i - 1];
+  return count;
+}
+
+void ShowDensityList(DomeState& st, Window& win) {
+  ShowTableList(win, "mnuDens", "mnuCaract", kDensityListWidth);
+  const int count = CollectDensities(st);
+
+  for (const char* row : kDensityHeader) win.ListAdd(kTableList, row);
+  for (int i = 1; i <= count; ++i) {
+    const auto entry = ReadDensityEntry(st.TableEntries(i));
+    if (!entry) continue;  // only CollectDensities writes the entries
+    win.ListAdd(kTableList,
+                "    [" + FormatRight(entry->A, 2) + ";" + FormatRight(entry->B, 2) + "] => " + FormatRight(entry->T, 4));
+  }
+}
