@@ -1,5 +1,278 @@
 #include "render/dome.h"
 
-// Placeholder bodies until the domes land.
-void DrawDome(DomeState&, Canvas&, Window&, int) {}
-void DrawDomeFrames(DomeState&, Canvas&, Window&) {}
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "output/picture_files.h"
+#include "output/scene_file.h"
+#include "render/dome_points.h"
+#include "render/shading.h"
+#include "render/step1.h"
+#include "render/view.h"
+
+namespace {
+
+const char* const kCaptionStep6 = "Etude et visualisation des dômes géodésiques : étape finale n° 6";
+const char* const kFramePrefix = "GéoWik";
+constexpr Rgb kBlack = MakeRgb(0, 0, 0);
+// Once a picture has taken this long, the canvas is shown after every face.
+constexpr double kRefreshAfterSeconds = 3;
+
+// What one pass over the faces does, fixed when the pass starts: an event let run between
+// faces may tick a menu item, but the pass keeps the choices it began with.
+struct Pass {
+  int Mode = 2;
+  bool WireFrame = false;    // mode 1 with step 5
+  bool Fill = false;         // mode 2 with step 6
+  bool CornerTables = false; // step 7
+  bool Scene = false;        // scene lines of step 6
+  bool Turned = false;       // an animation frame
+  double Angle = 0;
+  bool EveryOccurrence = false;
+};
+
+// The counts of the run, read once: an N typed while events run cannot take the drawing
+// outside the tables sized for this run.
+struct Counts {
+  int F0 = 0, V0 = 0, N = 0, P = 0;
+  double R = 0;
+};
+
+Counts ReadCounts(const DomeState& st) {
+  Counts c;
+  c.F0 = std::min({static_cast<int>(st.PolyFaceCount), st.FaceVertices.Size()});
+  c.V0 = std::min<int>(st.PolyVertexCount, st.ViewVertices.Cols());
+  c.N = std::min<int>(st.FacesPerVertex, st.VertexFaces.Rows());
+  c.P = st.ModelPointCount;
+  c.R = st.Circumradius;
+  return c;
+}
+
+bool LatticeOfOnePoint(const DomeState& st) { return st.LatticeA + st.LatticeB < 2; }
+
+std::string TwoDigits(int v) {
+  std::string text(2, '0');
+  text[0] = static_cast<char>('0' + (v / 10) % 10);
+  text[1] = static_cast<char>('0' + v % 10);
+  return text;
+}
+
+// The position p of face f in the ring of its k-th vertex: the face text turned to begin
+// with that vertex is one of VertexFaces(1..N, v).
+int RingPosition(const DomeState& st, const FaceFrame& frame, int k, int ringSize) {
+  const int v = frame.Number[k - 1];
+  const std::string turned = TwoDigits(v) + "-" + TwoDigits(frame.Number[k % 3]) + "-" +
+                             TwoDigits(frame.Number[(k + 1) % 3]);
+  if (v > st.VertexFaces.Cols()) return 0;
+  for (int p = 1; p <= ringSize; ++p)
+    if (st.VertexFaces(p, v) == turned) return p;
+  return 0;
+}
+
+// a = 1, b = 0: the small triangles are the faces of the polyhedron itself.
+void DrawPolyhedronFaces(DomeState& st, Canvas& canvas, Window& win, const Counts& n, const Pass& pass) {
+  for (int f = 1; f <= n.F0; ++f) {
+    int v[3];
+    bool ok = true;
+    for (int k = 1; k <= 3; ++k) ok = (v[k - 1] = VertexOfText(st.FaceVertices(f), k, n.V0)) != 0 && ok;
+    if (!ok) continue;
+    double x[3], y[3], z[3];
+    for (int k = 0; k < 3; ++k) {
+      x[k] = st.ViewVertices(1, v[k]);
+      y[k] = st.ViewVertices(2, v[k]);
+      z[k] = st.ViewVertices(3, v[k]);
+      if (pass.Turned) {
+        const auto q = TurnAboutAxis(st, x[k], y[k], z[k], pass.Angle);
+        x[k] = q[0]; y[k] = q[1]; z[k] = q[2];
+      }
+    }
+    if (pass.Scene) {
+      const ScenePoint corners[3] = {{x[0], y[0], z[0]}, {x[1], y[1], z[1]}, {x[2], y[2], z[2]}};
+      WriteScenePolygon(st, corners, 3, f == n.F0);
+    }
+    PixelPoint px[3];
+    for (int k = 0; k < 3; ++k) px[k] = WorldToPixel(st, x[k], z[k]);
+    bool front;
+    double mx, my, mz;
+    if (pass.Turned) {
+      mx = (x[0] + x[1] + x[2]) / 3;
+      my = (y[0] + y[1] + y[2]) / 3;
+      mz = (z[0] + z[1] + z[2]) / 3;
+      front = my > 0;
+    } else {
+      // The corners are 32-bit floats, and so are their sum and mean.
+      const float ySum = static_cast<float>(static_cast<float>(y[0] + y[1]) + y[2]);
+      front = ySum > 0;
+      mx = static_cast<float>((x[0] + x[1] + x[2]) / 3);
+      my = static_cast<float>((y[0] + y[1] + y[2]) / 3);
+      mz = static_cast<float>((z[0] + z[1] + z[2]) / 3);
+    }
+    if (front) {
+      canvas.SetFillColour(ComputeFaceColour(st, win, mx, my, mz));
+      canvas.FillPolygonPx(px, 3);
+    }
+  }
+}
+
+// Work space of one face, kept across faces to spare allocations.
+struct FaceWork {
+  std::vector<Vec3> Sphere;
+  std::vector<PixelPoint> Pixel;
+  std::vector<Vec3> Centre;
+};
+
+// Another occurrence later in the table of this face faces the viewer, so filling this
+// one would be covered by the same triangle again.
+bool LaterOccurrenceFront(const DomeLattice& lat, const FaceWork& work, int j) {
+  for (int next = lat.NextSame[j - 1]; next != 0; next = lat.NextSame[next - 1])
+    if (work.Centre[next - 1][1] > 0) return true;
+  return false;
+}
+
+// The lattice branch: every entry of the triangle table carried onto every face.
+void DrawLatticeFaces(DomeState& st, Canvas& canvas, Window& win, const Counts& n, const DomeLattice& lat,
+                      const Pass& pass, FaceWork& work) {
+  const int entries = lat.EntryCount;
+  const int points = static_cast<int>(lat.PointS.size());
+  const int hexPerFace = std::max(0, n.P - 3);
+  int record = 0;  // records of NgonVertices written so far
+  const double t0 = win.MonotonicSeconds();
+  work.Sphere.resize(points);
+  work.Pixel.resize(points);
+  work.Centre.resize(entries);
+
+  for (int f = 1; f <= n.F0; ++f) {
+    win.LetEventsRun();
+    const FaceFrame frame = ReadFaceFrame(st, f);
+    if (frame.Valid) {
+      double maxY = -1;
+      for (int i = 0; i < points; ++i) {
+        Vec3 q = CarryOntoFace(st, frame, lat.PointS[i], lat.PointT[i]);
+        if (pass.Turned) q = TurnAboutAxis(st, q[0], q[1], q[2], pass.Angle);
+        work.Sphere[i] = PushOntoSphere(n.R, q);
+        maxY = std::max(maxY, work.Sphere[i][1]);
+      }
+      // No centroid has y above the highest point's: a face turned away needs nothing
+      // more unless its triangles go to the scene file or the corner tables.
+      const bool drawing = (pass.WireFrame || pass.Fill) && maxY > 0;
+      if (drawing || pass.Scene || pass.CornerTables) {
+        if (drawing)
+          for (int i = 0; i < points; ++i) work.Pixel[i] = WorldToPixel(st, work.Sphere[i][0], work.Sphere[i][2]);
+        for (int j = 1; j <= entries; ++j) {
+          const auto& e = lat.EntryPoints[j - 1];
+          work.Centre[j - 1] = Centroid(work.Sphere[e[0]], work.Sphere[e[1]], work.Sphere[e[2]]);
+        }
+        for (int j = 1; j <= entries; ++j) {
+          const auto& e = lat.EntryPoints[j - 1];
+          const Vec3& c = work.Centre[j - 1];
+          if (pass.CornerTables) {
+            for (int k = 1; k <= 3; ++k) {
+              if (lat.CornerEntry[k - 1] != j) continue;
+              ++record;
+              if (record > st.NgonVertices.Cols() || st.NgonVertices.Rows() < 5) continue;
+              const double length = std::sqrt(c[0] * c[0] + c[1] * c[1] + c[2] * c[2]);
+              for (int r = 0; r < 3; ++r) st.NgonVertices(r + 1, record) = static_cast<float>(n.R * c[r] / length);
+              st.NgonVertices(4, record) = static_cast<float>(frame.Number[k - 1]);
+              st.NgonVertices(5, record) = static_cast<float>(RingPosition(st, frame, k, n.N));
+            }
+            const int h = hexPerFace * (f - 1) + (j + 5) / 6;
+            const int m = (j - 1) % 6 + 1;
+            if (h <= st.HexagonVertices.Size3())
+              for (int r = 0; r < 3; ++r) st.HexagonVertices(r + 1, m, h) = c[r];
+          }
+          if (pass.Scene) {
+            const Vec3 &s1 = work.Sphere[e[0]], &s2 = work.Sphere[e[1]], &s3 = work.Sphere[e[2]];
+            const ScenePoint corners[3] = {{s1[0], s1[1], s1[2]}, {s2[0], s2[1], s2[2]}, {s3[0], s3[1], s3[2]}};
+            WriteScenePolygon(st, corners, 3, f == n.F0 && j == entries);
+          }
+          if (!drawing || !(c[1] > 0)) continue;
+          if (pass.WireFrame) {
+            const Vec3 &s1 = work.Sphere[e[0]], &s2 = work.Sphere[e[1]], &s3 = work.Sphere[e[2]];
+            canvas.DrawLine(s1[0], s1[2], s2[0], s2[2], kBlack);
+            canvas.DrawLine(s2[0], s2[2], s3[0], s3[2], kBlack);
+            canvas.DrawLine(s3[0], s3[2], s1[0], s1[2], kBlack);
+          } else if (pass.Fill) {
+            if (!pass.EveryOccurrence && LaterOccurrenceFront(lat, work, j)) continue;
+            const PixelPoint px[3] = {work.Pixel[e[0]], work.Pixel[e[1]], work.Pixel[e[2]]};
+            canvas.SetFillColour(ComputeFaceColour(st, win, c[0], c[1], c[2]));
+            canvas.FillPolygonPx(px, 3);
+          }
+        }
+      }
+    }
+    if (win.MonotonicSeconds() - t0 > kRefreshAfterSeconds) canvas.RefreshCanvas();
+  }
+}
+
+void DrawFrames(DomeState& st, Canvas& canvas, Window& win, const DomeDrawOptions& options) {
+  const Counts n = ReadCounts(st);
+  const bool onePoint = LatticeOfOnePoint(st);
+  const DomeLattice lat = onePoint ? DomeLattice{} : ReadDomeLattice(st);
+  FaceWork work;
+  Pass pass;
+  pass.Fill = true;
+  pass.Turned = true;
+  pass.EveryOccurrence = options.FillEveryOccurrence;
+  // Degrees 1, 3, ..., 71: the loop bound of 71.9 stops it after the 36th frame.
+  for (int degrees = 1; degrees <= 71; degrees += 2) {
+    pass.Angle = double(st.PiValue) * degrees / 180;
+    canvas.SetFillStyle(FillStyle::Solid);
+    ComputeLights(st);
+    canvas.ClearCanvas();
+    if (onePoint) DrawPolyhedronFaces(st, canvas, win, n, pass);
+    else DrawLatticeFaces(st, canvas, win, n, lat, pass, work);
+    canvas.RefreshCanvas();
+    SaveAnimationFrame(st, canvas, win, kFramePrefix, degrees);
+  }
+  win.SetNormalPointer();
+}
+
+}  // namespace
+
+void DrawDome(DomeState& st, Canvas& canvas, Window& win, int mode) { DrawDome(st, canvas, win, mode, {}); }
+
+void DrawDomeFrames(DomeState& st, Canvas& canvas, Window& win) { DrawFrames(st, canvas, win, {}); }
+
+void DrawDomeFrames(DomeState& st, Canvas& canvas, Window& win, const DomeDrawOptions& options) {
+  DrawFrames(st, canvas, win, options);
+}
+
+void DrawDome(DomeState& st, Canvas& canvas, Window& win, int mode, const DomeDrawOptions& options) {
+  const Counts n = ReadCounts(st);
+  const bool step5 = StepSelected(st, 5), step6 = StepSelected(st, 6), step7 = StepSelected(st, 7);
+  Pass pass;
+  pass.Mode = mode == 1 ? 1 : 2;
+  pass.WireFrame = pass.Mode == 1 && step5;
+  pass.Fill = pass.Mode == 2 && step6;
+  // The sequencer opens the scene file just before the mode-2 pass; only that pass writes
+  // and closes it (a mode-1 pass of the all-steps run would come before the opening).
+  pass.Scene = pass.Mode == 2 && step6 && SceneFileWanted(st, win);
+  pass.EveryOccurrence = options.FillEveryOccurrence;
+
+  st.HexagonVertices.Resize(3, 6, n.F0 * std::max(0, n.P - 3));
+  canvas.SetFillStyle(FillStyle::Solid);
+  ComputeLights(st);
+  if (pass.Mode == 2) {
+    canvas.ClearCanvas();
+    win.SetCaption(kCaptionStep6);
+    win.RefreshWindow();
+  }
+
+  if (LatticeOfOnePoint(st)) {
+    // The polyhedron's own faces, filled in both modes; no corner table.
+    Pass faces = pass;
+    faces.Fill = true;
+    DrawPolyhedronFaces(st, canvas, win, n, faces);
+  } else {
+    pass.CornerTables = step7;
+    FaceWork work;
+    DrawLatticeFaces(st, canvas, win, n, ReadDomeLattice(st), pass, work);
+  }
+
+  canvas.RefreshCanvas();
+  if (!step7 && win.Checked("mnuBmp")) SaveDomeBmp(st, canvas, win);
+  if (pass.Scene) CloseSceneFile(st, win);
+  if (pass.Mode == 2 && step6 && st.GifMode == 1) DrawFrames(st, canvas, win, options);
+}

@@ -9,3 +9,13 @@
 // mode 1: wire frame of the front half (and the corner tables); mode 2: the shaded dome.
 void DrawDome(DomeState& st, Canvas& canvas, Window& win, int mode);
 void DrawDomeFrames(DomeState& st, Canvas& canvas, Window& win);
+
+// A small triangle stands in the ring of each of its non-corner lattice points, so one
+// face meets it up to three times with the same corners. By default only the last
+// occurrence that faces the viewer is filled, which leaves the same image; the tests
+// compare that with filling every occurrence.
+struct DomeDrawOptions {
+  bool FillEveryOccurrence = false;
+};
+void DrawDome(DomeState& st, Canvas& canvas, Window& win, int mode, const DomeDrawOptions& options);
+void DrawDomeFrames(DomeState& st, Canvas& canvas, Window& win, const DomeDrawOptions& options);

@@ -1,0 +1,158 @@
+#include "render/dome_points.h"
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+
+#include "geometry/lattice.h"
+
+int VertexOfText(const std::string& text, int k, int vertexCount) {
+  const std::size_t at = static_cast<std::size_t>(3 * (k - 1));
+  if (at + 2 > text.size()) return 0;
+  const char hi = text[at], lo = text[at + 1];
+  if (hi < '0' || hi > '9' || lo < '0' || lo > '9') return 0;
+  const int v = (hi - '0') * 10 + (lo - '0');
+  return v >= 1 && v <= vertexCount ? v : 0;
+}
+
+FaceFrame ReadFaceFrame(const DomeState& st, int f) {
+  FaceFrame frame;
+  const int v0 = std::min<int>(st.PolyVertexCount, st.ViewVertices.Cols());
+  if (f < 1 || f > st.FaceVertices.Size() || f > st.AdjacencyTriplets.Size()) return frame;
+  std::array<int, 3> far{};
+  for (int k = 1; k <= 3; ++k) {
+    frame.Number[k - 1] = VertexOfText(st.FaceVertices(f), k, v0);
+    far[k - 1] = VertexOfText(st.AdjacencyTriplets(f), k, v0);
+    if (frame.Number[k - 1] == 0 || far[k - 1] == 0) return frame;
+  }
+  for (int k = 0; k < 3; ++k)
+    for (int r = 0; r < 3; ++r) frame.V[k][r] = st.ViewVertices(r + 1, frame.Number[k]);
+  for (int k = 0; k < 3; ++k) {
+    const int i = (k + 1) % 3, j = (k + 2) % 3;
+    for (int r = 0; r < 3; ++r) {
+      const double sum = double(frame.V[i][r]) + double(frame.V[j][r]) - double(st.ViewVertices(r + 1, far[k]));
+      frame.Unfolded[k][r] = static_cast<float>(sum);
+    }
+  }
+  frame.Valid = true;
+  return frame;
+}
+
+Vec3 CarryOntoFace(const DomeState& st, const FaceFrame& frame, int s, int t) {
+  const int u[3] = {BarycentricCoordinate(st, s, t, 1), BarycentricCoordinate(st, s, t, 2),
+                    BarycentricCoordinate(st, s, t, 3)};
+  const double density = st.Density;
+  Vec3 q{};
+  for (int r = 0; r < 3; ++r) {
+    double sum = 0;
+    for (int k = 0; k < 3; ++k) {
+      const float corner = u[k] >= 0 ? frame.V[k][r] : frame.Unfolded[k][r];
+      sum += u[k] * double(corner);
+    }
+    q[r] = sum / density;
+  }
+  return q;
+}
+
+Vec3 PushOntoSphere(double radius, const Vec3& q) {
+  const double length = std::sqrt(q[0] * q[0] + q[1] * q[1] + q[2] * q[2]);
+  if (length == 0) return q;  // only the centre itself, which no lattice point reaches
+  return {radius * q[0] / length, radius * q[1] / length, radius * q[2] / length};
+}
+
+Vec3 Centroid(const Vec3& a, const Vec3& b, const Vec3& c) {
+  return {(a[0] + b[0] + c[0]) / 3, (a[1] + b[1] + c[1]) / 3, (a[2] + b[2] + c[2]) / 3};
+}
+
+namespace {
+
+// s from characters 1–3 (a blank may stand between sign and digits), t from 5 on.
+bool ReadKey(const std::string& record, std::size_t at, int& s, int& t) {
+  if (at + 6 > record.size()) return false;
+  auto number = [](const std::string& text) -> std::optional<int> {
+    int sign = 1, value = 0;
+    bool digit = false;
+    for (char c : text) {
+      if (c == ' ') continue;
+      if ((c == '-' || c == '+') && !digit) { sign = c == '-' ? -1 : 1; continue; }
+      if (c < '0' || c > '9') return std::nullopt;
+      value = value * 10 + (c - '0');
+      digit = true;
+    }
+    if (!digit) return std::nullopt;
+    return sign * value;
+  };
+  auto ps = number(record.substr(at, 3));
+  auto pt = number(record.substr(at + 4, 2));
+  if (!ps || !pt) return false;
+  s = *ps;
+  t = *pt;
+  return true;
+}
+
+}  // namespace
+
+DomeLattice ReadDomeLattice(const DomeState& st) {
+  DomeLattice lat;
+  const int wanted = std::max(0, 6 * (st.ModelPointCount - 3));
+  const bool parsed = st.LatticeTrianglePts.Size() >= wanted;
+  const int count = std::min(wanted, parsed ? wanted : st.LatticeTriangles.Size());
+  for (int k = 1; k <= 3; ++k) {
+    const int j = st.CornerTriangles(k);
+    lat.CornerEntry[k - 1] = j >= 1 && j <= count ? j : 0;
+  }
+
+  // Lattice values stay within s −34..33 and t −1..66; a grid over the range met finds
+  // each point's number.
+  std::vector<std::array<int, 6>> raw;
+  raw.reserve(count);
+  int sMin = 0, sMax = 0, tMin = 0, tMax = 0;
+  for (int j = 1; j <= count; ++j) {
+    std::array<int, 6> e{};
+    if (parsed) {
+      const LatticeTrianglePoints& p = st.LatticeTrianglePts(j);
+      for (int i = 0; i < 3; ++i) { e[2 * i] = p.S[i]; e[2 * i + 1] = p.T[i]; }
+    } else {
+      const std::string& record = st.LatticeTriangles(j);
+      bool ok = true;
+      for (int i = 0; i < 3 && ok; ++i) ok = ReadKey(record, 7 * i, e[2 * i], e[2 * i + 1]);
+      if (!ok) break;  // a damaged record ends the table here
+    }
+    for (int i = 0; i < 3; ++i) {
+      sMin = std::min(sMin, e[2 * i]); sMax = std::max(sMax, e[2 * i]);
+      tMin = std::min(tMin, e[2 * i + 1]); tMax = std::max(tMax, e[2 * i + 1]);
+    }
+    raw.push_back(e);
+  }
+  lat.EntryCount = static_cast<int>(raw.size());
+
+  const int width = tMax - tMin + 1;
+  std::vector<int> grid(static_cast<std::size_t>(sMax - sMin + 1) * width, -1);
+  lat.EntryPoints.resize(raw.size());
+  for (std::size_t j = 0; j < raw.size(); ++j) {
+    for (int i = 0; i < 3; ++i) {
+      const int s = raw[j][2 * i], t = raw[j][2 * i + 1];
+      int& slot = grid[static_cast<std::size_t>(s - sMin) * width + (t - tMin)];
+      if (slot < 0) {
+        slot = static_cast<int>(lat.PointS.size());
+        lat.PointS.push_back(static_cast<std::int16_t>(s));
+        lat.PointT.push_back(static_cast<std::int16_t>(t));
+      }
+      lat.EntryPoints[j][i] = slot;
+    }
+  }
+
+  // Entries naming the same three points, in table order within each group.
+  std::vector<std::pair<long long, int>> keyed(raw.size());
+  for (std::size_t j = 0; j < raw.size(); ++j) {
+    std::array<int, 3> p = lat.EntryPoints[j];
+    std::sort(p.begin(), p.end());
+    const long long key = (static_cast<long long>(p[0]) << 40) | (static_cast<long long>(p[1]) << 20) | p[2];
+    keyed[j] = {key, static_cast<int>(j) + 1};
+  }
+  std::sort(keyed.begin(), keyed.end());
+  lat.NextSame.assign(raw.size(), 0);
+  for (std::size_t i = 0; i + 1 < keyed.size(); ++i)
+    if (keyed[i].first == keyed[i + 1].first) lat.NextSame[keyed[i].second - 1] = keyed[i + 1].second;
+  return lat;
+}

@@ -1,0 +1,47 @@
+#pragma once
+// Lattice points of the model face carried onto a face of the polyhedron and onto the
+// sphere, and the small-triangle table of the model face read once per picture.
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "app/dome_state.h"
+
+using Vec3 = std::array<double, 3>;
+
+// Vertex number k (1..3) of a face text "01-02-03"; 0 when the text does not hold one
+// between 1 and vertexCount.
+int VertexOfText(const std::string& text, int k, int vertexCount);
+
+// The frame of face f: its vertices V1..V3 (FaceVertices) and, across the edge opposite
+// Vk, the far vertex Wk of the neighbouring face (AdjacencyTriplets), from ViewVertices.
+struct FaceFrame {
+  bool Valid = false;
+  std::array<int, 3> Number{};             // vertex numbers of V1, V2, V3
+  std::array<std::array<float, 3>, 3> V{};  // V1..V3
+  // Ck for a point beyond the edge opposite Vk: the two other vertices minus Wk, the
+  // neighbouring face unfolded into the plane of face f.
+  std::array<std::array<float, 3>, 3> Unfolded{};
+};
+FaceFrame ReadFaceFrame(const DomeState& st, int f);
+
+// The flat point Q of lattice point (s, t) on the face: (u1·C1 + u2·C2 + u3·C3) ÷ T.
+Vec3 CarryOntoFace(const DomeState& st, const FaceFrame& frame, int s, int t);
+// R · Q ÷ |Q|.
+Vec3 PushOntoSphere(double radius, const Vec3& q);
+// (S1 + S2 + S3) ÷ 3, coordinate by coordinate.
+Vec3 Centroid(const Vec3& a, const Vec3& b, const Vec3& c);
+
+// The used entries 1..6(P − 3) of LatticeTriangles, read once: the distinct lattice points
+// they name, the three point numbers of each entry, and for each entry the next entry of
+// the table that names the same small triangle (0 when none).
+struct DomeLattice {
+  int EntryCount = 0;
+  std::vector<std::int16_t> PointS, PointT;            // point i, from 0
+  std::vector<std::array<int, 3>> EntryPoints;         // entry j at index j − 1
+  std::vector<int> NextSame;                           // entry number, 0 when none
+  std::array<int, 3> CornerEntry{};                    // CornerTriangles, 0 when none
+};
+DomeLattice ReadDomeLattice(const DomeState& st);

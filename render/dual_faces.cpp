@@ -1,0 +1,106 @@
+#include "render/dual_faces.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "render/dome_points.h"
+#include "render/view.h"
+
+namespace {
+
+int RingSize(const DomeState& st) { return std::min<int>(st.FacesPerVertex, st.VertexFaces.Rows()); }
+
+// q · R ÷ |q|, the length held as a 32-bit float, each coordinate stored as one.
+std::array<float, 3> OntoSphere(double radius, double x, double y, double z) {
+  const float length = static_cast<float>(std::sqrt(x * x + y * y + z * z));
+  if (length == 0) return {static_cast<float>(x), static_cast<float>(y), static_cast<float>(z)};
+  return {static_cast<float>(x * radius / length), static_cast<float>(y * radius / length),
+          static_cast<float>(z * radius / length)};
+}
+
+}  // namespace
+
+std::vector<int> NgonRecordOrder(const DomeState& st) {
+  const int count = std::min(RingSize(st) * static_cast<int>(st.PolyVertexCount), st.NgonVertices.Cols());
+  std::vector<int> order(std::max(0, count));
+  for (int i = 0; i < count; ++i) order[i] = i + 1;
+  if (st.NgonVertices.Rows() < 5) return order;
+  // (vertex, position) pairs are whole numbers held as floats; each pair occurs once.
+  std::stable_sort(order.begin(), order.end(), [&st](int a, int b) {
+    const float va = st.NgonVertices(4, a), vb = st.NgonVertices(4, b);
+    if (va != vb) return va < vb;
+    return st.NgonVertices(5, a) < st.NgonVertices(5, b);
+  });
+  return order;
+}
+
+DualFace NgonFace(const DomeState& st, const std::vector<int>& order, int v, bool turned, double angle) {
+  DualFace face;
+  const int ringSize = RingSize(st);
+  const double radius = st.Circumradius;
+  face.Count = ringSize;
+  const bool onePoint = st.LatticeA + st.LatticeB < 2;
+  const int v0 = std::min<int>(st.PolyVertexCount, st.ViewVertices.Cols());
+  for (int p = 1; p <= ringSize; ++p) {
+    auto& corner = face.Corners[p - 1];
+    if (!onePoint) {
+      const std::size_t at = static_cast<std::size_t>((v - 1) * ringSize + (p - 1));
+      if (at >= order.size()) continue;
+      const int record = order[at];
+      const double x = st.NgonVertices(1, record), y = st.NgonVertices(2, record), z = st.NgonVertices(3, record);
+      if (turned) {
+        const auto q = TurnAboutAxis(st, x, y, z, angle);
+        corner = {static_cast<float>(q[0]), static_cast<float>(q[1]), static_cast<float>(q[2])};
+      } else {
+        corner = {static_cast<float>(x), static_cast<float>(y), static_cast<float>(z)};
+      }
+      continue;
+    }
+    // a = 1, b = 0: the centre of the p-th face about v, pushed onto the sphere.
+    if (v > st.VertexFaces.Cols()) continue;
+    const std::string& text = st.VertexFaces(p, v);
+    float c[3] = {0, 0, 0};
+    bool ok = true;
+    int w[3];
+    for (int k = 1; k <= 3; ++k) ok = (w[k - 1] = VertexOfText(text, k, v0)) != 0 && ok;
+    if (!ok) continue;
+    for (int r = 1; r <= 3; ++r)
+      c[r - 1] = static_cast<float>((double(st.ViewVertices(r, w[0])) + st.ViewVertices(r, w[1]) +
+                                     st.ViewVertices(r, w[2])) / 3);
+    double x = c[0], y = c[1], z = c[2];
+    if (turned) {
+      const auto q = TurnAboutAxis(st, x, y, z, angle);
+      x = q[0]; y = q[1]; z = q[2];
+    }
+    corner = OntoSphere(radius, x, y, z);
+  }
+  return face;
+}
+
+int HexagonCount(const DomeState& st) {
+  const int wanted = st.PolyFaceCount * std::max(0, st.ModelPointCount - 3);
+  return std::min(wanted, st.HexagonVertices.Size3());
+}
+
+DualFace HexagonFace(const DomeState& st, int h, bool turned, double angle) {
+  DualFace face;
+  face.Count = 6;
+  for (int c = 1; c <= 6; ++c) {
+    double x = st.HexagonVertices(1, c, h), y = st.HexagonVertices(2, c, h), z = st.HexagonVertices(3, c, h);
+    if (turned) {
+      const auto q = TurnAboutAxis(st, x, y, z, angle);
+      x = q[0]; y = q[1]; z = q[2];
+    }
+    face.Corners[c - 1] = OntoSphere(st.Circumradius, x, y, z);
+  }
+  return face;
+}
+
+std::vector<DualFace> BuildDualFaces(const DomeState& st, bool turned, double angle) {
+  std::vector<DualFace> faces;
+  const std::vector<int> order = NgonRecordOrder(st);
+  for (int v = 1; v <= st.PolyVertexCount; ++v) faces.push_back(NgonFace(st, order, v, turned, angle));
+  const int hexagons = HexagonCount(st);
+  for (int h = 1; h <= hexagons; ++h) faces.push_back(HexagonFace(st, h, turned, angle));
+  return faces;
+}

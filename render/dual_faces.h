@@ -1,0 +1,26 @@
+#pragma once
+// The faces of the dual dome, in drawing order: one N-gon about each polyhedron vertex,
+// then the hexagons, every corner on the sphere as 32-bit floats.
+
+#include <array>
+#include <vector>
+
+#include "app/dome_state.h"
+
+struct DualFace {
+  int Count = 0;                                   // N or 6
+  std::array<std::array<float, 3>, 6> Corners{};   // x, y, z of corner 1..Count
+};
+
+// The record numbers 1..N·V0 of NgonVertices in increasing (vertex, position).
+std::vector<int> NgonRecordOrder(const DomeState& st);
+
+// N-gon of vertex v (1..V0), record order from NgonRecordOrder; turned by angle radians
+// about the preset axis when turned is true.
+DualFace NgonFace(const DomeState& st, const std::vector<int>& order, int v, bool turned, double angle);
+// Hexagon h (1..F0·(P − 3)).
+DualFace HexagonFace(const DomeState& st, int h, bool turned, double angle);
+int HexagonCount(const DomeState& st);
+
+// All of them, N-gons first.
+std::vector<DualFace> BuildDualFaces(const DomeState& st, bool turned = false, double angle = 0);
