@@ -71,7 +71,14 @@ struct DomeState {
   // geometry: the parsed copy of LatticeTriangles, entry for entry.
   Table1<LatticeTrianglePoints> LatticeTrianglePts;
 
-  // output: the scene file of the current run.
+  // output: the scene file of the current run, held in memory until its trailer and then
+  // written under a temporary name and renamed, so no half-written file ever carries its name.
+  std::string SceneFileBase;  // the DomeFileBase of the file opened by this run
+  std::string SceneText;      // the lines so far, CR LF ended
+  bool SceneOpen = false;
+  bool SceneLastLineWritten = false;
+  bool SceneWritten = false;       // complete and in place
+  bool FrameFailureShown = false;  // one message per frame sequence
 
   // app: the run in progress and the request kept for after it.
 };

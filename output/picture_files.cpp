@@ -1,5 +1,42 @@
 #include "output/picture_files.h"
 
-// Placeholder bodies until the files land.
-void SaveDomeBmp(DomeState&, Canvas&, Window&) {}
-void SaveAnimationFrame(DomeState&, Canvas&, Window&, const std::string&, double) {}
+#include <cmath>
+#include <cstdio>
+
+#include "output/file_write.h"
+#include "output/scene_file.h"
+
+namespace {
+// The canvas image under its temporary name, then renamed over the old picture.
+bool SaveCanvasAs(Canvas& canvas, const std::string& path) {
+  const std::string temporary = TemporaryNameFor(path);
+  if (canvas.SaveCanvasBmp(temporary) && PutInPlace(temporary, path)) return true;
+  std::error_code ec;
+  std::filesystem::remove(FilePath(temporary), ec);
+  return false;
+}
+}  // namespace
+
+std::string DomePictureName(const DomeState& st) { return DomeFileBase(st) + ".bmp"; }
+
+std::string AnimationFrameName(const std::string& prefix, double k) {
+  // The integer part of k + 0.5 on three digits: 1 → "001", 71 → "071".
+  long number = static_cast<long>(std::floor(k + 0.5));
+  char digits[24];
+  std::snprintf(digits, sizeof digits, "%03ld", number);
+  return prefix + digits + ".bmp";
+}
+
+void SaveDomeBmp(DomeState& st, Canvas& canvas, Window& win) {
+  const std::string name = DomePictureName(st);
+  if (!SaveCanvasAs(canvas, st.AppDir + name)) win.ShowMessage(FileNotWrittenMessage(name, st.AppDir));
+}
+
+void SaveAnimationFrame(DomeState& st, Canvas& canvas, Window& win, const std::string& prefix, double k) {
+  if (k < 2) st.FrameFailureShown = false;  // the first frame of a sequence
+  const std::string name = AnimationFrameName(prefix, k);
+  if (SaveCanvasAs(canvas, st.AppDir + name)) return;
+  // One message for the whole sequence, not 36.
+  if (!st.FrameFailureShown) win.ShowMessage(FileNotWrittenMessage(name, st.AppDir));
+  st.FrameFailureShown = true;
+}

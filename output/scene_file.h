@@ -20,5 +20,15 @@ bool SceneFileWanted(const DomeState& st, const Window& win);
 std::string DomeFileBase(const DomeState& st);
 void OpenSceneFile(DomeState& st, Window& win);
 void WriteScenePolygon(DomeState& st, const ScenePoint* corners, int count, bool lastLine);
+// The trailer as last line; the file is then put in place (a French message when it
+// cannot be written, and the previous file of that name stays as it was).
 void CloseSceneFile(DomeState& st, Window& win);
+
+// The run holds a scene file open: the drawing steps write their faces and close it.
+bool SceneFileOpen(const DomeState& st);
+// The scene file of this run is complete and in place (the viewer page may name it).
+bool SceneFileWritten(const DomeState& st);
+// At the end of a run: a file still open is closed when its last face has been written,
+// and dropped otherwise (an incomplete scene never replaces the previous file).
+void FinishSceneFile(DomeState& st, Window& win);
 std::string FormatWithPoint(double value, const std::string& pattern);

@@ -1,4 +1,172 @@
 #include "output/viewer_page.h"
 
-// Placeholder body until the files land.
-void RewriteViewerPage(DomeState&, Window&) {}
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <system_error>
+
+#include "output/file_write.h"
+#include "output/scene_file.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+constexpr const char* kPageName = "Orbelo.htm";
+constexpr const char* kNewPageName = "Orbelo_new.htm";
+constexpr const char* kOldPageName = "Orbelo_vioc.htm";
+constexpr const char* kBackupName = "Orbelo_bak.htm";
+constexpr const char* kParamIndent = "               ";  // 15 spaces
+
+const char kShippedPage[] =
+#include "shipped_viewer_page.inc"
+    ;
+
+std::string TrimSpaces(const std::string& line) {
+  std::size_t begin = line.find_first_not_of(' ');
+  if (begin == std::string::npos) return {};
+  std::size_t end = line.find_last_not_of(' ');
+  return line.substr(begin, end - begin + 1);
+}
+
+bool IsAppletLine(const std::string& line) {
+  const std::string s = TrimSpaces(line);  // tabs stay: a tab-indented line is not an applet line
+  if (s.size() < 16) return false;  // shorter lines cannot hold the 16 characters compared
+  std::string head = s.substr(0, 16);
+  for (char& c : head) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  }
+  return head == "<APPLET ARCHIVE=";
+}
+
+bool IsParamLine(const std::string& line) {
+  std::string s = TrimSpaces(line);
+  if (s.size() < 6) return false;
+  s = s.substr(0, 6);
+  for (char& c : s) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  }
+  return s == "<PARAM";
+}
+
+bool ReadWholeFile(const std::string& path, std::string& bytes) {
+  std::ifstream in(FilePath(path), std::ios::binary);
+  if (!in) return false;
+  std::ostringstream s;
+  s << in.rdbuf();
+  if (in.bad()) return false;
+  bytes = s.str();
+  return true;
+}
+
+void RemoveQuietly(const std::string& path) {
+  std::error_code ec;
+  fs::remove(FilePath(path), ec);
+}
+
+// Read-only on Linux is the absence of write permission; hidden and archive have no
+// counterpart there (a hidden file would need another name).
+void MakeReadOnly(const std::string& path) {
+  std::error_code ec;
+  fs::permissions(FilePath(path), fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                  fs::perm_options::remove, ec);
+}
+}  // namespace
+
+const std::string& ShippedViewerPage() {
+  static const std::string page(kShippedPage);
+  return page;
+}
+
+std::vector<std::string> SplitLines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::string line;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    char c = text[i];
+    if (c == '\r' || c == '\n') {
+      lines.push_back(line);
+      line.clear();
+      if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+    } else {
+      line += c;
+    }
+  }
+  if (!line.empty()) lines.push_back(line);
+  return lines;
+}
+
+std::vector<std::string> RewritePageLines(const std::vector<std::string>& lines, const std::string& appDir,
+                                          const std::string& sceneName) {
+  std::vector<std::string> out;
+  out.reserve(lines.size() + 2);
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    out.push_back(lines[i]);
+    if (!IsAppletLine(lines[i])) continue;
+    // The two lines after the applet line are its parameters and give way to the new ones.
+    // An applet line among the last two lines drops only a parameter line that follows
+    // it, so the end of the page is kept whole.
+    std::size_t following = lines.size() - 1 - i;
+    if (following >= 2) i += 2;
+    else if (following == 1 && IsParamLine(lines[i + 1])) i += 1;
+    out.push_back(std::string(kParamIndent) + "<PARAM NAME=\"codeBase\" VALUE=\"" + appDir + "\">");
+    out.push_back(std::string(kParamIndent) + "<PARAM NAME=\"INPUT_FILE\" VALUE=\"" + sceneName + "\">");
+  }
+  return out;
+}
+
+void RewriteViewerPage(DomeState& st, Window& win) {
+  const std::string base = st.SceneFileBase.empty() ? DomeFileBase(st) : st.SceneFileBase;
+  const std::string page = st.AppDir + kPageName;
+
+  // A page that has gone is put back from the one the program ships.
+  std::string text;
+  std::error_code ec;
+  if (!fs::exists(FilePath(page), ec)) {
+    text = ShippedViewerPage();
+  } else if (!ReadWholeFile(page, text)) {
+    win.ShowMessage(FileNotWrittenMessage(kPageName, st.AppDir));
+    return;
+  }
+
+  std::string result;
+  for (const std::string& line : RewritePageLines(SplitLines(text), st.AppDir, base + ".g3d")) {
+    result += line;
+    result += "\r\n";
+  }
+
+  // The new page is built under "Orbelo_new.htm" (a leftover of an interrupted rewrite is
+  // replaced) and renamed over the old page in one step, so the folder always holds a
+  // whole page; a leftover "Orbelo_vioc.htm" is removed.
+  const std::string newPage = st.AppDir + kNewPageName;
+  bool written = false;
+  {
+    std::ofstream out(FilePath(newPage), std::ios::binary | std::ios::trunc);
+    if (out) {
+      out.write(result.data(), static_cast<std::streamsize>(result.size()));
+      out.close();
+      written = !out.fail();
+    }
+  }
+  if (!written || !PutInPlace(newPage, page)) {
+    RemoveQuietly(newPage);
+    win.ShowMessage(FileNotWrittenMessage(kPageName, st.AppDir));
+    return;
+  }
+  RemoveQuietly(st.AppDir + kOldPageName);
+
+  // The backup holds the same text as the page, read-only.
+  const std::string backup = st.AppDir + kBackupName;
+  RemoveQuietly(backup);
+  if (!WriteFileReplacing(backup, result)) {
+    win.ShowMessage(FileNotWrittenMessage(kBackupName, st.AppDir));
+  } else {
+    MakeReadOnly(backup);
+  }
+
+  if (st.ViewerHintShown == 0) {
+    win.ShowMessage(std::string("Pour pouvoir \"manipuler\" la géode que vous venez de dessiner, ") +
+                    "c'est-à-dire en changer l'\"attitude\", la mettre en rotation, l'agrandir, " +
+                    "la rendre transparente ou la voir en relief, il vous suffit de double-cliquer " +
+                    "sur le fichier nommé \"Orbelo.htm\" situé dans votre répertoire \"" + st.AppDir + "\" !");
+    st.ViewerHintShown = 1;
+  }
+}

@@ -1,7 +1,22 @@
 #pragma once
 // The viewer page "Orbelo.htm", rewritten so that its viewer shows the new scene file.
 
+#include <string>
+#include <vector>
+
 #include "app/dome_state.h"
 #include "app/window.h"
 
+// The page's two parameter lines after each applet line now name AppDir and the scene
+// file of this run; the page is put in place, backed up read-only as "Orbelo_bak.htm", and
+// the first rewrite after start-up tells the user where the page is.
 void RewriteViewerPage(DomeState& st, Window& win);
+
+// The page as the program ships it (used when "Orbelo.htm" has gone).
+const std::string& ShippedViewerPage();
+
+// The lines of a text, without their line ends (CR LF, LF or CR).
+std::vector<std::string> SplitLines(const std::string& text);
+// The page's lines with the parameter lines of every applet rewritten.
+std::vector<std::string> RewritePageLines(const std::vector<std::string>& lines, const std::string& appDir,
+                                          const std::string& sceneName);

@@ -1,0 +1,635 @@
+// Orbelo viewer: shows the dome of a Graphics3D scene file (".g3d") on a canvas, lit by
+// the light sources of the file. A classic script with no module and no network access
+// beyond the scene file beside the page, so that the page works when opened from disc.
+(function () {
+  "use strict";
+
+  // ---------------------------------------------------------------------------------
+  // Reading the scene text
+
+  // Reads a number at text[i] ("-0.577", "2.", "1.5e-3", "1.5*^-3"); returns the index
+  // after it, the value in out[0], or -1 when no number starts there.
+  function readNumber(text, i, out) {
+    var n = text.length, sign = 1, value = 0, digits = 0, c;
+    if (i < n && (text.charCodeAt(i) === 45 || text.charCodeAt(i) === 43)) {
+      if (text.charCodeAt(i) === 45) sign = -1;
+      i++;
+    }
+    while (i < n && (c = text.charCodeAt(i)) >= 48 && c <= 57) { value = value * 10 + (c - 48); i++; digits++; }
+    if (i < n && text.charCodeAt(i) === 46) {
+      i++;
+      var scale = 0.1;
+      while (i < n && (c = text.charCodeAt(i)) >= 48 && c <= 57) { value += (c - 48) * scale; scale *= 0.1; i++; digits++; }
+    }
+    if (digits === 0) return -1;
+    var expAt = -1;
+    if (i < n && (text.charCodeAt(i) === 101 || text.charCodeAt(i) === 69)) expAt = i + 1;
+    else if (i + 1 < n && text.charCodeAt(i) === 42 && text.charCodeAt(i + 1) === 94) expAt = i + 2;
+    if (expAt >= 0) {
+      var j = expAt, es = 1, e = 0, ed = 0;
+      if (j < n && (text.charCodeAt(j) === 45 || text.charCodeAt(j) === 43)) { if (text.charCodeAt(j) === 45) es = -1; j++; }
+      while (j < n && (c = text.charCodeAt(j)) >= 48 && c <= 57) { e = e * 10 + (c - 48); j++; ed++; }
+      if (ed > 0) { value *= Math.pow(10, es * e); i = j; }
+    }
+    out[0] = sign * value;
+    return i;
+  }
+
+  function skipBlanks(text, i) {
+    var c;
+    while (i < text.length && ((c = text.charCodeAt(i)) === 32 || c === 9 || c === 10 || c === 13)) i++;
+    return i;
+  }
+
+  // The bracketed expression that starts at text[open] ("{" or "["), as a substring.
+  function balanced(text, open) {
+    var depth = 0;
+    for (var i = open; i < text.length; i++) {
+      var c = text.charAt(i);
+      if (c === "{" || c === "[") depth++;
+      else if (c === "}" || c === "]") { depth--; if (depth === 0) return text.substring(open, i + 1); }
+    }
+    return text.substring(open);
+  }
+
+  // Hue[h] (and Hue[h, s, b]) as red, green, blue in 0..1.
+  function hueToRgb(h, s, b) {
+    h = h - Math.floor(h);
+    var k = h * 6, f = k - Math.floor(k), p = b * (1 - s), q = b * (1 - s * f), t = b * (1 - s * (1 - f));
+    switch (Math.floor(k) % 6) {
+      case 0: return [b, t, p];
+      case 1: return [q, b, p];
+      case 2: return [p, b, t];
+      case 3: return [p, q, b];
+      case 4: return [t, p, b];
+      default: return [b, p, q];
+    }
+  }
+
+  var NUM = "(-?[0-9]*\\.?[0-9]+(?:[eE][-+]?[0-9]+)?|-?[0-9]+\\.)";
+
+  function parseColour(kind, args) {
+    var v = args.split(",").map(function (a) { return parseFloat(a); });
+    if (kind === "Hue") return hueToRgb(v[0] || 0, v.length > 1 ? v[1] : 1, v.length > 2 ? v[2] : 1);
+    if (kind === "GrayLevel") return [v[0] || 0, v[0] || 0, v[0] || 0];
+    return [v[0] || 0, v[1] || 0, v[2] || 0];
+  }
+
+  // The scene: polygons as flat typed arrays, lights, plot range and edge form.
+  function parseScene(text) {
+    var coords = [], starts = [0], tmp = [0];
+    var pos = 0;
+    for (;;) {
+      var at = text.indexOf("Polygon[", pos);
+      if (at < 0) break;
+      var i = skipBlanks(text, at + 8);
+      pos = at + 8;
+      if (text.charAt(i) !== "{") continue;
+      i++;
+      var corners = 0, ok = true;
+      for (;;) {
+        i = skipBlanks(text, i);
+        if (text.charAt(i) !== "{") { ok = false; break; }
+        for (var k = 0; k < 3; k++) {
+          i = skipBlanks(text, i + (k === 0 ? 1 : 0));
+          i = readNumber(text, i, tmp);
+          if (i < 0) { ok = false; break; }
+          coords.push(tmp[0]);
+          i = skipBlanks(text, i);
+          var expect = k < 2 ? "," : "}";
+          if (text.charAt(i) !== expect) { ok = false; break; }
+          i++;
+        }
+        if (!ok) break;
+        corners++;
+        i = skipBlanks(text, i);
+        if (text.charAt(i) === ",") { i++; continue; }
+        if (text.charAt(i) === "}") { i++; break; }
+        ok = false;
+        break;
+      }
+      if (!ok || corners < 3) {
+        coords.length = starts[starts.length - 1] * 3;  // drop a broken polygon
+        continue;
+      }
+      starts.push(starts[starts.length - 1] + corners);
+      pos = i;
+    }
+    var scene = {
+      count: starts.length - 1,
+      start: new Int32Array(starts),
+      xyz: new Float32Array(coords),
+      lights: [],
+      plotRange: null,
+      edges: true,
+      edgeGrey: 0,
+      edgeWidth: 1
+    };
+
+    var ls = text.indexOf("LightSources");
+    if (ls >= 0) {
+      var open = text.indexOf("{", ls);
+      if (open >= 0) {
+        var body = balanced(text, open);
+        var re = new RegExp("\\{\\s*\\{\\s*" + NUM + "\\s*,\\s*" + NUM + "\\s*,\\s*" + NUM +
+                            "\\s*\\}\\s*,\\s*(Hue|RGBColor|GrayLevel)\\[([^\\]]*)\\]\\s*\\}", "g");
+        var m;
+        while ((m = re.exec(body)) !== null) {
+          var d = [parseFloat(m[1]), parseFloat(m[2]), parseFloat(m[3])];
+          var len = Math.sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]) || 1;
+          scene.lights.push({ dir: [d[0] / len, d[1] / len, d[2] / len], colour: parseColour(m[4], m[5]) });
+        }
+      }
+    }
+    var pr = new RegExp("PlotRange\\s*->\\s*\\{\\s*\\{\\s*" + NUM + "\\s*,\\s*" + NUM + "\\s*\\}\\s*,\\s*\\{\\s*" + NUM +
+                        "\\s*,\\s*" + NUM + "\\s*\\}\\s*,\\s*\\{\\s*" + NUM + "\\s*,\\s*" + NUM + "\\s*\\}\\s*\\}").exec(text);
+    if (pr) scene.plotRange = [1, 2, 3, 4, 5, 6].map(function (k) { return parseFloat(pr[k]); });
+    var g = new RegExp("EdgeForm\\[\\s*GrayLevel\\[\\s*" + NUM).exec(text);
+    if (g) scene.edgeGrey = Math.min(1, Math.max(0, parseFloat(g[1])));
+    var t = new RegExp("EdgeForm\\[\\s*AbsoluteThickness\\[\\s*" + NUM).exec(text);
+    if (t) scene.edgeWidth = Math.max(0.25, parseFloat(t[1]));
+    if (/EdgeForm\[\s*\]/.test(text)) scene.edges = false;
+    if (scene.lights.length === 0) {
+      // Without light sources, one white light from the viewer's side.
+      scene.lights.push({ dir: [0, 0, 1], colour: [1, 1, 1] });
+    }
+    prepareGeometry(scene);
+    return scene;
+  }
+
+  // Per polygon: its outward unit normal (Newell's sum, turned away from the centre) and
+  // the radius of the scene, for the scale of the picture.
+  function prepareGeometry(scene) {
+    var n = scene.count, xyz = scene.xyz, start = scene.start;
+    var nx = new Float32Array(n), ny = new Float32Array(n), nz = new Float32Array(n);
+    var radius = 0;
+    for (var p = 0; p < n; p++) {
+      var a = start[p], b = start[p + 1], sx = 0, sy = 0, sz = 0, cx = 0, cy = 0, cz = 0;
+      for (var v = a; v < b; v++) {
+        var w = v + 1 < b ? v + 1 : a;
+        var x1 = xyz[3 * v], y1 = xyz[3 * v + 1], z1 = xyz[3 * v + 2];
+        var x2 = xyz[3 * w], y2 = xyz[3 * w + 1], z2 = xyz[3 * w + 2];
+        sx += (y1 - y2) * (z1 + z2);
+        sy += (z1 - z2) * (x1 + x2);
+        sz += (x1 - x2) * (y1 + y2);
+        cx += x1; cy += y1; cz += z1;
+        var r = x1 * x1 + y1 * y1 + z1 * z1;
+        if (r > radius) radius = r;
+      }
+      var len = Math.sqrt(sx * sx + sy * sy + sz * sz) || 1;
+      if (sx * cx + sy * cy + sz * cz < 0) len = -len;
+      nx[p] = sx / len; ny[p] = sy / len; nz[p] = sz / len;
+    }
+    scene.nx = nx; scene.ny = ny; scene.nz = nz;
+    scene.radius = Math.sqrt(radius);
+    var extent = scene.radius;
+    if (scene.plotRange) {
+      for (var k = 0; k < 6; k++) extent = Math.max(extent, Math.abs(scene.plotRange[k]) || 0);
+    }
+    scene.extent = extent || 1;
+  }
+
+  // ---------------------------------------------------------------------------------
+  // The picture
+
+  // The view: a rotation from file coordinates to screen coordinates (right, up, toward
+  // the viewer). At the start the file's X is to the right, its Y toward the viewer and its
+  // Z downward, as the program drew the dome.
+  function startRotation() { return [1, 0, 0, 0, 0, -1, 0, 1, 0]; }
+
+  function multiply(a, b) {
+    var r = new Array(9);
+    for (var i = 0; i < 3; i++) {
+      for (var j = 0; j < 3; j++) r[3 * i + j] = a[3 * i] * b[j] + a[3 * i + 1] * b[3 + j] + a[3 * i + 2] * b[6 + j];
+    }
+    return r;
+  }
+  function turnAboutUp(angle) {
+    var c = Math.cos(angle), s = Math.sin(angle);
+    return [c, 0, s, 0, 1, 0, -s, 0, c];
+  }
+  function turnAboutRight(angle) {
+    var c = Math.cos(angle), s = Math.sin(angle);
+    return [1, 0, 0, 0, c, -s, 0, s, c];
+  }
+
+  function Renderer(scene) {
+    var n = scene.count, nv = scene.start[n];
+    this.scene = scene;
+    this.px = new Float32Array(nv);
+    this.py = new Float32Array(nv);
+    this.key = new Uint16Array(n);
+    this.layer = new Uint8Array(n);
+    this.order = new Int32Array(n);
+    this.bucket = new Int32Array(32769);
+    this.colourText = new Array(32768);
+  }
+
+  // Draws the scene turned by rot on ctx (size w × h, background already white).
+  Renderer.prototype.draw = function (ctx, w, h, rot, zoom, transparent, edges) {
+    var s = this.scene, n = s.count, start = s.start, xyz = s.xyz;
+    var px = this.px, py = this.py, key = this.key, layer = this.layer;
+    var scale = zoom * 0.46 * Math.min(w, h) / s.extent, cx = w / 2, cy = h / 2;
+    var r0 = rot[0], r1 = rot[1], r2 = rot[2], r3 = rot[3], r4 = rot[4], r5 = rot[5], r6 = rot[6], r7 = rot[7], r8 = rot[8];
+    var nv = start[n];
+    for (var v = 0; v < nv; v++) {
+      var x = xyz[3 * v], y = xyz[3 * v + 1], z = xyz[3 * v + 2];
+      px[v] = cx + scale * (r0 * x + r1 * y + r2 * z);
+      py[v] = cy - scale * (r3 * x + r4 * y + r5 * z);
+    }
+    var lights = s.lights, nl = lights.length, ambient = 0.06;
+    var bucket = this.bucket;
+    bucket.fill(0);
+    for (var p = 0; p < n; p++) {
+      var ax = s.nx[p], ay = s.ny[p], az = s.nz[p];
+      var sx = r0 * ax + r1 * ay + r2 * az, sy = r3 * ax + r4 * ay + r5 * az, sz = r6 * ax + r7 * ay + r8 * az;
+      // Back layer: faces turned away, seen only through a transparent dome (from inside).
+      var back = sz <= 0;
+      layer[p] = back ? 1 : 0;
+      if (back) {
+        if (!transparent) { key[p] = 0; continue; }
+        sx = -sx; sy = -sy; sz = -sz;
+      }
+      var cr = ambient, cg = ambient, cb = ambient;
+      for (var l = 0; l < nl; l++) {
+        var d = lights[l].dir, k = sx * d[0] + sy * d[1] + sz * d[2];
+        if (k > 0) { var c = lights[l].colour; cr += k * c[0]; cg += k * c[1]; cb += k * c[2]; }
+      }
+      var q = (Math.min(31, Math.floor(Math.min(1, cr) * 31.99)) << 10) |
+              (Math.min(31, Math.floor(Math.min(1, cg) * 31.99)) << 5) |
+              Math.min(31, Math.floor(Math.min(1, cb) * 31.99));
+      key[p] = q;
+    }
+    // Painter's order in two layers: the far half first, then the near half; for a dome
+    // on a sphere the faces of one layer never hide each other, so within a layer the
+    // faces are grouped by colour, one fill per colour.
+    var layers = transparent ? [1, 0] : [0];
+    for (var li = 0; li < layers.length; li++) {
+      var want = layers[li];
+      bucket.fill(0);
+      var m = 0;
+      for (p = 0; p < n; p++) if (layer[p] === want) { bucket[key[p] + 1]++; m++; }
+      for (var b = 0; b < 32768; b++) bucket[b + 1] += bucket[b];
+      var order = this.order;
+      for (p = 0; p < n; p++) if (layer[p] === want) order[bucket[key[p]]++] = p;
+      ctx.globalAlpha = transparent ? (want === 1 ? 0.55 : 0.45) : 1;
+      var i = 0;
+      while (i < m) {
+        var kk = key[order[i]];
+        ctx.beginPath();
+        while (i < m && key[order[i]] === kk) { this.trace(ctx, order[i]); i++; }
+        ctx.fillStyle = this.colour(kk);
+        ctx.fill();
+      }
+      if (edges && s.edges) {
+        var g = Math.round(s.edgeGrey * 255);
+        ctx.strokeStyle = "rgb(" + g + "," + g + "," + g + ")";
+        ctx.lineWidth = s.edgeWidth;
+        ctx.lineJoin = "round";
+        ctx.globalAlpha = transparent ? (want === 1 ? 0.35 : 0.8) : 1;
+        ctx.beginPath();
+        for (i = 0; i < m; i++) this.trace(ctx, order[i]);
+        ctx.stroke();
+      }
+    }
+    ctx.globalAlpha = 1;
+  };
+
+  Renderer.prototype.trace = function (ctx, p) {
+    var a = this.scene.start[p], b = this.scene.start[p + 1], px = this.px, py = this.py;
+    ctx.moveTo(px[a], py[a]);
+    for (var v = a + 1; v < b; v++) ctx.lineTo(px[v], py[v]);
+    ctx.closePath();
+  };
+
+  Renderer.prototype.colour = function (k) {
+    var t = this.colourText[k];
+    if (!t) {
+      var r = Math.round(((k >> 10) & 31) * 255 / 31), g = Math.round(((k >> 5) & 31) * 255 / 31), b = Math.round((k & 31) * 255 / 31);
+      t = this.colourText[k] = "rgb(" + r + "," + g + "," + b + ")";
+    }
+    return t;
+  };
+
+  // ---------------------------------------------------------------------------------
+  // The page
+
+  function paramOf(name) {
+    var params = document.getElementsByTagName("param");
+    for (var i = 0; i < params.length; i++) {
+      if ((params[i].getAttribute("name") || "").toLowerCase() === name.toLowerCase()) return params[i].getAttribute("value") || "";
+    }
+    return "";
+  }
+
+  function element(tag, attrs, text) {
+    var e = document.createElement(tag);
+    for (var k in attrs) if (Object.prototype.hasOwnProperty.call(attrs, k)) e.setAttribute(k, attrs[k]);
+    if (text) e.textContent = text;
+    return e;
+  }
+
+  function formatCount(n) { return String(n).replace(/\B(?=(\d{3})+(?!\d))/g, "\u00a0"); }
+
+  function Viewer(root) {
+    var self = this;
+    this.inputFile = paramOf("INPUT_FILE");
+    this.codeBase = paramOf("codeBase");
+    this.scene = null;
+    this.rot = startRotation();
+    this.zoom = 1;
+    this.spinning = false;
+    this.pending = false;
+    this.lastTime = 0;
+
+    root.textContent = "";
+    this.status = root.appendChild(element("p", { id: "orbelo-status" }, "Chargement…"));
+    this.fallback = root.appendChild(element("div", { id: "orbelo-fallback", hidden: "" }));
+    var stage = root.appendChild(element("div", { id: "orbelo-stage" }));
+    this.canvas = stage.appendChild(element("canvas", { id: "orbelo-canvas", width: "640", height: "640" }));
+    this.canvas.setAttribute("aria-label", "Géode");
+    var controls = root.appendChild(element("div", { id: "orbelo-controls" }));
+    this.spinButton = controls.appendChild(element("button", { id: "orbelo-spin", type: "button" }, "Mettre en rotation"));
+    var larger = controls.appendChild(element("button", { id: "orbelo-larger", type: "button" }, "Agrandir"));
+    var smaller = controls.appendChild(element("button", { id: "orbelo-smaller", type: "button" }, "Réduire"));
+    var reset = controls.appendChild(element("button", { id: "orbelo-reset", type: "button" }, "Vue de départ"));
+    this.transparent = this.checkbox(controls, "orbelo-transparent", "Transparente", false);
+    this.stereo = this.checkbox(controls, "orbelo-stereo", "En relief (lunettes rouge-cyan)", false);
+    this.edges = this.checkbox(controls, "orbelo-edges", "Arêtes", true);
+    root.appendChild(element("p", { "class": "orbelo-hint" },
+      "Faites glisser la souris sur la géode pour la tourner ; la molette l'agrandit ou la réduit. " +
+      "Les flèches du clavier la tournent aussi."));
+
+    this.spinButton.addEventListener("click", function () { self.setSpinning(!self.spinning); });
+    larger.addEventListener("click", function () { self.setZoom(self.zoom * 1.25); });
+    smaller.addEventListener("click", function () { self.setZoom(self.zoom / 1.25); });
+    reset.addEventListener("click", function () { self.rot = startRotation(); self.zoom = 1; self.request(); });
+    [this.transparent, this.stereo, this.edges].forEach(function (box) {
+      box.addEventListener("change", function () { self.request(); });
+    });
+    this.listenToPointer();
+    this.listenForDrop();
+    window.addEventListener("resize", function () { self.fitCanvas(); self.request(); });
+    this.fitCanvas();
+    this.load();
+  }
+
+  Viewer.prototype.checkbox = function (parent, id, text, checked) {
+    var label = parent.appendChild(element("label", { "for": id }));
+    var box = label.appendChild(element("input", { id: id, type: "checkbox" }));
+    box.checked = checked;
+    label.appendChild(document.createTextNode(" " + text));
+    return box;
+  };
+
+  Viewer.prototype.fitCanvas = function () {
+    var size = Math.max(260, Math.min(720, window.innerWidth - 40, window.innerHeight - 170));
+    var ratio = window.devicePixelRatio || 1;
+    this.canvas.style.width = size + "px";
+    this.canvas.style.height = size + "px";
+    this.canvas.width = Math.round(size * ratio);
+    this.canvas.height = Math.round(size * ratio);
+    this.ratio = ratio;
+  };
+
+  Viewer.prototype.setZoom = function (z) {
+    this.zoom = Math.min(30, Math.max(0.2, z));
+    this.request();
+  };
+
+  Viewer.prototype.setSpinning = function (on) {
+    this.spinning = on;
+    this.spinButton.textContent = on ? "Arrêter la rotation" : "Mettre en rotation";
+    this.lastTime = 0;
+    this.request();
+  };
+
+  Viewer.prototype.turn = function (dx, dy) {
+    this.rot = multiply(multiply(turnAboutRight(dy), turnAboutUp(dx)), this.rot);
+    this.request();
+  };
+
+  Viewer.prototype.listenToPointer = function () {
+    var self = this, canvas = this.canvas, last = null;
+    canvas.addEventListener("pointerdown", function (e) {
+      last = { x: e.clientX, y: e.clientY };
+      if (canvas.setPointerCapture) canvas.setPointerCapture(e.pointerId);
+      canvas.style.cursor = "grabbing";
+      e.preventDefault();
+    });
+    canvas.addEventListener("pointermove", function (e) {
+      if (!last) return;
+      var dx = e.clientX - last.x, dy = e.clientY - last.y;
+      last = { x: e.clientX, y: e.clientY };
+      self.turn(dx * 0.01, dy * 0.01);
+    });
+    function end() { last = null; canvas.style.cursor = "grab"; }
+    canvas.addEventListener("pointerup", end);
+    canvas.addEventListener("pointercancel", end);
+    canvas.addEventListener("wheel", function (e) {
+      e.preventDefault();
+      self.setZoom(self.zoom * Math.exp(-e.deltaY * 0.0015));
+    }, { passive: false });
+    canvas.tabIndex = 0;
+    canvas.addEventListener("keydown", function (e) {
+      var step = 0.08;
+      if (e.key === "ArrowLeft") self.turn(-step, 0);
+      else if (e.key === "ArrowRight") self.turn(step, 0);
+      else if (e.key === "ArrowUp") self.turn(0, -step);
+      else if (e.key === "ArrowDown") self.turn(0, step);
+      else if (e.key === "+") self.setZoom(self.zoom * 1.25);
+      else if (e.key === "-") self.setZoom(self.zoom / 1.25);
+      else return;
+      e.preventDefault();
+    });
+  };
+
+  // One drawing per display frame at most, however many moves arrive.
+  Viewer.prototype.request = function () {
+    if (this.pending) return;
+    this.pending = true;
+    var self = this;
+    window.requestAnimationFrame(function (time) { self.pending = false; self.frame(time); });
+  };
+
+  Viewer.prototype.frame = function (time) {
+    if (this.spinning) {
+      var dt = this.lastTime ? Math.min(0.1, (time - this.lastTime) / 1000) : 0;
+      this.lastTime = time;
+      this.rot = multiply(turnAboutUp(dt * 0.6), this.rot);
+    }
+    this.paint();
+    if (this.spinning) this.request();
+  };
+
+  Viewer.prototype.paint = function () {
+    var canvas = this.canvas, ctx = canvas.getContext("2d"), w = canvas.width, h = canvas.height;
+    ctx.globalCompositeOperation = "source-over";
+    ctx.fillStyle = "#ffffff";
+    ctx.fillRect(0, 0, w, h);
+    if (!this.renderer) return;
+    var transparent = this.transparent.checked, edges = this.edges.checked;
+    if (!this.stereo.checked) {
+      this.renderer.draw(ctx, w, h, this.rot, this.zoom, transparent, edges);
+      return;
+    }
+    // Red-cyan relief: the left eye's view in the red channel, the right eye's in green
+    // and blue, the two views turned 2.5° apart about the vertical.
+    var eye = 2.5 * Math.PI / 180;
+    var left = this.eyeCanvas(0, w, h), right = this.eyeCanvas(1, w, h);
+    this.drawEye(left, w, h, multiply(turnAboutUp(eye / 2), this.rot), "#ff0000", transparent, edges);
+    this.drawEye(right, w, h, multiply(turnAboutUp(-eye / 2), this.rot), "#00ffff", transparent, edges);
+    ctx.fillStyle = "#000000";
+    ctx.fillRect(0, 0, w, h);
+    ctx.globalCompositeOperation = "lighter";
+    ctx.drawImage(left, 0, 0);
+    ctx.drawImage(right, 0, 0);
+    ctx.globalCompositeOperation = "source-over";
+  };
+
+  Viewer.prototype.eyeCanvas = function (k, w, h) {
+    this.eyes = this.eyes || [];
+    var c = this.eyes[k] || (this.eyes[k] = document.createElement("canvas"));
+    if (c.width !== w || c.height !== h) { c.width = w; c.height = h; }
+    return c;
+  };
+
+  Viewer.prototype.drawEye = function (c, w, h, rot, filter, transparent, edges) {
+    var ctx = c.getContext("2d");
+    ctx.globalCompositeOperation = "source-over";
+    ctx.fillStyle = "#ffffff";
+    ctx.fillRect(0, 0, w, h);
+    // Each eye sees a grey picture, so colours do not fight the filters of the glasses.
+    this.renderer.draw(ctx, w, h, rot, this.zoom, transparent, edges);
+    ctx.globalCompositeOperation = "saturation";
+    ctx.fillStyle = "#808080";
+    ctx.fillRect(0, 0, w, h);
+    ctx.globalCompositeOperation = "multiply";
+    ctx.fillStyle = filter;
+    ctx.fillRect(0, 0, w, h);
+    ctx.globalCompositeOperation = "source-over";
+  };
+
+  Viewer.prototype.show = function (text, name) {
+    var started = performance.now();
+    var scene = parseScene(text);
+    if (scene.count === 0) {
+      this.offerPicker("Le fichier « " + name + " » ne contient aucun polygone lisible : ce n'est pas un fichier de scène " +
+                       "Graphics3D écrit par Orbelo.");
+      return;
+    }
+    this.scene = scene;
+    this.renderer = new Renderer(scene);
+    this.fallback.hidden = true;
+    this.status.textContent = name + " : " + formatCount(scene.count) + " polygones";
+    this.status.setAttribute("data-count", String(scene.count));
+    this.status.setAttribute("data-load-ms", String(Math.round(performance.now() - started)));
+    document.title = "Orbelo : " + name;
+    this.request();
+  };
+
+  // Where the page expects the scene file: beside the page, or in the codeBase folder.
+  Viewer.prototype.candidates = function () {
+    var list = [];
+    try { list.push(new URL(this.inputFile, window.location.href).href); } catch (e) { /* no usable name */ }
+    if (window.location.protocol === "file:" && this.codeBase) {
+      try {
+        var folder = this.codeBase.replace(/\\/g, "/");
+        if (folder.charAt(folder.length - 1) !== "/") folder += "/";
+        if (folder.charAt(0) !== "/") folder = "/" + folder;
+        var alt = new URL(this.inputFile, "file://" + folder).href;
+        if (list.indexOf(alt) < 0) list.push(alt);
+      } catch (e) { /* not a folder name */ }
+    }
+    return list;
+  };
+
+  Viewer.prototype.load = function () {
+    var self = this;
+    if (!this.inputFile) {
+      this.offerPicker("Aucun fichier de scène n'est encore indiqué par cette page : dessinez un dôme (étape 6 ou 7) " +
+                       "dans Orbelo avec l'option « Sauvegarder les coordonnées du dôme (au format g3d) », " +
+                       "ou choisissez un fichier « .g3d » ci-dessous.");
+      return;
+    }
+    var urls = this.candidates(), lastStatus = 0;
+    function attempt(k) {
+      if (k >= urls.length) { self.cannotRead(lastStatus); return; }
+      var xhr = new XMLHttpRequest();
+      try {
+        xhr.open("GET", urls[k], true);
+        xhr.overrideMimeType("text/plain; charset=utf-8");
+      } catch (e) { attempt(k + 1); return; }
+      xhr.onload = function () {
+        // A local file answers with status 0.
+        if ((xhr.status === 200 || xhr.status === 0) && xhr.responseText) self.show(xhr.responseText, self.inputFile);
+        else { lastStatus = xhr.status; attempt(k + 1); }
+      };
+      xhr.onerror = function () { attempt(k + 1); };
+      try { xhr.send(); } catch (e) { attempt(k + 1); }
+    }
+    attempt(0);
+  };
+
+  Viewer.prototype.cannotRead = function (status) {
+    var where = this.codeBase ? " (dans le répertoire « " + this.codeBase + " »)" : "";
+    if (window.location.protocol === "file:") {
+      this.offerPicker("Votre navigateur interdit à une page ouverte depuis le disque de lire d'elle-même un autre fichier " +
+                       "du disque. Choisissez donc le fichier « " + this.inputFile + " »" + where +
+                       " avec le bouton ci-dessous, ou déposez-le sur cette page.");
+    } else {
+      this.offerPicker("Le fichier « " + this.inputFile + " » n'a pas pu être lu" + (status ? " (erreur " + status + ")" : "") +
+                       ". Choisissez-le" + where + " avec le bouton ci-dessous, ou déposez-le sur cette page.");
+    }
+  };
+
+  Viewer.prototype.offerPicker = function (message) {
+    var self = this, box = this.fallback;
+    box.textContent = "";
+    box.appendChild(element("p", { id: "orbelo-fallback-text" }, message));
+    var label = box.appendChild(element("label", { "for": "orbelo-file" }, "Choisir le fichier de scène : "));
+    var input = label.appendChild(element("input", { id: "orbelo-file", type: "file", accept: ".g3d,text/plain" }));
+    input.addEventListener("change", function () { if (input.files && input.files[0]) self.readLocal(input.files[0]); });
+    box.hidden = false;
+    this.status.textContent = this.inputFile ? "Fichier attendu : « " + this.inputFile + " »" : "Aucun fichier de scène";
+  };
+
+  Viewer.prototype.readLocal = function (file) {
+    var self = this, reader = new FileReader();
+    this.status.textContent = "Lecture de « " + file.name + " »…";
+    reader.onload = function () { self.show(String(reader.result), file.name); };
+    reader.onerror = function () { self.offerPicker("Le fichier « " + file.name + " » n'a pas pu être lu."); };
+    reader.readAsText(file);
+  };
+
+  Viewer.prototype.listenForDrop = function () {
+    var self = this;
+    document.addEventListener("dragover", function (e) {
+      e.preventDefault();
+      self.fallback.classList.add("orbelo-drop");
+    });
+    document.addEventListener("dragleave", function () { self.fallback.classList.remove("orbelo-drop"); });
+    document.addEventListener("drop", function (e) {
+      e.preventDefault();
+      self.fallback.classList.remove("orbelo-drop");
+      var files = e.dataTransfer && e.dataTransfer.files;
+      if (files && files[0]) self.readLocal(files[0]);
+    });
+  };
+
+  function start() {
+    var root = document.getElementById("orbelo-viewer");
+    if (!root) {
+      root = document.createElement("div");
+      root.id = "orbelo-viewer";
+      document.body.appendChild(root);
+    }
+    window.orbeloViewer = new Viewer(root);
+  }
+
+  // For the tests of the page: the parser alone.
+  window.OrbeloParseScene = parseScene;
+
+  if (document.readyState === "loading") document.addEventListener("DOMContentLoaded", start);
+  else start();
+})();
