@@ -81,6 +81,9 @@ struct DomeState {
   bool FrameFailureShown = false;  // one message per frame sequence
 
   // app: the run in progress and the request kept for after it.
+  bool RequestBusy = false;          // a Draw command or a redraw is being served
+  bool StepsRunning = false;         // RunSteps is drawing
+  std::int16_t PendingRequest = 0;   // 0 none, 1 redraw, 2 Draw command: run once the current one ends
 };
 
 // Step k (1..7) selected?

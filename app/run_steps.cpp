@@ -1,12 +1,198 @@
 #include "app/run_steps.h"
 
-#include "app/draw_command.h"
+#include <algorithm>
+#include <string>
 
-// Placeholder bodies until the sequencer lands.
-void RunSteps(DomeState&, Window&, Canvas&) {}
-void ShowStepCaption(Window&, int) {}
-void Pause(Window&, std::int16_t) {}
-void RequestDraw(DomeState& st, Window& win, Canvas& canvas) { DrawCommand(st, win, canvas); }
-void RequestRedraw(DomeState& st, Window& win, Canvas& canvas) {
-  if (st.DomeShown == 1) RunSteps(st, win, canvas);
+#include "app/captions.h"
+#include "app/draw_command.h"
+#include "output/scene_file.h"
+#include "output/viewer_page.h"
+#include "render/dome.h"
+#include "render/dual_dome.h"
+#include "render/geodesic_points.h"
+#include "render/grid.h"
+#include "render/step1.h"
+#include "render/view.h"
+
+namespace {
+
+constexpr const char* kPreparatoryStep = "étape préparatoire n° ";
+
+// Requests, weakest first: a later Draw command includes a redraw, so it is never replaced
+// by one.
+constexpr std::int16_t kNoRequest = 0;
+constexpr std::int16_t kRedrawRequest = 1;
+constexpr std::int16_t kDrawRequest = 2;
+
+// Slices of a pause: short enough to end on time, long enough not to spin.
+constexpr double kPauseSlice = 0.05;
+
+// The polyhedron tables were built for the N now in FacesPerVertex (a change of N during
+// the run leaves them for the old one).
+bool PolyhedronMatchesN(const DomeState& st) {
+  const int n = st.FacesPerVertex;
+  return n >= 3 && n <= 5 && st.PolyVertexCount == 12 / (6 - n);
 }
+
+// Lets pending events run; false when one of them changed N, so that the tables no longer
+// fit and the picture is out of date.
+bool LetEventsRunAndGoOn(DomeState& st, Window& win) {
+  win.LetEventsRun();
+  if (PolyhedronMatchesN(st)) return true;
+  st.DomeShown = 0;
+  return false;
+}
+
+// The scene file is written only in a run of one final step: in the all-steps mode step 6
+// would close the file before step 7 writes, so that mode never opens one.
+bool SceneFileForThisRun(const DomeState& st, const Window& win) {
+  return st.AllSteps == 0 && SceneFileWanted(st, win) && (StepSelected(st, 6) || StepSelected(st, 7));
+}
+
+void DrawSelectedSteps(DomeState& st, Window& win, Canvas& canvas) {
+  win.SetFocus("txta");
+  win.SetBusyPointer();
+  win.SetVisible("lstS", false);
+  win.RefreshWindow();
+  canvas.ClearCanvas();
+  canvas.SetFillStyle(FillStyle::Solid);
+  if (!LetEventsRunAndGoOn(st, win)) return;
+
+  win.SetEnabled("csh", true);
+  win.SetEnabled("csv", true);
+  win.SetText("txth", std::to_string(win.Value("csh")));
+  win.SetText("txtv", std::to_string(win.Value("csv")));
+
+  ApplyTilt(st, win);
+  ApplySpin(st, win);
+
+  if (StepSelected(st, 2) || StepSelected(st, 3)) ChooseModelFace(st);
+  else st.ModelFace = 0;
+
+  st.DomeShown = 1;
+  if (!LetEventsRunAndGoOn(st, win)) return;
+
+  if (StepSelected(st, 1)) {
+    DrawStep1(st, canvas, win);
+    Pause(win, st.RunPause);
+  }
+  if (!LetEventsRunAndGoOn(st, win)) return;
+
+  if (st.AllSteps == 1) {
+    for (int k = 2; k <= 4; ++k) {
+      ShowStepCaption(win, k);
+      SetGridFaceRanges(st, k);
+      DrawLatticeGrid(st, canvas);
+      Pause(win, st.RunPause);
+    }
+  } else {
+    int highest = 0;
+    for (int k = 2; k <= 4; ++k) {
+      if (StepSelected(st, k)) highest = k;
+    }
+    if (highest != 0) {
+      ShowStepCaption(win, highest);
+      SetGridFaceRanges(st, highest);
+      DrawLatticeGrid(st, canvas);
+    }
+  }
+
+  if (StepSelected(st, 5)) {
+    ShowStepCaption(win, 5);
+    // In the all-steps run the points go over the grid of step 4.
+    if (st.AllSteps == 0) {
+      SetGridFaceRanges(st, 5);
+      DrawLatticeGrid(st, canvas);
+    }
+    DrawGeodesicPoints(st, canvas);
+  }
+  if (!LetEventsRunAndGoOn(st, win)) return;
+
+  if (StepSelected(st, 5)) DrawDome(st, canvas, win, 1);
+  if (StepSelected(st, 6)) Pause(win, st.RunPause);
+
+  bool sceneOpened = false;
+  if (SceneFileForThisRun(st, win) && !SceneFileOpen(st)) {
+    OpenSceneFile(st, win);
+    sceneOpened = SceneFileOpen(st);
+  }
+
+  if (StepSelected(st, 6)) DrawDome(st, canvas, win, 2);
+  if (!StepSelected(st, 5) && !StepSelected(st, 6) && StepSelected(st, 7) && PolyhedronMatchesN(st)) {
+    DrawDome(st, canvas, win, 1);
+  }
+  if (StepSelected(st, 7) && PolyhedronMatchesN(st)) {
+    Pause(win, st.RunPause);
+    DrawDualDome(st, canvas, win);
+  }
+
+  if (sceneOpened) {
+    // A file the drawing step left open is closed when complete, dropped otherwise.
+    FinishSceneFile(st, win);
+    // The page names only a scene file that this run has put in place.
+    if (SceneFileWritten(st) && SceneFileForThisRun(st, win)) RewriteViewerPage(st, win);
+  }
+}
+
+// Runs the request and then, once each, whatever request arrived meanwhile.
+void Serve(DomeState& st, Window& win, Canvas& canvas, std::int16_t request) {
+  st.RequestBusy = true;
+  st.PendingRequest = kNoRequest;
+  while (request != kNoRequest) {
+    if (request == kDrawRequest) DrawCommand(st, win, canvas);
+    else if (st.DomeShown == 1) RunSteps(st, win, canvas);
+    request = st.PendingRequest;
+    st.PendingRequest = kNoRequest;
+  }
+  st.RequestBusy = false;
+}
+
+void Ask(DomeState& st, Window& win, Canvas& canvas, std::int16_t request) {
+  if (st.RequestBusy || st.StepsRunning) {
+    st.PendingRequest = std::max(st.PendingRequest, request);
+    return;
+  }
+  Serve(st, win, canvas, request);
+}
+
+}  // namespace
+
+void RunSteps(DomeState& st, Window& win, Canvas& canvas) {
+  if (st.StepsRunning) {
+    // Called from an event handled inside this run: drawn again once this run ends.
+    st.PendingRequest = std::max(st.PendingRequest, kRedrawRequest);
+    return;
+  }
+  const bool outermost = !st.RequestBusy;
+  st.RequestBusy = true;
+  st.StepsRunning = true;
+  DrawSelectedSteps(st, win, canvas);
+  st.StepsRunning = false;
+  win.RefreshWindow();
+  win.SetNormalPointer();
+  if (outermost) {
+    const std::int16_t next = st.PendingRequest;
+    st.RequestBusy = false;
+    if (next != kNoRequest) Serve(st, win, canvas, next);
+  }
+}
+
+void ShowStepCaption(Window& win, int k) {
+  win.SetCaption(std::string(kMainCaption) + " : " + kPreparatoryStep + std::to_string(k));
+  win.RefreshWindow();
+}
+
+void Pause(Window& win, std::int16_t seconds) {
+  if (seconds <= 0) return;
+  // The monotonic clock: a pause across midnight ends on time too. No event is handled.
+  const double start = win.MonotonicSeconds();
+  for (;;) {
+    const double left = seconds - (win.MonotonicSeconds() - start);
+    if (left <= 0) return;
+    win.SleepSeconds(std::min(left, kPauseSlice));
+  }
+}
+
+void RequestDraw(DomeState& st, Window& win, Canvas& canvas) { Ask(st, win, canvas, kDrawRequest); }
+
+void RequestRedraw(DomeState& st, Window& win, Canvas& canvas) { Ask(st, win, canvas, kRedrawRequest); }

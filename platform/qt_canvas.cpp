@@ -1,36 +1,197 @@
 #include "platform/qt_canvas.h"
 
-#include <QPainter>
+#include <QImageWriter>
+#include <QPaintEvent>
+#include <QSaveFile>
+#include <algorithm>
+#include <cmath>
 
-// Placeholder: a white image shown as it stands; the drawing operations come with the
-// drawing code.
-QtCanvas::QtCanvas(QWidget* parent) : QWidget(parent) {}
+#include "app/numbers.h"
 
-void QtCanvas::SetWorldWindow(float, float, float, float) {}
-void QtCanvas::ClearCanvas() { image_.fill(Qt::white); }
-void QtCanvas::DrawLine(double, double, double, double, Rgb) {}
-void QtCanvas::DrawCircle(double, double, double, Rgb) {}
-void QtCanvas::PlotPoint(double, double, Rgb) {}
-void QtCanvas::PrintLabel(double, double, const std::string&) {}
+namespace {
+
+QColor ToQColor(Rgb c) { return QColor(RedOf(c), GreenOf(c), BlueOf(c)); }
+
+// Far outside any canvas, yet safe to turn into an int.
+int PixelCoordinate(double v) {
+  if (!std::isfinite(v)) return 0;
+  return static_cast<int>(RoundHalfEven(std::clamp(v, -1.0e6, 1.0e6)));
+}
+
+}  // namespace
+
+QtCanvas::QtCanvas(QWidget* parent) : QWidget(parent) {
+  labelFont_ = font();
+  // Crisp one-colour text, as the labels of the vertex numbers were always shown.
+  labelFont_.setStyleStrategy(QFont::NoAntialias);
+  setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+QtCanvas::~QtCanvas() { EndPainting(); }
+
+const QImage& QtCanvas::Image() const {
+  EndPainting();
+  return image_;
+}
+
+void QtCanvas::EnsureImage() {
+  const QSize wanted = size().expandedTo(QSize(1, 1));
+  if (image_.size() == wanted) return;
+  QImage next(wanted, QImage::Format_RGB32);
+  next.fill(Qt::white);
+  if (!image_.isNull()) {
+    // What was drawn stays where it was.
+    QPainter copy(&next);
+    copy.drawImage(0, 0, image_);
+  }
+  image_ = std::move(next);
+  UpdateScale();
+}
+
+QPainter& QtCanvas::Painter() {
+  if (!painter_.isActive()) {
+    EnsureImage();
+    painter_.begin(&image_);
+    painter_.setRenderHint(QPainter::Antialiasing, false);
+    painter_.setRenderHint(QPainter::TextAntialiasing, false);
+    painter_.setFont(labelFont_);
+    painterPenSet_ = false;
+    painterBrushKind_ = -1;
+  }
+  return painter_;
+}
+
+void QtCanvas::EndPainting() const {
+  if (painter_.isActive()) painter_.end();
+}
+
+void QtCanvas::UsePen(Rgb colour) {
+  QPainter& p = Painter();
+  if (painterPenSet_ && painterPen_ == colour) return;
+  QPen pen(ToQColor(colour));
+  pen.setWidth(0);  // cosmetic: one pixel whatever the transform
+  pen.setCosmetic(true);
+  p.setPen(pen);
+  painterPen_ = colour;
+  painterPenSet_ = true;
+}
+
+void QtCanvas::UseBrush(bool solid, Rgb colour) {
+  QPainter& p = Painter();
+  const int kind = solid ? 1 : 0;
+  if (painterBrushKind_ == kind && (!solid || painterBrush_ == colour)) return;
+  if (solid) p.setBrush(QBrush(ToQColor(colour), Qt::SolidPattern));
+  else p.setBrush(Qt::NoBrush);
+  painterBrushKind_ = kind;
+  painterBrush_ = colour;
+}
+
+void QtCanvas::UpdateScale() {
+  const double w = image_.isNull() ? std::max(width(), 1) : image_.width();
+  const double h = image_.isNull() ? std::max(height(), 1) : image_.height();
+  scaleX_ = right_ != left_ ? w / (static_cast<double>(right_) - left_) : 1.0;
+  scaleY_ = top_ != bottom_ ? h / (static_cast<double>(top_) - bottom_) : 1.0;
+}
+
+QPoint QtCanvas::ToPixel(double x, double y) const {
+  return QPoint(PixelCoordinate((x - left_) * scaleX_), PixelCoordinate((top_ - y) * scaleY_));
+}
+
+void QtCanvas::SetWorldWindow(float left, float top, float right, float bottom) {
+  left_ = left;
+  top_ = top;
+  right_ = right;
+  bottom_ = bottom;
+  UpdateScale();
+}
+
+void QtCanvas::ClearCanvas() {
+  EndPainting();
+  EnsureImage();
+  image_.fill(Qt::white);
+}
+
+void QtCanvas::DrawLine(double x1, double y1, double x2, double y2, Rgb colour) {
+  UsePen(colour);
+  painter_.drawLine(ToPixel(x1, y1), ToPixel(x2, y2));
+}
+
+void QtCanvas::DrawCircle(double x, double y, double radius, Rgb colour) {
+  UsePen(colour);
+  UseBrush(false, 0);
+  const QPoint centre = ToPixel(x, y);
+  const double rx = std::fabs(radius * scaleX_), ry = std::fabs(radius * scaleY_);
+  painter_.drawEllipse(QPointF(centre), rx, ry);
+}
+
+void QtCanvas::PlotPoint(double x, double y, Rgb colour) {
+  UsePen(colour);
+  painter_.drawPoint(ToPixel(x, y));
+}
+
+void QtCanvas::PrintLabel(double x, double y, const std::string& text) {
+  UsePen(pen_);
+  const QPoint at = ToPixel(x, y);
+  const int ascent = QFontMetrics(labelFont_).ascent();
+  painter_.drawText(QPoint(at.x(), at.y() + ascent), QString::fromStdString(text));
+}
+
 void QtCanvas::SetPenColour(Rgb colour) { pen_ = colour; }
 Rgb QtCanvas::PenColour() const { return pen_; }
 void QtCanvas::SetFillColour(Rgb colour) { fill_ = colour; }
-void QtCanvas::SetFillStyle(FillStyle) {}
-void QtCanvas::FillPolygonPx(const PixelPoint*, int) {}
-void QtCanvas::RefreshCanvas() { update(); }
-bool QtCanvas::SaveCanvasBmp(const std::string&) { return false; }
+void QtCanvas::SetFillStyle(FillStyle style) { style_ = style; }
+
+void QtCanvas::FillPolygonPx(const PixelPoint* points, int count) {
+  if (!points || count < 2) return;
+  UsePen(pen_);
+  UseBrush(style_ == FillStyle::Solid, fill_);
+  QPoint corners[16];
+  QVector<QPoint> many;
+  QPoint* at = corners;
+  if (count > 16) {
+    many.resize(count);
+    at = many.data();
+  }
+  for (int i = 0; i < count; ++i) at[i] = QPoint(points[i].X, points[i].Y);
+  painter_.drawPolygon(at, count);
+}
+
+void QtCanvas::RefreshCanvas() {
+  EndPainting();
+  // Shown at once: a run lets no events run between its pictures.
+  if (isVisible()) repaint();
+}
+
+bool QtCanvas::SaveCanvasBmp(const std::string& path) {
+  EndPainting();
+  EnsureImage();
+  // QSaveFile writes under a temporary name beside the file and renames it at the end,
+  // so a failed write leaves any earlier picture of that name as it was.
+  QSaveFile file(QString::fromStdString(path));
+  if (!file.open(QIODevice::WriteOnly)) return false;
+  QImageWriter writer(&file, "bmp");
+  if (!writer.write(image_.convertToFormat(QImage::Format_RGB32))) {
+    file.cancelWriting();
+    return false;
+  }
+  return file.commit();
+}
+
 int QtCanvas::PixelWidth() const { return width(); }
 int QtCanvas::PixelHeight() const { return height(); }
-double QtCanvas::OuterAspect() const { return height() > 0 ? double(width()) / height() : 1.0; }
+double QtCanvas::OuterAspect() const {
+  const QRect outer = frameGeometry();
+  return outer.height() > 0 ? static_cast<double>(outer.width()) / outer.height() : 1.0;
+}
 
-void QtCanvas::paintEvent(QPaintEvent*) {
+void QtCanvas::paintEvent(QPaintEvent* event) {
+  EndPainting();
+  EnsureImage();
   QPainter p(this);
-  p.drawImage(0, 0, image_);
+  p.drawImage(event->rect(), image_, event->rect());
 }
 
 void QtCanvas::resizeEvent(QResizeEvent*) {
-  if (image_.size() != size()) {
-    image_ = QImage(size(), QImage::Format_RGB32);
-    image_.fill(Qt::white);
-  }
+  EndPainting();
+  EnsureImage();
 }

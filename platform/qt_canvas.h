@@ -2,7 +2,9 @@
 // The canvas pct1: a widget that keeps an off-screen QImage. Drawing goes into the
 // image; RefreshCanvas shows it; the image survives covering the window.
 
+#include <QFont>
 #include <QImage>
+#include <QPainter>
 #include <QWidget>
 
 #include "render/canvas.h"
@@ -12,8 +14,10 @@ class QtCanvas : public QWidget, public Canvas {
 
  public:
   explicit QtCanvas(QWidget* parent = nullptr);
+  ~QtCanvas() override;
 
-  const QImage& Image() const { return image_; }
+  // The image as drawn so far (any drawing still held by the painter is finished first).
+  const QImage& Image() const;
 
   void SetWorldWindow(float left, float top, float right, float bottom) override;
   void ClearCanvas() override;
@@ -37,7 +41,27 @@ class QtCanvas : public QWidget, public Canvas {
   void resizeEvent(QResizeEvent* event) override;
 
  private:
+  // One painter stays open on the image during a run; it is ended before the image is
+  // shown, saved, cleared or resized.
+  QPainter& Painter();
+  void EndPainting() const;
+  void EnsureImage();
+  void UsePen(Rgb colour);
+  void UseBrush(bool solid, Rgb colour);
+  void UpdateScale();
+  QPoint ToPixel(double x, double y) const;
+
   QImage image_;
+  mutable QPainter painter_;
+  QFont labelFont_;
   Rgb pen_ = 0;
   Rgb fill_ = 0;
+  FillStyle style_ = FillStyle::Solid;
+  // What the open painter holds now, so unchanged pens and brushes are not set again.
+  Rgb painterPen_ = 0;
+  bool painterPenSet_ = false;
+  Rgb painterBrush_ = 0;
+  int painterBrushKind_ = -1;  // -1 unknown, 0 none, 1 solid
+  float left_ = 0, top_ = 1, right_ = 1, bottom_ = 0;
+  double scaleX_ = 1, scaleY_ = 1;
 };
