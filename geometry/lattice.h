@@ -4,9 +4,14 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "app/dome_state.h"
 #include "app/window.h"
+
+// The largest density T accepted: 30·T edges of an icosahedral dome must fit a signed
+// 16-bit count (the integer part of 2^15 / 30).
+constexpr std::int16_t kLatticeDensityLimit = 32768 / 30;
 
 void BuildModelLattice(DomeState& st, Window& win);
 void CheckLatticeParameters(DomeState& st, Window& win, std::int16_t& a, std::int16_t& b);
@@ -16,3 +21,9 @@ double BarycentricCoordinate(const DomeState& st, double s, double t, int k);
 void ClassifyOutsidePoint(DomeState& st, int s, int t);
 std::string FormatRight(long value, int width);
 std::string FormatSigned(double value, int width);
+
+// The six-character key of a lattice point: «+ 0; 0», «- 1; 4», «+ 1;-1».
+std::string LatticeKey(int s, int t);
+// s from characters 1–3 and t from characters 5–6 of a key (a blank may stand between
+// the sign and the digits); false when the text is no key.
+bool ParseLatticeKey(std::string_view key, int& s, int& t);
