@@ -11,9 +11,9 @@ struct CanvasOp {
   enum Kind { World, Clear, Line, Circle, Point, Label, Pen, Fill, Style, Polygon, Refresh, Save } What;
   double X1 = 0, Y1 = 0, X2 = 0, Y2 = 0;  // line ends, circle centre and radius in X2, point
   Rgb Colour = 0;                        // explicit colour, or fill colour for a polygon
-  Rgb Pen = 0;                           // pen colour at the time
-  std::string Text;                      // label text or saved path
-  std::vector<PixelPoint> Points;        // polygon corners
+  Rgb PenAtTime = 0;                    // pen colour at the time
+  std::string Text{};                    // label text or saved path
+  std::vector<PixelPoint> Points{};      // polygon corners
 };
 
 class FakeCanvas : public Canvas {
