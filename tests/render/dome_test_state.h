@@ -1,0 +1,76 @@
+#pragma once
+// A dome built the way the Draw command builds it, for the tests of steps 6 and 7.
+
+#include <cmath>
+#include <string>
+
+#include "app/dome_state.h"
+#include "geometry/lattice.h"
+#include "geometry/polyhedron.h"
+#include "render/view.h"
+#include "support/fake_window.h"
+
+// The start-up constants the domes rely on, for a canvas of width × height pixels.
+inline void SetDomeConstants(DomeState& st, int width, int height) {
+  st.Phi = static_cast<float>((std::sqrt(5.0) + 1) / 2);
+  st.PiValue = 3.1415927f;
+  st.CanvasWidth = static_cast<std::int16_t>(width);
+  st.CanvasHeight = static_cast<std::int16_t>(height);
+  st.WorldTop = 2.2f;
+  st.WorldBottom = -2.2f;
+  st.HalfWidth = st.WorldTop * static_cast<float>(width) / static_cast<float>(height);
+  st.NegHalfWidth = -st.HalfWidth;
+  st.OriginShift = 0.3f;
+  st.WorldLeft = st.NegHalfWidth * (1 + st.OriginShift);
+  st.WorldRight = st.HalfWidth * (1 - st.OriginShift);
+  const int steps[6][2] = {{0, -1}, {1, -1}, {1, 0}, {0, 1}, {-1, 1}, {-1, 0}};
+  for (int k = 1; k <= 6; ++k) {
+    st.NeighbourSteps(1, k) = static_cast<std::int16_t>(steps[k - 1][0]);
+    st.NeighbourSteps(2, k) = static_cast<std::int16_t>(steps[k - 1][1]);
+  }
+  st.MaxA = 33;
+}
+
+// N, a, b as the Draw command takes them; the view turned by the preset csh and csv of N
+// when turn is set, else ViewVertices = BaseVertices.
+inline void BuildDome(DomeState& st, FakeWindow& win, int n, int a, int b, bool turn = false,
+                      int width = 633, int height = 481) {
+  SetDomeConstants(st, width, height);
+  st.FacesPerVertex = static_cast<std::int16_t>(n);
+  st.PolyFaceCount = static_cast<std::int16_t>(4 * n / (6 - n));
+  st.PolyEdgeCount = static_cast<std::int16_t>(6 * n / (6 - n));
+  st.PolyVertexCount = static_cast<std::int16_t>(12 / (6 - n));
+  const int f0 = st.PolyFaceCount, e0 = st.PolyEdgeCount, v0 = st.PolyVertexCount;
+  st.NgonVertices.Resize(5, n * v0);
+  st.BaseVertices.Resize(3, v0);
+  st.ViewVertices.Resize(3, v0);
+  st.FaceVertices.Resize(f0);
+  st.FaceVerticesSorted.Resize(f0);
+  st.AdjacencyTriplets.Resize(f0);
+  st.EdgeList.Resize(e0);
+  st.VertexNeighbours.Resize(e0);
+  st.VertexFaces.Resize(n, v0);
+  BuildPolyhedronVertices(st);
+  BuildPolyhedronTopology(st);
+  win.SetText("txta", std::to_string(a));
+  win.SetText("txtb", std::to_string(b));
+  BuildModelLattice(st, win);
+  if (turn) {
+    // The preset view of each N.
+    const int csh[3] = {42, -113, 55}, csv[3] = {-19, -20, -35};
+    win.SetValue("csh", csh[n - 3]);
+    win.SetValue("csv", csv[n - 3]);
+    ApplyTilt(st, win);
+    ApplySpin(st, win);
+  } else {
+    for (int v = 1; v <= v0; ++v)
+      for (int r = 1; r <= 3; ++r) st.ViewVertices(r, v) = st.BaseVertices(r, v);
+  }
+}
+
+// Only step k selected.
+inline void SelectStep(DomeState& st, int k) {
+  for (int i = 1; i <= 7; ++i) st.StepOn(i) = i == k ? 1 : 0;
+  st.AllSteps = 0;
+  st.RunPause = 0;
+}
