@@ -1,7 +1,8 @@
 #pragma once
 // The help window frmHelp as the help commands see it: a rich-text box rtbAide, a
 // picture box pctFormules and the window itself. Positions in the text are counted in
-// characters of its plain text, from 0.
+// characters (Unicode code points) of its plain text, from 0; the plain text ends each
+// paragraph with "\n" and keeps non-breaking spaces.
 
 #include <string>
 
@@ -16,6 +17,7 @@ class HelpWindow {
 
   // rtbAide
   virtual bool LoadRichText(const std::string& path) = 0;  // false when unreadable
+  virtual bool LoadRichTextData(const std::string& bytes) = 0;  // the same from memory
   virtual std::string PlainText() const = 0;               // UTF-8
   virtual void DeleteRange(int start, int length) = 0;     // in characters of the plain text
   virtual void SetCaretToStart() = 0;

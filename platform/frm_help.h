@@ -6,6 +6,10 @@
 
 #include "help/help_window.h"
 
+class QLabel;
+class QPushButton;
+class QTextEdit;
+
 class FrmHelp : public QWidget, public HelpWindow {
   Q_OBJECT
 
@@ -17,6 +21,7 @@ class FrmHelp : public QWidget, public HelpWindow {
   void SetNormalState() override;
   void Hide() override;
   bool LoadRichText(const std::string& path) override;
+  bool LoadRichTextData(const std::string& bytes) override;
   std::string PlainText() const override;
   void DeleteRange(int start, int length) override;
   void SetCaretToStart() override;
@@ -24,4 +29,12 @@ class FrmHelp : public QWidget, public HelpWindow {
   void SetPlainMessage(const std::string& text) override;
   bool LoadPicture(const std::string& path) override;
   void ShowPicture(bool visible) override;
+
+ private:
+  // The place in the document of a plain-text position counted in code points.
+  int DocumentPosition(int characters) const;
+
+  QTextEdit* rtbAide_;
+  QLabel* pctFormules_;
+  QPushButton* cmdFermer_;
 };
