@@ -1,0 +1,80 @@
+#include "app/startup.h"
+
+#include <cmath>
+#include <exception>
+
+#include "app/choice_of_n.h"
+#include "app/numbers.h"
+#include "help/help_store.h"
+
+std::string UnexpectedFailureText() { return "Désolé! \rErreur imprévue !"; }
+
+namespace {
+
+void FillNeighbourSteps(DomeState& st) {
+  // (Δs, Δt) to the six lattice neighbours, turning once around the point.
+  static constexpr int kSteps[6][2] = {{0, -1}, {1, -1}, {1, 0}, {0, 1}, {-1, 1}, {-1, 0}};
+  st.NeighbourSteps.Resize(2, 6);
+  for (int k = 1; k <= 6; ++k) {
+    st.NeighbourSteps(1, k) = static_cast<std::int16_t>(kSteps[k - 1][0]);
+    st.NeighbourSteps(2, k) = static_cast<std::int16_t>(kSteps[k - 1][1]);
+  }
+}
+
+std::int16_t PixelsToInt16(double pixels) { return ToInt16(pixels).value_or(0); }
+
+// Steps 5 to 16; any exception here is an unexpected failure.
+void StartUpBody(DomeState& st, Window& win, Canvas& canvas) {
+  RefreshHelpStore(st, win);
+
+  st.CanvasWidth = PixelsToInt16(canvas.PixelWidth());
+  st.CanvasHeight = PixelsToInt16(canvas.PixelHeight());
+
+  st.WorldTop = 2.2f;
+  st.WorldBottom = -2.2f;
+  // Same scale on both axes: the half width follows the canvas's outer proportions.
+  st.HalfWidth = static_cast<float>(st.WorldTop * canvas.OuterAspect());
+  st.NegHalfWidth = -st.HalfWidth;
+  st.OriginShift = 0.3f;
+  // The origin, centre of every dome, sits right of the canvas centre.
+  st.WorldLeft = st.NegHalfWidth * (1.0f + st.OriginShift);
+  st.WorldRight = st.HalfWidth * (1.0f - st.OriginShift);
+
+  st.MaxA = 33;
+
+  win.SetChecked("mnuE6", true);
+  for (int k = 1; k <= 7; ++k) st.StepOn(k) = 0;
+  st.StepOn(6) = 1;
+
+  win.SetChecked("mnuNoir", true);
+  canvas.SetPenColour(MakeRgb(0, 0, 0));
+
+  ApplyViewPresets(st, win);
+
+  st.PauseSeconds = 1;
+  win.SetChecked("mnuP1", true);
+  st.DomeShown = 0;
+  FillNeighbourSteps(st);
+}
+
+}  // namespace
+
+bool StartUp(DomeState& st, Window& win, Canvas& canvas) {
+  st.AppDir = win.ProgramFolder();
+  if (st.AppDir.empty() || st.AppDir.back() != '/') st.AppDir += '/';
+  st.GifMode = 0;
+  st.ViewerHintShown = 0;
+  st.Phi = static_cast<float>((std::sqrt(5.0) + 1.0) / 2.0);
+  st.PiValue = static_cast<float>(std::acos(-1.0));
+
+  // From here an unexpected failure is told to the user and ends the program. A missing
+  // file is no failure: the steps that read files simply go on without them.
+  try {
+    StartUpBody(st, win, canvas);
+  } catch (const std::exception&) {
+    win.ShowMessage(UnexpectedFailureText());
+    win.Quit();
+    return false;
+  }
+  return true;
+}

@@ -1,0 +1,16 @@
+#pragma once
+// Start-up of the main window: constants, the world window of the canvas, the default
+// options and the view presets for the default N. Nothing is drawn.
+
+#include <string>
+
+#include "app/dome_state.h"
+#include "app/window.h"
+#include "render/canvas.h"
+
+// False when an unexpected failure stopped it; the message has then been shown and the
+// window asked to end the program.
+bool StartUp(DomeState& st, Window& win, Canvas& canvas);
+
+// The message of an unexpected failure at start-up, after which the program ends.
+std::string UnexpectedFailureText();
