@@ -3,10 +3,8 @@
 #include <optional>
 #include <string>
 
+#include "app/choice_of_n.h"
 #include "app/run_steps.h"
-
-// The view presets of the choice of N (app/choice_of_n.cpp).
-void ApplyViewPresets(DomeState& st, Window& win);
 
 namespace {
 

@@ -9,8 +9,6 @@
 
 namespace {
 
-// The largest density the lattice accepts: 30·T edges must still fit a signed 16-bit count.
-constexpr int kDensityLimit = 32768 / 30;
 constexpr int kTableEntryCount = 364;
 constexpr int kDensityListWidth = 3165;  // twips
 
@@ -32,7 +30,7 @@ int CollectDensities(DomeState& st) {
   for (int a = 1; a <= st.MaxA; ++a) {
     for (int b = 0; b <= a; ++b) {
       const int t = a * (a + b) + b * b;
-      if (t > kDensityLimit) break;  // larger b only give larger T
+      if (t > kLatticeDensityLimit) break;  // larger b only give larger T
       entries.push_back(DensityEntry(a, b, t));
     }
   }
