@@ -1,7 +1,36 @@
-// Placeholder until the main window lands.
+// Orbelo: the record, the main window and its rules, wired together; then the start-up
+// and the event loop.
 #include <QApplication>
+#include <QMessageBox>
+#include <exception>
+
+#include "app/dome_state.h"
+#include "app/form1_rules.h"
+#include "app/startup.h"
+#include "platform/form1.h"
+#include "platform/qt_canvas.h"
+
+namespace {
+
+void TellUnexpectedFailure() {
+  QString text = QString::fromUtf8(UnexpectedFailureText());
+  text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+  QMessageBox::critical(nullptr, QStringLiteral("Orbelo"), text, QMessageBox::Ok);
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
-  return 0;
+  try {
+    DomeState st;
+    Form1 form;
+    Form1Rules rules(st, form, form.Pct1());
+    if (!StartUp(st, form, form.Pct1())) return 1;
+    form.show();
+    return app.exec();
+  } catch (const std::exception&) {
+    TellUnexpectedFailure();
+    return 1;
+  }
 }

@@ -1,0 +1,463 @@
+#include "platform/form1.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFontDatabase>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QSignalBlocker>
+#include <QTime>
+#include <chrono>
+#include <cmath>
+#include <thread>
+
+#include "app/captions.h"
+#include "platform/frm_help.h"
+#include "platform/qt_canvas.h"
+
+namespace {
+
+constexpr double kTwipsPerPixel = 15.0;
+
+// The design's client area: 12216 × 8124 twips, so that every control lies inside it.
+constexpr int kClientWidthTwips = 12216;
+constexpr int kClientHeightTwips = 8124;
+
+const QColor kLabelBackground(255, 255, 192);
+
+QString Q(const std::string& text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
+std::string S(const QString& text) { return text.toUtf8().toStdString(); }
+
+// The fixed-pitch font of the tables; Liberation Mono has the metrics of Courier New.
+QFont TableFont() {
+  const QString family =
+      QFontDatabase::families().contains(QStringLiteral("Courier New")) ? QStringLiteral("Courier New")
+                                                                         : QStringLiteral("Liberation Mono");
+  QFont font(family);
+  font.setPointSizeF(7.2);
+  font.setStyleHint(QFont::Monospace);
+  font.setFixedPitch(true);
+  return font;
+}
+
+// The controls are sized for a small sans-serif face of 8 points; Liberation Sans has the
+// metrics of Arial, close to the classic dialog font.
+QFont ControlFont() {
+  QFont font = QApplication::font();
+  if (QFontDatabase::families().contains(QStringLiteral("Liberation Sans"))) font.setFamily(QStringLiteral("Liberation Sans"));
+  font.setPointSizeF(8);
+  return font;
+}
+
+MouseButton ButtonOf(Qt::MouseButton button) {
+  if (button == Qt::RightButton) return MouseButton::Right;
+  if (button == Qt::MiddleButton) return MouseButton::Middle;
+  return MouseButton::Left;
+}
+
+}  // namespace
+
+int Form1::TwipsToPixels(double twips) { return static_cast<int>(std::nearbyint(twips / kTwipsPerPixel)); }
+
+Form1::Form1(QWidget* parent) : QMainWindow(parent) {
+  setObjectName(QStringLiteral("Form1"));
+  setWindowTitle(QString::fromUtf8(kMainCaption));
+  setFont(ControlFont());
+  client_ = new QWidget(this);
+  client_->setObjectName(QStringLiteral("Form1Client"));
+  client_->setMinimumSize(TwipsToPixels(kClientWidthTwips), TwipsToPixels(kClientHeightTwips));
+  setCentralWidget(client_);
+  BuildControls();
+  BuildMenus();
+  move(TwipsToPixels(24), TwipsToPixels(804));
+  resize(TwipsToPixels(kClientWidthTwips), TwipsToPixels(kClientHeightTwips) + menuBar()->sizeHint().height());
+}
+
+Form1::~Form1() {
+  events_ = nullptr;
+  if (busy_) QApplication::restoreOverrideCursor();
+}
+
+void Form1::Place(QWidget* widget, const char* name, int left, int top, int width, int height) {
+  widget->setObjectName(QString::fromUtf8(name));
+  widget->setGeometry(TwipsToPixels(left), TwipsToPixels(top), TwipsToPixels(width), TwipsToPixels(height));
+  controls_[name] = widget;
+}
+
+void Form1::BuildControls() {
+  pct1_ = new QtCanvas(client_);
+  Place(pct1_, "pct1", 2160, 360, 9492, 7212);
+
+  auto textBox = [this](const char* name, const char* text, int left, int top, int width, int height) {
+    auto* box = new QLineEdit(QString::fromUtf8(text), client_);
+    box->setTextMargins(0, 0, 0, 0);
+    Place(box, name, left, top, width, height);
+    const std::string boxName = name;
+    connect(box, &QLineEdit::textChanged, this, [this, boxName] {
+      if (events_) events_->TextChanged(boxName);
+    });
+    return box;
+  };
+  auto label = [this](const char* name, const char* caption, int left, int top, int width, int height,
+                      bool tinted) {
+    auto* l = new QLabel(QString::fromUtf8(caption), client_);
+    l->setTextFormat(Qt::PlainText);
+    l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    if (tinted) {
+      l->setAutoFillBackground(true);
+      QPalette p = l->palette();
+      p.setColor(QPalette::Window, kLabelBackground);
+      l->setPalette(p);
+    }
+    Place(l, name, left, top, width, height);
+    return l;
+  };
+  auto button = [this](const char* name, const char* caption, int left, int top, int width, int height) {
+    auto* b = new QPushButton(QString::fromUtf8(caption), client_);
+    b->installEventFilter(this);  // the mouse button pressed, whichever it is
+    Place(b, name, left, top, width, height);
+    const std::string buttonName = name;
+    connect(b, &QPushButton::clicked, this, [this, buttonName] {
+      if (events_) events_->ButtonClicked(buttonName);
+    });
+    return b;
+  };
+  auto scrollBar = [this](const char* name, Qt::Orientation orientation, int minimum, int maximum, int left,
+                          int top, int width, int height) {
+    auto* bar = new QScrollBar(orientation, client_);
+    bar->setRange(minimum, maximum);
+    bar->setSingleStep(1);
+    bar->setPageStep(5);
+    // Dragging the thumb changes the value once, when it is let go.
+    bar->setTracking(false);
+    bar->setEnabled(false);
+    Place(bar, name, left, top, width, height);
+    const std::string barName = name;
+    connect(bar, &QScrollBar::valueChanged, this, [this, barName] {
+      if (events_) events_->ScrollChanged(barName);
+    });
+    return bar;
+  };
+  auto whiteBox = [](QLineEdit* box) {
+    QPalette p = box->palette();
+    p.setColor(QPalette::Base, Qt::white);
+    box->setPalette(p);
+  };
+
+  textBox("txtN", "5", 480, 120, 200, 288);
+  auto* label1 = label("Label1", "triangles équilatéraux          par sommet", 720, 80, 1572, 400, false);
+  label1->setWordWrap(true);
+  label("lblN", "N :", 156, 156, 252, 180, true);
+  textBox("txta", "3", 720, 720, 300, 288);
+  label("lbla", "a : ", 420, 756, 252, 180, true);
+  textBox("txtb", "1", 1560, 720, 300, 288);
+  label("lblb", "b : ", 1248, 756, 252, 180, true);
+  button("cmdGo", "Dessiner !", 720, 1080, 852, 372);
+  button("cmdEnd", "Quitter !", 11040, 7680, 972, 372);
+  scrollBar("csh", Qt::Horizontal, -180, 180, 6480, 7600, 1332, 180);
+  whiteBox(textBox("txth", "", 6960, 7820, 372, 288));
+  // Vertical: −90 at the top, 90 at the bottom.
+  scrollBar("csv", Qt::Vertical, -90, 90, 11640, 3360, 180, 1212);
+  whiteBox(textBox("txtv", "", 11880, 3840, 336, 288));
+
+  auto* lstDensite = new QListWidget(client_);
+  lstDensite->setFont(TableFont());
+  lstDensite->setSelectionMode(QAbstractItemView::SingleSelection);
+  lstDensite->installEventFilter(this);  // Enter picks the current row
+  Place(lstDensite, "lstDensité", 2760, 80, 2532, 4008);
+  lstDensite->hide();
+  connect(lstDensite, &QListWidget::itemClicked, this, [this] {
+    if (events_) events_->ListPicked("lstDensité");
+  });
+
+  auto* lstS = new QListWidget(client_);
+  lstS->setSortingEnabled(true);
+  Place(lstS, "lstS", 0, 2160, 2172, 3888);
+  lstS->hide();
+}
+
+QMenu* Form1::AddSubmenu(QMenu* parent, const char* name, const char* caption) {
+  QMenu* menu = parent ? parent->addMenu(QString::fromUtf8(caption)) : menuBar()->addMenu(QString::fromUtf8(caption));
+  menu->setObjectName(QString::fromUtf8(name));
+  menu->menuAction()->setObjectName(QString::fromUtf8(name));
+  items_[name] = menu->menuAction();
+  return menu;
+}
+
+QAction* Form1::AddItem(QMenu* menu, const char* name, const char* caption, bool checkable) {
+  QAction* action = menu ? menu->addAction(QString::fromUtf8(caption)) : menuBar()->addAction(QString::fromUtf8(caption));
+  action->setObjectName(QString::fromUtf8(name));
+  action->setCheckable(checkable);
+  items_[name] = action;
+  const std::string itemName = name;
+  connect(action, &QAction::triggered, this, [this, action, itemName](bool checked) {
+    // The rules set every check mark themselves; Qt's own toggle is undone first.
+    if (action->isCheckable()) {
+      QSignalBlocker block(action);
+      action->setChecked(!checked);
+    }
+    if (events_) events_->MenuClicked(itemName);
+  });
+  return action;
+}
+
+void Form1::BuildMenus() {
+  QMenu* options = AddSubmenu(nullptr, "mnuOptions", "Options");
+  AddItem(options, "mnuE1", "Etape préparatoire 1", true);
+  AddItem(options, "mnuE2", "Etape préparatoire 2", true);
+  AddItem(options, "mnuE3", "Etape préparatoire 3", true);
+  AddItem(options, "mnuE4", "Etape préparatoire 4", true);
+  AddItem(options, "mnuE5", "Etape préparatoire 5", true);
+  QMenu* finals = AddSubmenu(options, "mnuEf", "Etapes finales 6 ou 7");
+  AddItem(finals, "mnuE6", "Etape 6 : dôme normal (faces triangulaires)", true)->setChecked(true);
+  AddItem(finals, "mnuE7", "Etape 7 : dôme dual (faces hexagonales et faces d'ordre N)", true);
+  QMenu* faces = AddSubmenu(finals, "mnuFaces", "Teinte des faces");
+  AddItem(faces, "mnuColor", "en couleurs", true)->setChecked(true);
+  AddItem(faces, "mnuGris", "en dégradé de tons de gris", true);
+  QMenu* edges = AddSubmenu(finals, "mnuArêtes", "Teinte des arêtes");
+  AddItem(edges, "mnuNoir", "Noire", true)->setChecked(true);
+  AddItem(edges, "mnuBlanc", "Blanche", true);
+  AddItem(finals, "mnuBmp", "Sauvegarder l'image du dôme (au format bmp)", true);
+  QMenu* spots = AddSubmenu(finals, "mnuSpots", "Sauvegarder les coordonnées du dôme (au format g3d)");
+  AddItem(spots, "mnuG3DCouleur", "sans zone d'ombre", true);
+  AddItem(spots, "mnuG3DOmbre", "avec zone d'ombre", true);
+  QAction* line = options->addSeparator();
+  line->setObjectName(QStringLiteral("mnu00"));  // the design's "-": a plain line
+  items_["mnu00"] = line;
+  QMenu* successive = AddSubmenu(options, "mnuEsccs", "Etapes successives");
+  AddItem(successive, "mnuE1a7", "Etapes 1 à 7", true);
+  QMenu* pauses = AddSubmenu(successive, "mnuPoz", "Durée de chacune des 6 pauses");
+  AddItem(pauses, "mnuP1", "1 seconde", true)->setChecked(true);
+  AddItem(pauses, "mnuP2", "2 secondes", true);
+  AddItem(pauses, "mnuP3", "3 secondes", true);
+  AddItem(pauses, "mnuP5", "5 secondes", true);
+  AddItem(pauses, "mnuP8", "8 secondes", true);
+
+  AddItem(nullptr, "mnuFormu", "Formulaire", false);
+
+  QMenu* tables = AddSubmenu(nullptr, "mnuTables", "Tables ");
+  // Their marks tell which table lstDensité shows.
+  AddItem(tables, "mnuDens", "Liste ordonnée des densités a² + ab + b²", true);
+  AddItem(tables, "mnuCaract", "Table des caractérisques des dômes", true);
+
+  QMenu* help = AddSubmenu(nullptr, "mnuAide", "Aide");
+  QMenu* explanations = AddSubmenu(help, "mnuHlp", "Explications");
+  AddItem(explanations, "mnuPrincipes", "Principes de construction des dômes géodésiques", false);
+  AddItem(explanations, "mnuUtilisation", "Utilisation du logiciel", false);
+  AddItem(help, "mnuAPropos", "A propos", false);
+}
+
+QWidget* Form1::Control(const std::string& name) const {
+  auto it = controls_.find(name);
+  return it == controls_.end() ? nullptr : it->second;
+}
+
+QAction* Form1::Item(const std::string& name) const {
+  auto it = items_.find(name);
+  return it == items_.end() ? nullptr : it->second;
+}
+
+template <class T>
+T* Form1::ControlAs(const std::string& name) const {
+  return qobject_cast<T*>(Control(name));
+}
+
+std::string Form1::Text(const std::string& box) const {
+  QWidget* w = Control(box);
+  if (auto* e = qobject_cast<QLineEdit*>(w)) return S(e->text());
+  if (auto* l = qobject_cast<QLabel*>(w)) return S(l->text());
+  if (auto* b = qobject_cast<QAbstractButton*>(w)) return S(b->text());
+  return {};
+}
+
+void Form1::SetText(const std::string& box, const std::string& text) {
+  QWidget* w = Control(box);
+  const QString value = Q(text);
+  // A text box raises its change rule through textChanged, only on a real change.
+  if (auto* e = qobject_cast<QLineEdit*>(w)) {
+    if (e->text() != value) e->setText(value);
+  } else if (auto* l = qobject_cast<QLabel*>(w)) {
+    l->setText(value);
+  } else if (auto* b = qobject_cast<QAbstractButton*>(w)) {
+    b->setText(value);
+  }
+}
+
+void Form1::SetFocus(const std::string& control) {
+  if (QWidget* w = Control(control)) w->setFocus(Qt::OtherFocusReason);
+}
+
+int Form1::Value(const std::string& bar) const {
+  auto* b = ControlAs<QScrollBar>(bar);
+  return b ? b->value() : 0;
+}
+
+void Form1::SetValue(const std::string& bar, int value) {
+  if (auto* b = ControlAs<QScrollBar>(bar)) b->setValue(value);
+}
+
+bool Form1::Enabled(const std::string& control) const {
+  if (QWidget* w = Control(control)) return w->isEnabled();
+  if (QAction* a = Item(control)) return a->isEnabled();
+  return false;
+}
+
+void Form1::SetEnabled(const std::string& control, bool enabled) {
+  if (QWidget* w = Control(control)) w->setEnabled(enabled);
+  else if (QAction* a = Item(control)) a->setEnabled(enabled);
+}
+
+bool Form1::Visible(const std::string& control) const {
+  // Whether the control itself is shown, whatever the state of the window around it.
+  if (QWidget* w = Control(control)) return !w->isHidden();
+  if (QAction* a = Item(control)) return a->isVisible();
+  return false;
+}
+
+void Form1::SetVisible(const std::string& control, bool visible) {
+  if (QWidget* w = Control(control)) w->setVisible(visible);
+  else if (QAction* a = Item(control)) a->setVisible(visible);
+}
+
+void Form1::SetBounds(const std::string& control, int left, int top, int width, int height) {
+  if (QWidget* w = Control(control))
+    w->setGeometry(TwipsToPixels(left), TwipsToPixels(top), TwipsToPixels(width), TwipsToPixels(height));
+}
+
+void Form1::Redraw(const std::string& control) {
+  if (QWidget* w = Control(control)) w->repaint();
+}
+
+bool Form1::Checked(const std::string& item) const {
+  QAction* a = Item(item);
+  return a && a->isChecked();
+}
+
+void Form1::SetChecked(const std::string& item, bool checked) {
+  QAction* a = Item(item);
+  if (!a) return;
+  if (checked && !a->isCheckable()) a->setCheckable(true);
+  a->setChecked(checked);
+}
+
+void Form1::ListClear(const std::string& list) {
+  if (auto* l = ControlAs<QListWidget>(list)) l->clear();
+}
+
+void Form1::ListAdd(const std::string& list, const std::string& row) {
+  if (auto* l = ControlAs<QListWidget>(list)) l->addItem(Q(row));
+}
+
+int Form1::ListCount(const std::string& list) const {
+  auto* l = ControlAs<QListWidget>(list);
+  return l ? l->count() : 0;
+}
+
+std::string Form1::ListRow(const std::string& list, int row) const {
+  auto* l = ControlAs<QListWidget>(list);
+  if (!l || row < 0 || row >= l->count()) return {};
+  return S(l->item(row)->text());
+}
+
+int Form1::ListSelected(const std::string& list) const {
+  auto* l = ControlAs<QListWidget>(list);
+  if (!l) return -1;
+  const QList<QListWidgetItem*> selected = l->selectedItems();
+  return selected.isEmpty() ? -1 : l->row(selected.first());
+}
+
+void Form1::SetCaption(const std::string& text) { setWindowTitle(Q(text)); }
+
+std::string Form1::Caption() const { return S(windowTitle()); }
+
+void Form1::RefreshWindow() { repaint(); }
+
+void Form1::ShowMessage(const std::string& text) {
+  if (messageHook_) {
+    messageHook_(text);
+    return;
+  }
+  QString shown = Q(text);
+  shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+  shown.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+  QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Orbelo"), shown, QMessageBox::Ok, this);
+  box.setTextFormat(Qt::PlainText);
+  // The box is read with the ordinary pointer, even in the middle of a drawing.
+  if (busy_) QApplication::restoreOverrideCursor();
+  box.exec();
+  if (busy_) QApplication::setOverrideCursor(Qt::WaitCursor);
+}
+
+void Form1::SetBusyPointer() {
+  if (busy_) return;
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  busy_ = true;
+}
+
+void Form1::SetNormalPointer() {
+  if (!busy_) return;
+  QApplication::restoreOverrideCursor();
+  busy_ = false;
+}
+
+void Form1::LetEventsRun() { QCoreApplication::processEvents(); }
+
+void Form1::Quit() {
+  if (help_) help_->close();
+  hide();
+  QCoreApplication::quit();
+}
+
+float Form1::TimeOfDay() { return static_cast<float>(QTime::currentTime().msecsSinceStartOfDay() / 1000.0); }
+
+double Form1::MonotonicSeconds() {
+  using namespace std::chrono;
+  return duration<double>(steady_clock::now().time_since_epoch()).count();
+}
+
+void Form1::SleepSeconds(double seconds) {
+  if (seconds > 0) std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
+}
+
+std::string Form1::ProgramFolder() const { return S(QCoreApplication::applicationDirPath()) + "/"; }
+
+HelpWindow& Form1::Help() {
+  // A window of its own: the main window stays usable while it is open.
+  if (!help_) help_ = std::make_unique<FrmHelp>();
+  return *help_;
+}
+
+void Form1::closeEvent(QCloseEvent* event) {
+  // The window's own close control ends the program, help window included.
+  if (help_) help_->close();
+  event->accept();
+  QCoreApplication::quit();
+}
+
+bool Form1::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::MouseButtonPress) {
+    if (auto* button = qobject_cast<QPushButton*>(watched)) {
+      auto* mouse = static_cast<QMouseEvent*>(event);
+      if (events_) events_->ButtonPressed(S(button->objectName()), ButtonOf(mouse->button()));
+      // Only the left button goes on to make a click.
+      return mouse->button() != Qt::LeftButton;
+    }
+  }
+  if (event->type() == QEvent::KeyPress && watched == Control("lstDensité")) {
+    auto* key = static_cast<QKeyEvent*>(event);
+    if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+      if (events_) events_->ListPicked("lstDensité");
+      return true;
+    }
+  }
+  return QMainWindow::eventFilter(watched, event);
+}

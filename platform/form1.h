@@ -1,0 +1,100 @@
+#pragma once
+// The main window Form1 on Qt: every control of the window design at its place, the menu
+// bar, and the window operations the logic asks for. Controls and menu items carry their
+// design names as objectName.
+
+#include <QMainWindow>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "app/window.h"
+
+class QAction;
+class QMenu;
+class QtCanvas;
+class FrmHelp;
+
+class Form1 : public QMainWindow, public Window {
+  Q_OBJECT
+
+ public:
+  explicit Form1(QWidget* parent = nullptr);
+  ~Form1() override;
+
+  // The canvas pct1.
+  QtCanvas& Pct1() { return *pct1_; }
+
+  // With a hook, messages go to it instead of a modal box (window tests).
+  void SetMessageHook(std::function<void(const std::string&)> hook) { messageHook_ = std::move(hook); }
+
+  // Twips of the window design to pixels, 15 twips a pixel.
+  static int TwipsToPixels(double twips);
+
+  void SetEvents(WindowEvents* events) override { events_ = events; }
+
+  std::string Text(const std::string& box) const override;
+  void SetText(const std::string& box, const std::string& text) override;
+  void SetFocus(const std::string& control) override;
+
+  int Value(const std::string& bar) const override;
+  void SetValue(const std::string& bar, int value) override;
+
+  bool Enabled(const std::string& control) const override;
+  void SetEnabled(const std::string& control, bool enabled) override;
+  bool Visible(const std::string& control) const override;
+  void SetVisible(const std::string& control, bool visible) override;
+  void SetBounds(const std::string& control, int left, int top, int width, int height) override;
+  void Redraw(const std::string& control) override;
+
+  bool Checked(const std::string& item) const override;
+  void SetChecked(const std::string& item, bool checked) override;
+
+  void ListClear(const std::string& list) override;
+  void ListAdd(const std::string& list, const std::string& row) override;
+  int ListCount(const std::string& list) const override;
+  std::string ListRow(const std::string& list, int row) const override;
+  int ListSelected(const std::string& list) const override;
+
+  void SetCaption(const std::string& text) override;
+  std::string Caption() const override;
+  void RefreshWindow() override;
+  void ShowMessage(const std::string& text) override;
+  void SetBusyPointer() override;
+  void SetNormalPointer() override;
+  void LetEventsRun() override;
+  void Quit() override;
+
+  float TimeOfDay() override;
+  double MonotonicSeconds() override;
+  void SleepSeconds(double seconds) override;
+
+  std::string ProgramFolder() const override;
+  HelpWindow& Help() override;
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void BuildControls();
+  void BuildMenus();
+  QAction* AddItem(QMenu* menu, const char* name, const char* caption, bool checkable);
+  QMenu* AddSubmenu(QMenu* parent, const char* name, const char* caption);
+  void Place(QWidget* widget, const char* name, int left, int top, int width, int height);
+
+  QWidget* Control(const std::string& name) const;
+  QAction* Item(const std::string& name) const;
+  template <class T>
+  T* ControlAs(const std::string& name) const;
+
+  WindowEvents* events_ = nullptr;
+  QWidget* client_ = nullptr;
+  QtCanvas* pct1_ = nullptr;
+  std::map<std::string, QWidget*> controls_;
+  std::map<std::string, QAction*> items_;
+  std::unique_ptr<FrmHelp> help_;
+  std::function<void(const std::string&)> messageHook_;
+  bool busy_ = false;
+};
