@@ -1,0 +1,166 @@
+#include "platform/rtf_reader.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include <QFile>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+
+namespace {
+
+// The text as the help window counts it: paragraph ends as "\n".
+QString Text(const QTextDocument& doc) {
+  QString t = doc.toRawText();
+  t.replace(QChar::ParagraphSeparator, u'\n');
+  return t;
+}
+
+QString Read(const char* rtf) {
+  QTextDocument doc;
+  EXPECT_TRUE(ReadRtf(QByteArray(rtf), doc));
+  return Text(doc);
+}
+
+QTextCharFormat FormatAt(QTextDocument& doc, const QString& word) {
+  const int at = Text(doc).indexOf(word);
+  EXPECT_GE(at, 0) << word.toStdString();
+  QTextCursor c(&doc);
+  c.setPosition(at + 1);  // the format of the character before the cursor
+  return c.charFormat();
+}
+
+TEST(RtfReaderTest, TextOfTheControls) {
+  struct Case { const char* rtf; const char16_t* text; };
+  const Case cases[] = {
+      {"{\\rtf1 Un\\par Deux}", u"Un\nDeux"},
+      {"{\\rtf1 a\\line b\\tab c}", u"a\u2028b\tc"},
+      {"{\\rtf1 d\\'f4me g\\'e9od\\'e9sique \\'80 \\'9c}", u"dôme géodésique € œ"},
+      {"{\\rtf1 x\\u8722-y \\u8804?z}", u"x−y ≤z"},
+      {"{\\rtf1\\uc2 x\\u233\\'65\\'65y}", u"xéy"},
+      {"{\\rtf1\\uc0 x\\u233 y}", u"xéy"},
+      {"{\\rtf1 \\u-10179?\\u-8704?}", u"\U0001F600"},
+      {"{\\rtf1 \\u-10179?x}", u"\uFFFDx"},
+      {"{\\rtf1 a\\~b\\{c\\}d\\\\e\\-f}", u"a\u00A0b{c}d\\ef"},
+      {"{\\rtf1 {\\fonttbl{\\f0 Arial;}}{\\colortbl;\\red1\\green2\\blue3;}{\\*\\inconnu cach\\'e9}"
+       "{\\info{\\title Titre}}{\\pict 0a0b}texte}", u"texte"},
+      {"{\\rtf1 ligne\r\ncoup\\'e9e}", u"lignecoupée"},
+      {"{\\rtf1 a}}}} b{{", u"a b"},
+      {"{\\rtf1 \\motinconnu42 reste \\bin3 {}xy}", u"reste y"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.rtf);
+    EXPECT_EQ(Read(c.rtf), QString::fromUtf16(c.text));
+  }
+}
+
+TEST(RtfReaderTest, NotRichTextIsRefused) {
+  QTextDocument doc;
+  doc.setPlainText("ancien");
+  EXPECT_FALSE(ReadRtf("Principes en clair", doc));
+  EXPECT_TRUE(doc.isEmpty());
+  EXPECT_FALSE(ReadRtf("", doc));
+}
+
+TEST(RtfReaderTest, CharacterFormats) {
+  QTextDocument doc;
+  ASSERT_TRUE(ReadRtf("{\\rtf1{\\colortbl;\\red200\\green10\\blue20;\\red0\\green70\\blue140;}"
+                      "\\fs20 simple {\\b gras} {\\i penche} {\\ul souligne\\ulnone  plat} "
+                      "{\\fs36\\cf2 titre} {\\b\\i\\cf1 rouge\\plain  nu} \\b1 un\\b0  zero}",
+                      doc));
+  EXPECT_FALSE(FormatAt(doc, "simple").font().bold());
+  EXPECT_DOUBLE_EQ(FormatAt(doc, "simple").fontPointSize(), 10.0);
+  EXPECT_TRUE(FormatAt(doc, "gras").font().bold());
+  EXPECT_TRUE(FormatAt(doc, "penche").fontItalic());
+  EXPECT_TRUE(FormatAt(doc, "souligne").fontUnderline());
+  EXPECT_FALSE(FormatAt(doc, "plat").fontUnderline());
+  EXPECT_DOUBLE_EQ(FormatAt(doc, "titre").fontPointSize(), 18.0);
+  EXPECT_EQ(FormatAt(doc, "titre").foreground().color(), QColor(0, 70, 140));
+  EXPECT_EQ(FormatAt(doc, "rouge").foreground().color(), QColor(200, 10, 20));
+  EXPECT_TRUE(FormatAt(doc, "rouge").fontItalic());
+  const QTextCharFormat nu = FormatAt(doc, "nu");
+  EXPECT_FALSE(nu.font().bold());
+  EXPECT_FALSE(nu.fontItalic());
+  EXPECT_EQ(nu.foreground().style(), Qt::NoBrush);  // the automatic colour
+  EXPECT_DOUBLE_EQ(nu.fontPointSize(), 12.0);
+  EXPECT_TRUE(FormatAt(doc, "un").font().bold());
+  EXPECT_FALSE(FormatAt(doc, "zero").font().bold());
+  // A group ends what it started.
+  EXPECT_FALSE(FormatAt(doc, "plat").font().bold());
+}
+
+TEST(RtfReaderTest, TheHelpDocumentReadsWithItsAccents) {
+  QFile file(ORBELO_SOURCE_DIR "/resources/help/orbelo_aide.rtf");
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  QTextDocument doc;
+  ASSERT_TRUE(ReadRtf(file.readAll(), doc));
+  const QString text = Text(doc);
+  EXPECT_TRUE(text.startsWith("Principes de construction des dômes géodésiques\n"));
+  EXPECT_TRUE(text.contains("T = a² + ab + b²"));
+  EXPECT_TRUE(text.contains("F0 = 4N/(6 − N)"));
+  EXPECT_TRUE(text.contains("1 ≤ a ≤ 33"));
+  EXPECT_FALSE(text.contains(u'\uFFFD'));
+  EXPECT_FALSE(text.contains(u'\\'));  // no control word shows through
+  EXPECT_FALSE(text.contains(u'{'));
+  // The three words stand in order, each once where its section begins.
+  const int u = text.indexOf("Utilisation"), a = text.indexOf("A propos");
+  EXPECT_EQ(text.indexOf("Principes"), 0);
+  EXPECT_GT(u, 0);
+  EXPECT_GT(a, u);
+  EXPECT_TRUE(text.mid(u).startsWith("Utilisation du logiciel Orbelo\n"));
+  EXPECT_TRUE(text.mid(a).startsWith("A propos du logiciel Orbelo\n"));
+}
+
+// Random and mangled input: the reader always returns, whatever it is given. A hang would
+// show as the test never ending.
+TEST(RtfReaderTest, MalformedInputNeitherCrashesNorHangs) {
+  QFile file(ORBELO_SOURCE_DIR "/resources/help/orbelo_aide.rtf");
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  const QByteArray help = file.readAll();
+  static const char* const kPieces[] = {"{", "}", "\\", "\\par ", "\\'", "\\'e", "\\'zz", "\\u", "\\u-",
+                                        "\\u99999999999 ", "\\uc", "\\uc-5", "\\bin", "\\bin999999 ",
+                                        "\\*", "{\\*", "\\fonttbl", "\\colortbl;", ";", "\\red300",
+                                        "\\cf", "\\cf-7", "\\cf99", "\\fs", "\\fs-3", "\\fs99999",
+                                        "\\b", "\\b0", "\\i", "\\ul", "\\plain", "\\line", "\\tab", "\\~",
+                                        "\\\r\n", "a", "é", "\x00", "\xff", "\x80", " ", "-12", "\\u-10179"};
+  std::mt19937 gen(20240611);
+  for (int round = 0; round < 3000; ++round) {
+    QByteArray data = "{\\rtf1 ";
+    if (round % 3 == 0) {
+      // The help document with a few bytes changed, cut or doubled.
+      data = help;
+      for (int k = 0; k < 8; ++k) {
+        const int at = static_cast<int>(gen() % data.size());
+        switch (gen() % 3) {
+          case 0: data[at] = static_cast<char>(gen() & 0xFF); break;
+          case 1: data.remove(at, static_cast<int>(gen() % 40)); break;
+          default: data.insert(at, kPieces[gen() % std::size(kPieces)]); break;
+        }
+        if (data.isEmpty()) data = "{";
+      }
+    } else {
+      const int pieces = static_cast<int>(gen() % 300);
+      for (int k = 0; k < pieces; ++k) {
+        if (gen() % 4 == 0) data.append(static_cast<char>(gen() & 0xFF));
+        else data.append(kPieces[gen() % std::size(kPieces)]);
+      }
+      if (round % 7 == 0) data.append(QByteArray(static_cast<int>(gen() % 3000), '{'));
+    }
+    QTextDocument doc;
+    ReadRtf(data, doc);
+    // Surrogates come only in pairs: the text is always valid Unicode.
+    const QString text = doc.toRawText();
+    for (int i = 0; i < text.size(); ++i) {
+      if (text[i].isHighSurrogate()) {
+        ASSERT_TRUE(i + 1 < text.size() && text[i + 1].isLowSurrogate()) << round;
+        ++i;
+      } else {
+        ASSERT_FALSE(text[i].isLowSurrogate()) << round;
+      }
+    }
+  }
+}
+
+}  // namespace
