@@ -15,7 +15,7 @@ fi
 packages=(g++ cmake ninja-build qt6-base-dev libgl-dev libgtest-dev libgmock-dev libbenchmark-dev fonts-liberation)
 if [[ "$mode" == test ]]; then
   # The browser test of the viewer page: Debian's chromium driven from Node.js.
-  packages+=(chromium nodejs npm)
+  packages+=(chromium nodejs npm ca-certificates)
 fi
 
 missing=()
