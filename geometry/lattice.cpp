@@ -71,7 +71,7 @@ void BuildModelLattice(DomeState& st, Window& win) {
                         : u2 == 0                ? "A3"
                                                  : "In";
       st.PointClass(t, s) = cls;
-      st.ModelPoints(++count) = LatticeKey(s, t) + cls;
+      st.ModelPoints(++count).assign(LatticeKey(s, t)).append(cls);
     }
   st.ModelPointCount = static_cast<std::int16_t>(count);
   st.ModelPoints.Shrink(count);
@@ -83,25 +83,31 @@ void BuildModelLattice(DomeState& st, Window& win) {
   st.CornerTriangles = {};
   const std::string corners[3] = {Joined(0, 1, 0, 0, 1, 0), Joined(a - 1, b, a, b, a - 1, b + 1),
                                   Joined(1 - b, a + b - 1, -b, a + b, -b, a + b - 1)};
+  // The point each corner triangle turns about: only its records need comparing.
+  const int cornerS[3] = {0, a - 1, 1 - b}, cornerT[3] = {1, b, a + b - 1};
   int n = 0;
   for (int p = 1; p <= count; ++p) {
     const std::string& record = st.ModelPoints(p);
     if (record[6] == 'S') continue;
     int s = 0, t = 0;
     ParseLatticeKey(record, s, t);
-    const std::string key = record.substr(0, 6);
     int ns[6], nt[6];
     for (int i = 1; i <= 6; ++i) {
       ns[i - 1] = s + st.NeighbourSteps(1, i);
       nt[i - 1] = t + st.NeighbourSteps(2, i);
       if (st.PointClass.Contains(nt[i - 1], ns[i - 1]) && st.PointClass(nt[i - 1], ns[i - 1]).empty())
         ClassifyOutsidePoint(st, ns[i - 1], nt[i - 1]);
-      st.LatticeSegments(++n) = key + "&" + LatticeKey(ns[i - 1], nt[i - 1]);
+      std::string& segment = st.LatticeSegments(++n);
+      segment.assign(record, 0, kLatticeKeyWidth).append(1, '&').append(LatticeKey(ns[i - 1], nt[i - 1]));
     }
     for (int i = 0; i < 6; ++i) {
       const int m = n - 5 + i;
       const int next = i < 5 ? m + 1 : n - 5;  // neighbour 1 follows neighbour 6
-      st.LatticeTriangles(m) = st.LatticeSegments(m) + "&" + st.LatticeSegments(next).substr(7, 6);
+      const std::string& from = st.LatticeSegments(m);
+      const std::string& to = st.LatticeSegments(next);
+      std::string& triangle = st.LatticeTriangles(m);
+      triangle.reserve(from.size() + 1 + kLatticeKeyWidth);
+      triangle.assign(from).append(1, '&').append(to, kLatticeKeyWidth + 1, kLatticeKeyWidth);
       st.LatticeTrianglePts(m) = {{static_cast<std::int16_t>(s), static_cast<std::int16_t>(ns[i]),
                                    static_cast<std::int16_t>(ns[(i + 1) % 6])},
                                   {static_cast<std::int16_t>(t), static_cast<std::int16_t>(nt[i]),
@@ -109,7 +115,7 @@ void BuildModelLattice(DomeState& st, Window& win) {
       // A corner triangle is always the first, third or fifth of its point.
       if (i < 5)
         for (int k = 0; k < 3; ++k)
-          if (st.LatticeTriangles(m) == corners[k]) st.CornerTriangles(k + 1) = static_cast<std::int16_t>(m);
+          if (s == cornerS[k] && t == cornerT[k] && triangle == corners[k]) st.CornerTriangles(k + 1) = static_cast<std::int16_t>(m);
     }
   }
 }

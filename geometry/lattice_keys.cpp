@@ -16,7 +16,23 @@ std::string FormatSigned(double value, int width) {
   return (n < 0 ? "-" : "+") + digits;
 }
 
-std::string LatticeKey(int s, int t) { return FormatSigned(s, 2) + ";" + FormatRight(t, 2); }
+std::string LatticeKey(int s, int t) {
+  char key[kLatticeKeyWidth];
+  if (WriteLatticeKey(key, s, t)) return std::string(key, kLatticeKeyWidth);
+  return FormatSigned(s, 2) + ";" + FormatRight(t, 2);
+}
+
+bool WriteLatticeKey(char* out, int s, int t) {
+  if (s < -99 || s > 99 || t < -9 || t > 99) return false;
+  const int m = s < 0 ? -s : s;
+  out[0] = s < 0 ? '-' : '+';
+  out[1] = m < 10 ? ' ' : static_cast<char>('0' + m / 10);
+  out[2] = static_cast<char>('0' + m % 10);
+  out[3] = ';';
+  out[4] = t < 0 ? '-' : t < 10 ? ' ' : static_cast<char>('0' + t / 10);
+  out[5] = static_cast<char>('0' + (t < 0 ? -t : t) % 10);
+  return true;
+}
 
 namespace {
 

@@ -27,7 +27,7 @@ inline void SizePolyhedronTablesFor(DomeState& st, int n, int gifMode = 0) {
 }
 
 // The start-up steps of the lattice neighbours, once around a point.
-inline void FillNeighbourSteps(DomeState& st) {
+inline void SetStartNeighbourSteps(DomeState& st) {
   const int steps[6][2] = {{0, -1}, {1, -1}, {1, 0}, {0, 1}, {-1, 1}, {-1, 0}};
   for (int k = 1; k <= 6; ++k) {
     st.NeighbourSteps(1, k) = static_cast<std::int16_t>(steps[k - 1][0]);
