@@ -32,6 +32,7 @@ FrmHelp::FrmHelp(QWidget* parent) : QWidget(parent, Qt::Window) {
   rtbAide_->setUndoRedoEnabled(false);
   rtbAide_->document()->setDefaultFont(QFont("DejaVu Sans", 10));
   rtbAide_->document()->setDocumentMargin(10);
+  rtbAide_->setTabStopDistance(24);  // the indent of the listed items
 
   pctFormules_ = new QLabel(this);
   pctFormules_->setObjectName("pctFormules");
