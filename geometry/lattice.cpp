@@ -51,7 +51,7 @@ void BuildModelLattice(DomeState& st, Window& win) {
   st.LatticeA = a;
   st.LatticeB = b;
   st.Density = static_cast<std::int16_t>(a * (a + b) + b * b);
-  // gcd(a, 0) = gcd(a, a) = a, as the face's corners need.
+  // gcd(a, 0) = gcd(a, a) = a.
   st.LatticeGcd = static_cast<std::int16_t>(std::gcd(a, b));
 
   // The points of the closed face, scanned by s, then t.
