@@ -18,8 +18,14 @@ if [[ "$mode" == test ]]; then
   packages+=(chromium nodejs npm ca-certificates)
 fi
 
+# A tool that is already on the PATH counts as installed, whoever packaged it (Node.js
+# from NodeSource, for instance, brings its own npm and conflicts with Debian's).
+declare -A provides=([nodejs]=node [npm]=npm [chromium]=chromium)
 missing=()
 for p in "${packages[@]}"; do
+  if [[ -n "${provides[$p]:-}" ]] && command -v "${provides[$p]}" >/dev/null 2>&1; then
+    continue
+  fi
   if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
     missing+=("$p")
   fi

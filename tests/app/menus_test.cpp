@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "app/captions.h"
+#include "app/draw_command.h"
 #include "app/menus.h"
 #include "app_fixture.h"
 #include "output/scene_file.h"
@@ -140,6 +143,24 @@ TEST_F(Menus, AScrollBarChangeShowsTheNewValueInItsBox) {
   win.SetValue("csv", 90);
   EXPECT_EQ(win.Text("txtv"), "90");
   EXPECT_TRUE(canvas.Ops.empty()) << "no picture stands yet";
+}
+
+TEST_F(Menus, WithAPictureStandingAScrollBarMoveDrawsTheSelectedStepAgain) {
+  DrawCommand(st, win, canvas);
+  ASSERT_EQ(st.DomeShown, 1);
+  ASSERT_TRUE(win.Enabled("csh"));
+  win.Click("mnuE1");  // chosen after the drawing of step 6
+  canvas.Reset();
+  win.Captions.clear();
+
+  win.SetValue("csh", win.Value("csh") + 5);
+
+  EXPECT_EQ(win.Text("txth"), "60");
+  EXPECT_GT(canvas.Count(CanvasOp::Clear), 0);
+  EXPECT_GT(canvas.Count(CanvasOp::Line), 0);
+  EXPECT_NE(std::find(win.Captions.begin(), win.Captions.end(),
+                      "Etude et visualisation des dômes géodésiques : étape préparatoire n° 1"),
+            win.Captions.end());
 }
 
 TEST_F(Menus, QuitEndsTheProgram) {
