@@ -31,10 +31,11 @@ QtCanvas::~QtCanvas() { EndPainting(); }
 
 const QImage& QtCanvas::Image() const {
   EndPainting();
+  EnsureImage();
   return image_;
 }
 
-void QtCanvas::EnsureImage() {
+void QtCanvas::EnsureImage() const {
   const QSize wanted = size().expandedTo(QSize(1, 1));
   if (image_.size() == wanted) return;
   QImage next(wanted, QImage::Format_RGB32);
@@ -86,7 +87,7 @@ void QtCanvas::UseBrush(bool solid, Rgb colour) {
   painterBrush_ = colour;
 }
 
-void QtCanvas::UpdateScale() {
+void QtCanvas::UpdateScale() const {
   const double w = image_.isNull() ? std::max(width(), 1) : image_.width();
   const double h = image_.isNull() ? std::max(height(), 1) : image_.height();
   scaleX_ = right_ != left_ ? w / (static_cast<double>(right_) - left_) : 1.0;

@@ -45,13 +45,13 @@ class QtCanvas : public QWidget, public Canvas {
   // shown, saved, cleared or resized.
   QPainter& Painter();
   void EndPainting() const;
-  void EnsureImage();
+  void EnsureImage() const;  // the image follows the widget's size, keeping what is drawn
   void UsePen(Rgb colour);
   void UseBrush(bool solid, Rgb colour);
-  void UpdateScale();
+  void UpdateScale() const;
   QPoint ToPixel(double x, double y) const;
 
-  QImage image_;
+  mutable QImage image_;
   mutable QPainter painter_;
   QFont labelFont_;
   Rgb pen_ = 0;
@@ -63,5 +63,5 @@ class QtCanvas : public QWidget, public Canvas {
   Rgb painterBrush_ = 0;
   int painterBrushKind_ = -1;  // -1 unknown, 0 none, 1 solid
   float left_ = 0, top_ = 1, right_ = 1, bottom_ = 0;
-  double scaleX_ = 1, scaleY_ = 1;
+  mutable double scaleX_ = 1, scaleY_ = 1;
 };
