@@ -162,6 +162,7 @@
   function prepareGeometry(scene) {
     var n = scene.count, xyz = scene.xyz, start = scene.start;
     var nx = new Float32Array(n), ny = new Float32Array(n), nz = new Float32Array(n);
+    var mx = new Float32Array(n), my = new Float32Array(n), mz = new Float32Array(n);
     var radius = 0;
     for (var p = 0; p < n; p++) {
       var a = start[p], b = start[p + 1], sx = 0, sy = 0, sz = 0, cx = 0, cy = 0, cz = 0;
@@ -179,8 +180,10 @@
       var len = Math.sqrt(sx * sx + sy * sy + sz * sz) || 1;
       if (sx * cx + sy * cy + sz * cz < 0) len = -len;
       nx[p] = sx / len; ny[p] = sy / len; nz[p] = sz / len;
+      mx[p] = cx / (b - a); my[p] = cy / (b - a); mz[p] = cz / (b - a);
     }
     scene.nx = nx; scene.ny = ny; scene.nz = nz;
+    scene.cx = mx; scene.cy = my; scene.cz = mz;
     scene.radius = Math.sqrt(radius);
     var extent = scene.radius;
     if (scene.plotRange) {
@@ -213,102 +216,177 @@
     return [1, 0, 0, 0, c, -s, 0, s, c];
   }
 
+  // The picture is rasterised by hand into an image of 32-bit pixels: tens of thousands
+  // of small faces cost a few milliseconds this way, where one path per face on a 2D
+  // context costs a tenth of a second and more without a graphics card.
   function Renderer(scene) {
     var n = scene.count, nv = scene.start[n];
     this.scene = scene;
     this.px = new Float32Array(nv);
     this.py = new Float32Array(nv);
-    this.key = new Uint16Array(n);
+    this.red = new Uint8Array(n);
+    this.green = new Uint8Array(n);
+    this.blue = new Uint8Array(n);
     this.layer = new Uint8Array(n);
+    this.bin = new Uint16Array(n);
     this.order = new Int32Array(n);
-    this.bucket = new Int32Array(32769);
-    this.colourText = new Array(32768);
+    this.bins = new Int32Array(kDepthBins + 1);
   }
 
-  // Draws the scene turned by rot on ctx (size w × h, background already white).
-  Renderer.prototype.draw = function (ctx, w, h, rot, zoom, transparent, edges) {
-    var s = this.scene, n = s.count, start = s.start, xyz = s.xyz;
-    var px = this.px, py = this.py, key = this.key, layer = this.layer;
+  var kDepthBins = 4096;
+
+  // Pixels are 0xAABBGGRR words (the byte order of ImageData on little-endian machines,
+  // which is every machine a browser runs on today).
+  function Raster(w, h, ctx) {
+    this.w = w;
+    this.h = h;
+    this.image = ctx.createImageData(w, h);
+    this.pix = new Uint32Array(this.image.data.buffer);
+  }
+
+  Raster.prototype.clear = function () { this.pix.fill(0xffffffff); };
+
+  // A triangle with its pixel centres inside; a pixel centre on an edge shared by two
+  // triangles belongs to exactly one of them, so a transparent face has no seams.
+  Raster.prototype.triangle = function (x0, y0, x1, y1, x2, y2, r, g, b, alpha) {
+    var area = (x1 - x0) * (y2 - y0) - (y1 - y0) * (x2 - x0);
+    if (area === 0 || area !== area) return;
+    if (area < 0) { var tx = x1, ty = y1; x1 = x2; y1 = y2; x2 = tx; y2 = ty; }
+    var w = this.w, h = this.h, pix = this.pix;
+    var loX = x0 < x1 ? (x0 < x2 ? x0 : x2) : (x1 < x2 ? x1 : x2), hiX = x0 > x1 ? (x0 > x2 ? x0 : x2) : (x1 > x2 ? x1 : x2);
+    var loY = y0 < y1 ? (y0 < y2 ? y0 : y2) : (y1 < y2 ? y1 : y2), hiY = y0 > y1 ? (y0 > y2 ? y0 : y2) : (y1 > y2 ? y1 : y2);
+    var minX = loX > 0 ? Math.floor(loX) : 0, maxX = hiX < w - 1 ? Math.ceil(hiX) : w - 1;
+    var minY = loY > 0 ? Math.floor(loY) : 0, maxY = hiY < h - 1 ? Math.ceil(hiY) : h - 1;
+    if (minX > maxX || minY > maxY) return;
+    // e(p) = (b - a) × (p - a), positive inside; its steps along x and y.
+    var ax = x1 - x0, ay = y1 - y0, bx = x2 - x1, by = y2 - y1, cx = x0 - x2, cy = y0 - y2;
+    var in0 = ay > 0 || (ay === 0 && ax < 0), in1 = by > 0 || (by === 0 && bx < 0), in2 = cy > 0 || (cy === 0 && cx < 0);
+    var px = minX + 0.5, py = minY + 0.5;
+    var row0 = ax * (py - y0) - ay * (px - x0);
+    var row1 = bx * (py - y1) - by * (px - x1);
+    var row2 = cx * (py - y2) - cy * (px - x2);
+    var opaque = alpha >= 1, packed = (0xff000000 | (b << 16) | (g << 8) | r) >>> 0;
+    var ka = alpha, kb = 1 - alpha, ar = r * ka, ag = g * ka, ab = b * ka;
+    for (var y = minY; y <= maxY; y++) {
+      var e0 = row0, e1 = row1, e2 = row2, at = y * w + minX;
+      for (var x = minX; x <= maxX; x++, at++) {
+        if ((e0 > 0 || (e0 === 0 && in0)) && (e1 > 0 || (e1 === 0 && in1)) && (e2 > 0 || (e2 === 0 && in2))) {
+          if (opaque) pix[at] = packed;
+          else {
+            var d = pix[at];
+            pix[at] = (0xff000000 | ((ab + ((d >>> 16) & 255) * kb) << 16) | ((ag + ((d >>> 8) & 255) * kb) << 8) |
+                       (ar + (d & 255) * kb)) >>> 0;
+          }
+        }
+        e0 -= ay; e1 -= by; e2 -= cy;
+      }
+      row0 += ax; row1 += bx; row2 += cx;
+    }
+  };
+
+  // A line `thickness` pixels wide, in grey level g.
+  Raster.prototype.line = function (x0, y0, x1, y1, g, alpha, thickness) {
+    var w = this.w, h = this.h, pix = this.pix;
+    var dx = x1 - x0, dy = y1 - y0, steps = Math.ceil(Math.max(Math.abs(dx), Math.abs(dy)));
+    if (steps !== steps || steps > 100000) return;
+    if (steps === 0) steps = 1;
+    var sx = dx / steps, sy = dy / steps, steep = Math.abs(dy) > Math.abs(dx);
+    var packed = (0xff000000 | (g << 16) | (g << 8) | g) >>> 0, ka = alpha, kb = 1 - alpha, ag = g * ka;
+    var x = x0, y = y0;
+    if (thickness === 1 && alpha >= 1) {
+      for (var j = 0; j <= steps; j++, x += sx, y += sy) {
+        if (x >= 0 && y >= 0 && x < w && y < h) pix[(y | 0) * w + (x | 0)] = packed;
+      }
+      return;
+    }
+    for (var i = 0; i <= steps; i++, x += sx, y += sy) {
+      for (var t = 0; t < thickness; t++) {
+        var ix = Math.floor(steep ? x + t - (thickness - 1) / 2 : x), iy = Math.floor(steep ? y : y + t - (thickness - 1) / 2);
+        if (ix < 0 || iy < 0 || ix >= w || iy >= h) continue;
+        var at = iy * w + ix;
+        if (alpha >= 1) pix[at] = packed;
+        else {
+          var d = pix[at];
+          pix[at] = (0xff000000 | ((ag + ((d >>> 16) & 255) * kb) << 16) | ((ag + ((d >>> 8) & 255) * kb) << 8) |
+                     (ag + (d & 255) * kb)) >>> 0;
+        }
+      }
+    }
+  };
+
+  // Draws the scene turned by rot into the raster: faces lit by the file's lights (fixed
+  // with respect to the viewer), sorted far to near, then their edges.
+  Renderer.prototype.draw = function (raster, rot, zoom, transparent, edges, ratio) {
+    var s = this.scene, n = s.count, start = s.start, xyz = s.xyz, w = raster.w, h = raster.h;
+    var px = this.px, py = this.py, red = this.red, green = this.green, blue = this.blue, layer = this.layer;
     var scale = zoom * 0.46 * Math.min(w, h) / s.extent, cx = w / 2, cy = h / 2;
     var r0 = rot[0], r1 = rot[1], r2 = rot[2], r3 = rot[3], r4 = rot[4], r5 = rot[5], r6 = rot[6], r7 = rot[7], r8 = rot[8];
-    var nv = start[n];
-    for (var v = 0; v < nv; v++) {
+    var nv = start[n], v, p;
+    for (v = 0; v < nv; v++) {
       var x = xyz[3 * v], y = xyz[3 * v + 1], z = xyz[3 * v + 2];
       px[v] = cx + scale * (r0 * x + r1 * y + r2 * z);
       py[v] = cy - scale * (r3 * x + r4 * y + r5 * z);
     }
     var lights = s.lights, nl = lights.length, ambient = 0.06;
-    var bucket = this.bucket;
-    bucket.fill(0);
-    for (var p = 0; p < n; p++) {
-      var ax = s.nx[p], ay = s.ny[p], az = s.nz[p];
+    var nxs = s.nx, nys = s.ny, nzs = s.nz, cxs = s.cx, cys = s.cy, czs = s.cz;
+    var light = this.lightTable || (this.lightTable = new Float64Array(6 * nl));
+    for (var q = 0; q < nl; q++) {
+      light[6 * q] = lights[q].dir[0]; light[6 * q + 1] = lights[q].dir[1]; light[6 * q + 2] = lights[q].dir[2];
+      light[6 * q + 3] = lights[q].colour[0]; light[6 * q + 4] = lights[q].colour[1]; light[6 * q + 5] = lights[q].colour[2];
+    }
+    var bin = this.bin, bins = this.bins, order = this.order, extent = s.extent;
+    bins.fill(0);
+    var m = 0;
+    for (p = 0; p < n; p++) {
+      var ax = nxs[p], ay = nys[p], az = nzs[p];
       var sx = r0 * ax + r1 * ay + r2 * az, sy = r3 * ax + r4 * ay + r5 * az, sz = r6 * ax + r7 * ay + r8 * az;
-      // Back layer: faces turned away, seen only through a transparent dome (from inside).
+      // Faces turned away are seen only through a transparent dome, from inside.
       var back = sz <= 0;
       layer[p] = back ? 1 : 0;
       if (back) {
-        if (!transparent) { key[p] = 0; continue; }
+        if (!transparent) continue;
         sx = -sx; sy = -sy; sz = -sz;
       }
-      var cr = ambient, cg = ambient, cb = ambient;
-      for (var l = 0; l < nl; l++) {
-        var d = lights[l].dir, k = sx * d[0] + sy * d[1] + sz * d[2];
-        if (k > 0) { var c = lights[l].colour; cr += k * c[0]; cg += k * c[1]; cb += k * c[2]; }
+      var lr = ambient, lg = ambient, lb = ambient;
+      for (var l = 0; l < 6 * nl; l += 6) {
+        var k = sx * light[l] + sy * light[l + 1] + sz * light[l + 2];
+        if (k > 0) { lr += k * light[l + 3]; lg += k * light[l + 4]; lb += k * light[l + 5]; }
       }
-      var q = (Math.min(31, Math.floor(Math.min(1, cr) * 31.99)) << 10) |
-              (Math.min(31, Math.floor(Math.min(1, cg) * 31.99)) << 5) |
-              Math.min(31, Math.floor(Math.min(1, cb) * 31.99));
-      key[p] = q;
+      red[p] = Math.round(Math.min(1, lr) * 255);
+      green[p] = Math.round(Math.min(1, lg) * 255);
+      blue[p] = Math.round(Math.min(1, lb) * 255);
+      // Painter's order: depth of the centre toward the viewer, in bins.
+      var depth = r6 * cxs[p] + r7 * cys[p] + r8 * czs[p];
+      var k2 = Math.floor((depth / extent + 1) * 0.5 * (kDepthBins - 1));
+      k2 = k2 < 0 ? 0 : k2 >= kDepthBins ? kDepthBins - 1 : k2;
+      bin[p] = k2;
+      bins[k2 + 1]++;
+      m++;
     }
-    // Painter's order in two layers: the far half first, then the near half; for a dome
-    // on a sphere the faces of one layer never hide each other, so within a layer the
-    // faces are grouped by colour, one fill per colour.
-    var layers = transparent ? [1, 0] : [0];
-    for (var li = 0; li < layers.length; li++) {
-      var want = layers[li];
-      bucket.fill(0);
-      var m = 0;
-      for (p = 0; p < n; p++) if (layer[p] === want) { bucket[key[p] + 1]++; m++; }
-      for (var b = 0; b < 32768; b++) bucket[b + 1] += bucket[b];
-      var order = this.order;
-      for (p = 0; p < n; p++) if (layer[p] === want) order[bucket[key[p]]++] = p;
-      ctx.globalAlpha = transparent ? (want === 1 ? 0.55 : 0.45) : 1;
-      var i = 0;
-      while (i < m) {
-        var kk = key[order[i]];
-        ctx.beginPath();
-        while (i < m && key[order[i]] === kk) { this.trace(ctx, order[i]); i++; }
-        ctx.fillStyle = this.colour(kk);
-        ctx.fill();
-      }
-      if (edges && s.edges) {
-        var g = Math.round(s.edgeGrey * 255);
-        ctx.strokeStyle = "rgb(" + g + "," + g + "," + g + ")";
-        ctx.lineWidth = s.edgeWidth;
-        ctx.lineJoin = "round";
-        ctx.globalAlpha = transparent ? (want === 1 ? 0.35 : 0.8) : 1;
-        ctx.beginPath();
-        for (i = 0; i < m; i++) this.trace(ctx, order[i]);
-        ctx.stroke();
-      }
-    }
-    ctx.globalAlpha = 1;
-  };
+    for (var b = 0; b < kDepthBins; b++) bins[b + 1] += bins[b];
+    for (p = 0; p < n; p++) if (transparent || layer[p] === 0) order[bins[bin[p]]++] = p;
 
-  Renderer.prototype.trace = function (ctx, p) {
-    var a = this.scene.start[p], b = this.scene.start[p + 1], px = this.px, py = this.py;
-    ctx.moveTo(px[a], py[a]);
-    for (var v = a + 1; v < b; v++) ctx.lineTo(px[v], py[v]);
-    ctx.closePath();
-  };
-
-  Renderer.prototype.colour = function (k) {
-    var t = this.colourText[k];
-    if (!t) {
-      var r = Math.round(((k >> 10) & 31) * 255 / 31), g = Math.round(((k >> 5) & 31) * 255 / 31), b = Math.round((k & 31) * 255 / 31);
-      t = this.colourText[k] = "rgb(" + r + "," + g + "," + b + ")";
+    var grey = Math.round(s.edgeGrey * 255), thickness = Math.max(1, Math.round(s.edgeWidth * (ratio || 1)));
+    var showEdges = edges && s.edges;
+    // Faces only a few pixels wide would drown in their edges: the edges fade with the
+    // faces' size on screen (about the side of a face, from the dome's area and count).
+    var faceSide = Math.sqrt(2 * Math.PI * (scale * s.radius) * (scale * s.radius) / Math.max(1, n));
+    var fade = Math.max(0.25, Math.min(1, faceSide / 8));
+    for (var i = 0; i < m; i++) {
+      p = order[i];
+      var a = start[p], e = start[p + 1], far = layer[p] === 1;
+      var alpha = transparent ? (far ? 0.55 : 0.45) : 1;
+      for (v = a + 1; v + 1 < e; v++) {
+        raster.triangle(px[a], py[a], px[v], py[v], px[v + 1], py[v + 1], red[p], green[p], blue[p], alpha);
+      }
+      if (showEdges) {
+        var ea = (transparent ? (far ? 0.35 : 0.8) : 1) * fade;
+        for (v = a; v < e; v++) {
+          var u = v + 1 < e ? v + 1 : a;
+          raster.line(px[v], py[v], px[u], py[u], grey, ea, thickness);
+        }
+      }
     }
-    return t;
   };
 
   // ---------------------------------------------------------------------------------
@@ -356,9 +434,13 @@
     this.transparent = this.checkbox(controls, "orbelo-transparent", "Transparente", false);
     this.stereo = this.checkbox(controls, "orbelo-stereo", "En relief (lunettes rouge-cyan)", false);
     this.edges = this.checkbox(controls, "orbelo-edges", "Arêtes", true);
-    root.appendChild(element("p", { "class": "orbelo-hint" },
+    this.hint = root.appendChild(element("p", { "class": "orbelo-hint" },
       "Faites glisser la souris sur la géode pour la tourner ; la molette l'agrandit ou la réduit. " +
       "Les flèches du clavier la tournent aussi."));
+
+    // The picture and its controls wait for a scene.
+    this.parts = [stage, controls, this.hint];
+    this.parts.forEach(function (part) { part.hidden = true; });
 
     this.spinButton.addEventListener("click", function () { self.setSpinning(!self.spinning); });
     larger.addEventListener("click", function () { self.setZoom(self.zoom * 1.25); });
@@ -462,52 +544,38 @@
     if (this.spinning) this.request();
   };
 
+  Viewer.prototype.raster = function (k, ctx, w, h) {
+    this.rasters = this.rasters || [];
+    var r = this.rasters[k];
+    if (!r || r.w !== w || r.h !== h) r = this.rasters[k] = new Raster(w, h, ctx);
+    return r;
+  };
+
   Viewer.prototype.paint = function () {
     var canvas = this.canvas, ctx = canvas.getContext("2d"), w = canvas.width, h = canvas.height;
-    ctx.globalCompositeOperation = "source-over";
-    ctx.fillStyle = "#ffffff";
-    ctx.fillRect(0, 0, w, h);
-    if (!this.renderer) return;
-    var transparent = this.transparent.checked, edges = this.edges.checked;
-    if (!this.stereo.checked) {
-      this.renderer.draw(ctx, w, h, this.rot, this.zoom, transparent, edges);
-      return;
+    var main = this.raster(0, ctx, w, h);
+    main.clear();
+    if (this.renderer) {
+      var transparent = this.transparent.checked, edges = this.edges.checked;
+      if (!this.stereo.checked) {
+        this.renderer.draw(main, this.rot, this.zoom, transparent, edges, this.ratio);
+      } else {
+        // Red-cyan relief: the left eye's view, in grey, in the red channel and the right
+        // eye's in green and blue; the two views are turned 2.5° apart about the vertical.
+        var eye = 2.5 * Math.PI / 180, right = this.raster(1, ctx, w, h);
+        right.clear();
+        this.renderer.draw(main, multiply(turnAboutUp(eye / 2), this.rot), this.zoom, transparent, edges, this.ratio);
+        this.renderer.draw(right, multiply(turnAboutUp(-eye / 2), this.rot), this.zoom, transparent, edges, this.ratio);
+        var pl = main.pix, pr = right.pix;
+        for (var i = 0; i < pl.length; i++) {
+          var a = pl[i], b = pr[i];
+          var gl = ((a & 255) * 77 + ((a >>> 8) & 255) * 150 + ((a >>> 16) & 255) * 29) >>> 8;
+          var gr = ((b & 255) * 77 + ((b >>> 8) & 255) * 150 + ((b >>> 16) & 255) * 29) >>> 8;
+          pl[i] = (0xff000000 | (gr << 16) | (gr << 8) | gl) >>> 0;
+        }
+      }
     }
-    // Red-cyan relief: the left eye's view in the red channel, the right eye's in green
-    // and blue, the two views turned 2.5° apart about the vertical.
-    var eye = 2.5 * Math.PI / 180;
-    var left = this.eyeCanvas(0, w, h), right = this.eyeCanvas(1, w, h);
-    this.drawEye(left, w, h, multiply(turnAboutUp(eye / 2), this.rot), "#ff0000", transparent, edges);
-    this.drawEye(right, w, h, multiply(turnAboutUp(-eye / 2), this.rot), "#00ffff", transparent, edges);
-    ctx.fillStyle = "#000000";
-    ctx.fillRect(0, 0, w, h);
-    ctx.globalCompositeOperation = "lighter";
-    ctx.drawImage(left, 0, 0);
-    ctx.drawImage(right, 0, 0);
-    ctx.globalCompositeOperation = "source-over";
-  };
-
-  Viewer.prototype.eyeCanvas = function (k, w, h) {
-    this.eyes = this.eyes || [];
-    var c = this.eyes[k] || (this.eyes[k] = document.createElement("canvas"));
-    if (c.width !== w || c.height !== h) { c.width = w; c.height = h; }
-    return c;
-  };
-
-  Viewer.prototype.drawEye = function (c, w, h, rot, filter, transparent, edges) {
-    var ctx = c.getContext("2d");
-    ctx.globalCompositeOperation = "source-over";
-    ctx.fillStyle = "#ffffff";
-    ctx.fillRect(0, 0, w, h);
-    // Each eye sees a grey picture, so colours do not fight the filters of the glasses.
-    this.renderer.draw(ctx, w, h, rot, this.zoom, transparent, edges);
-    ctx.globalCompositeOperation = "saturation";
-    ctx.fillStyle = "#808080";
-    ctx.fillRect(0, 0, w, h);
-    ctx.globalCompositeOperation = "multiply";
-    ctx.fillStyle = filter;
-    ctx.fillRect(0, 0, w, h);
-    ctx.globalCompositeOperation = "source-over";
+    ctx.putImageData(main.image, 0, 0);
   };
 
   Viewer.prototype.show = function (text, name) {
@@ -521,6 +589,7 @@
     this.scene = scene;
     this.renderer = new Renderer(scene);
     this.fallback.hidden = true;
+    this.parts.forEach(function (part) { part.hidden = false; });
     this.status.textContent = name + " : " + formatCount(scene.count) + " polygones";
     this.status.setAttribute("data-count", String(scene.count));
     this.status.setAttribute("data-load-ms", String(Math.round(performance.now() - started)));
