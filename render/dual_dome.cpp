@@ -10,27 +10,31 @@ namespace {
 
 const char* const kCaptionStep7 = "Etude et visualisation des dômes géodésiques : étape finale n° 7";
 const char* const kFramePrefix = "GéoDualWik";
+// The picture builds up hexagon by hexagon, shown at most at the rate of a screen: a
+// refresh after each of the thousands of hexagons of a large dual would cost more than
+// drawing them.
+constexpr double kRefreshInterval = 1.0 / 60;
 
 // Fills the face when its mean point faces the viewer; hexagons test the 32-bit sum of
 // their six y values, N-gons the mean. Returns whether it was filled.
 bool FillDualFace(const DomeState& st, Canvas& canvas, const Window& win, const DualFace& face) {
-  PixelPoint px[6];
+  if (face.Count == 0) return false;
   double mx = 0, my = 0, mz = 0;
   float ySum = 0;
   for (int c = 0; c < face.Count; ++c) {
     const auto& p = face.Corners[c];
-    px[c] = WorldToPixel(st, p[0], p[2]);
     mx += p[0];
     my += p[1];
     mz += p[2];
     ySum += p[1];
   }
-  if (face.Count == 0) return false;
   mx /= face.Count;
   my /= face.Count;
   mz /= face.Count;
   const bool front = face.Count == 6 ? ySum > 0 : my > 0;
   if (!front) return false;
+  PixelPoint px[6];
+  for (int c = 0; c < face.Count; ++c) px[c] = WorldToPixel(st, face.Corners[c][0], face.Corners[c][2]);
   canvas.SetFillColour(ComputeFaceColour(st, win, mx, my, mz));
   canvas.FillPolygonPx(px, face.Count);
   return true;
@@ -60,11 +64,17 @@ void DrawDualDome(DomeState& st, Canvas& canvas, Window& win) {
     FillDualFace(st, canvas, win, face);
   }
   const int hexagons = HexagonCount(st);
+  double shown = win.MonotonicSeconds();
   for (int h = 1; h <= hexagons; ++h) {
     const DualFace face = HexagonFace(st, h, false, 0);
     if (scene) WriteDualFace(st, face, h == hexagons);
-    // The picture builds up hexagon by hexagon.
-    if (FillDualFace(st, canvas, win, face)) canvas.RefreshCanvas();
+    if (FillDualFace(st, canvas, win, face)) {
+      const double now = win.MonotonicSeconds();
+      if (now - shown >= kRefreshInterval) {
+        canvas.RefreshCanvas();
+        shown = now;
+      }
+    }
   }
   canvas.RefreshCanvas();
   if (win.Checked("mnuBmp")) SaveDomeBmp(st, canvas, win);

@@ -1,0 +1,223 @@
+// Speed of the largest domes on the real canvas (offscreen): step 6 and step 7 for
+// N = 5, a = 33, b = 0 (71 040 triangle computations), and the 36 frames of step 6 kept
+// in memory.
+
+#include <QApplication>
+#include <QImage>
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cmath>
+#include <memory>
+#include <vector>
+
+#include "platform/qt_canvas.h"
+#include "render/dome.h"
+#include "render/dome_test_state.h"
+#include "render/dual_dome.h"
+#include "support/fake_canvas.h"
+#include "support/fake_window.h"
+
+namespace {
+
+// The real canvas, whose saved pictures stay in memory instead of going to files.
+class InMemoryFrames : public Canvas {
+ public:
+  explicit InMemoryFrames(QtCanvas& canvas) : c_(canvas) {}
+  std::vector<QImage> Frames;
+  bool Keep = true;
+
+  void SetWorldWindow(float l, float t, float r, float b) override { c_.SetWorldWindow(l, t, r, b); }
+  void ClearCanvas() override { c_.ClearCanvas(); }
+  void DrawLine(double x1, double y1, double x2, double y2, Rgb c) override { c_.DrawLine(x1, y1, x2, y2, c); }
+  void DrawCircle(double x, double y, double r, Rgb c) override { c_.DrawCircle(x, y, r, c); }
+  void PlotPoint(double x, double y, Rgb c) override { c_.PlotPoint(x, y, c); }
+  void PrintLabel(double x, double y, const std::string& t) override { c_.PrintLabel(x, y, t); }
+  void SetPenColour(Rgb c) override { c_.SetPenColour(c); }
+  Rgb PenColour() const override { return c_.PenColour(); }
+  void SetFillColour(Rgb c) override { c_.SetFillColour(c); }
+  void SetFillStyle(FillStyle s) override { c_.SetFillStyle(s); }
+  void FillPolygonPx(const PixelPoint* p, int n) override { c_.FillPolygonPx(p, n); }
+  void RefreshCanvas() override { c_.RefreshCanvas(); }
+  bool SaveCanvasBmp(const std::string&) override {
+    if (Keep) Frames.push_back(c_.Image().copy());
+    else Frames.emplace_back();
+    return false;  // nothing reaches the disc
+  }
+  int PixelWidth() const override { return c_.PixelWidth(); }
+  int PixelHeight() const override { return c_.PixelHeight(); }
+  double OuterAspect() const override { return c_.OuterAspect(); }
+
+ private:
+  QtCanvas& c_;
+};
+
+// A canvas that only counts the fills: what the computations cost without drawing.
+class CountingCanvas : public FakeCanvas {
+ public:
+  long Fills = 0;
+  void SetFillColour(Rgb) override {}
+  void FillPolygonPx(const PixelPoint*, int) override { ++Fills; }
+  void DrawLine(double, double, double, double, Rgb) override {}
+  void RefreshCanvas() override {}
+  void ClearCanvas() override {}
+};
+
+// The fake window with the real clock, so that the refreshes come as in the program.
+class ClockedWindow : public FakeWindow {
+ public:
+  double MonotonicSeconds() override {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+  }
+  float TimeOfDay() override { return static_cast<float>(std::fmod(MonotonicSeconds(), 86400.0)); }
+};
+
+struct LargestDome {
+  DomeState st;
+  ClockedWindow win;
+  QtCanvas canvas;
+  LargestDome() {
+    canvas.resize(633, 481);
+    BuildDome(st, win, 5, 33, 0, true, canvas.PixelWidth(), canvas.PixelHeight());
+    st.AppDir = "/nonexistent-orbelo-bench/";
+    canvas.SetWorldWindow(st.WorldLeft, st.WorldTop, st.WorldRight, st.WorldBottom);
+    canvas.SetPenColour(MakeRgb(0, 0, 0));
+    canvas.ClearCanvas();
+  }
+};
+
+LargestDome& Dome() {
+  static LargestDome dome;
+  return dome;
+}
+
+void BM_Step6(benchmark::State& state) {
+  LargestDome& d = Dome();
+  SelectStep(d.st, 6);
+  d.st.GifMode = 0;
+  DomeDrawOptions options;
+  options.FillEveryOccurrence = state.range(0) != 0;
+  for (auto _ : state) {
+    DrawDome(d.st, d.canvas, d.win, 2, options);
+    benchmark::DoNotOptimize(d.canvas.Image().constBits());
+  }
+}
+BENCHMARK(BM_Step6)->Arg(0)->Arg(1)->ArgName("every")->Unit(benchmark::kMillisecond);
+
+// The same picture without the canvas: the computations alone, and the number of fills
+// the canvas receives.
+void BM_Step6Computations(benchmark::State& state) {
+  LargestDome& d = Dome();
+  SelectStep(d.st, 6);
+  d.st.GifMode = 0;
+  CountingCanvas counting;
+  long fills = 0;
+  for (auto _ : state) {
+    counting.Fills = 0;
+    DrawDome(d.st, counting, d.win, 2);
+    fills = counting.Fills;
+  }
+  state.counters["fills"] = static_cast<double>(fills);
+}
+BENCHMARK(BM_Step6Computations)->Unit(benchmark::kMillisecond);
+
+// What one fill of a small triangle costs the canvas: 10 000 triangles of about the size
+// of the largest dome's, each in its own colour.
+void BM_CanvasSmallTriangles(benchmark::State& state) {
+  LargestDome& d = Dome();
+  for (auto _ : state) {
+    d.canvas.ClearCanvas();
+    for (int i = 0; i < 10000; ++i) {
+      const int x = 100 + (i % 100) * 4, y = 100 + (i / 100) * 3;
+      const PixelPoint p[3] = {{x, y}, {x + 4, y}, {x + 2, y + 3}};
+      d.canvas.SetFillColour(MakeRgb(i & 255, (i >> 3) & 255, 200));
+      d.canvas.FillPolygonPx(p, 3);
+    }
+    benchmark::DoNotOptimize(d.canvas.Image().constBits());
+  }
+}
+BENCHMARK(BM_CanvasSmallTriangles)->Unit(benchmark::kMillisecond);
+
+// 6 000 hexagons, the front half of the largest dual, with or without a refresh of the
+// canvas after each (the dual dome refreshes after every hexagon it fills).
+void BM_CanvasHexagons(benchmark::State& state) {
+  LargestDome& d = Dome();
+  const bool refresh = state.range(0) != 0;
+  for (auto _ : state) {
+    d.canvas.ClearCanvas();
+    for (int i = 0; i < 6000; ++i) {
+      const int x = 100 + (i % 100) * 4, y = 100 + (i / 100) * 4;
+      const PixelPoint p[6] = {{x, y}, {x + 2, y}, {x + 3, y + 2}, {x + 2, y + 4}, {x, y + 4}, {x - 1, y + 2}};
+      d.canvas.SetFillColour(MakeRgb(i & 255, (i >> 3) & 255, 200));
+      d.canvas.FillPolygonPx(p, 6);
+      if (refresh) d.canvas.RefreshCanvas();
+    }
+    benchmark::DoNotOptimize(d.canvas.Image().constBits());
+  }
+}
+BENCHMARK(BM_CanvasHexagons)->Arg(0)->Arg(1)->ArgName("refresh")->Unit(benchmark::kMillisecond);
+
+// Step 7 run alone: the mode-1 pass that fills the corner tables, then the dual dome.
+void BM_Step7(benchmark::State& state) {
+  LargestDome& d = Dome();
+  SelectStep(d.st, 7);
+  d.st.GifMode = 0;
+  for (auto _ : state) {
+    DrawDome(d.st, d.canvas, d.win, 1);
+    DrawDualDome(d.st, d.canvas, d.win);
+    benchmark::DoNotOptimize(d.canvas.Image().constBits());
+  }
+}
+BENCHMARK(BM_Step7)->Unit(benchmark::kMillisecond);
+
+// The mode-1 pass alone: the corner tables of the dual.
+void BM_CornerTables(benchmark::State& state) {
+  LargestDome& d = Dome();
+  SelectStep(d.st, 7);
+  d.st.GifMode = 0;
+  for (auto _ : state) {
+    DrawDome(d.st, d.canvas, d.win, 1);
+    benchmark::DoNotOptimize(d.st.HexagonVertices(1, 1, 1));
+  }
+}
+BENCHMARK(BM_CornerTables)->Unit(benchmark::kMillisecond);
+
+// The dual dome alone, from corner tables already filled.
+void BM_DualDomeOnly(benchmark::State& state) {
+  LargestDome& d = Dome();
+  SelectStep(d.st, 7);
+  d.st.GifMode = 0;
+  DrawDome(d.st, d.canvas, d.win, 1);
+  for (auto _ : state) {
+    DrawDualDome(d.st, d.canvas, d.win);
+    benchmark::DoNotOptimize(d.canvas.Image().constBits());
+  }
+}
+BENCHMARK(BM_DualDomeOnly)->Unit(benchmark::kMillisecond);
+
+void BM_Step6Frames(benchmark::State& state) {
+  LargestDome& d = Dome();
+  SelectStep(d.st, 6);
+  d.st.GifMode = 1;
+  InMemoryFrames frames(d.canvas);
+  frames.Keep = state.range(0) != 0;
+  for (auto _ : state) {
+    frames.Frames.clear();
+    DrawDomeFrames(d.st, frames, d.win);
+    if (frames.Frames.size() != 36) state.SkipWithError("not 36 frames");
+  }
+  d.st.GifMode = 0;
+}
+BENCHMARK(BM_Step6Frames)->Arg(1)->Arg(0)->ArgName("keep")->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

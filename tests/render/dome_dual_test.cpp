@@ -1,0 +1,229 @@
+// The dual dome of step 7: N-gons about the polyhedron vertices, then hexagons.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "render/dome.h"
+#include "render/dome_test_state.h"
+#include "render/dual_dome.h"
+#include "render/dual_faces.h"
+#include "render/shading.h"
+#include "render/step1.h"
+#include "support/fake_canvas.h"
+#include "support/fake_window.h"
+
+namespace {
+
+struct DualCase {
+  const char* Name;
+  int N, A, B;
+  int Ngons, Hexagons;
+};
+
+// Step 7 alone, as the sequencer runs it: the mode-1 pass, then the dual.
+void PrepareDual(DomeState& st, FakeWindow& win, const DualCase& c) {
+  BuildDome(st, win, c.N, c.A, c.B, true);
+  SelectStep(st, 7);
+  FakeCanvas scratch;
+  DrawDome(st, scratch, win, 1);
+}
+
+class DualFaces : public ::testing::TestWithParam<DualCase> {};
+
+// The dual of the polyhedron itself for a = 1, b = 0, and the N-gons and hexagons of the
+// larger domes; every corner lies on the sphere.
+TEST_P(DualFaces, CountsAndCornersOnTheSphere) {
+  const DualCase& c = GetParam();
+  DomeState st;
+  FakeWindow win;
+  PrepareDual(st, win, c);
+  const std::vector<DualFace> faces = BuildDualFaces(st);
+  ASSERT_EQ(static_cast<int>(faces.size()), c.Ngons + c.Hexagons);
+  const double r = st.Circumradius;
+  for (std::size_t i = 0; i < faces.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(faces[i].Count, i < static_cast<std::size_t>(c.Ngons) ? c.N : 6);
+    for (int k = 0; k < faces[i].Count; ++k) {
+      const auto& p = faces[i].Corners[k];
+      EXPECT_NEAR(std::sqrt(double(p[0]) * p[0] + double(p[1]) * p[1] + double(p[2]) * p[2]), r, 1e-5);
+    }
+    // Corners go once round the face: consecutive corners are neighbours, no corner twice.
+    for (int k = 0; k < faces[i].Count; ++k)
+      for (int m = k + 1; m < faces[i].Count; ++m) {
+        const auto &p = faces[i].Corners[k], &q = faces[i].Corners[m];
+        EXPECT_GT(std::hypot(p[0] - q[0], p[1] - q[1], p[2] - q[2]), 1e-3);
+      }
+  }
+  // The picture fills exactly the faces that look at the viewer.
+  FakeCanvas canvas;
+  DrawDualDome(st, canvas, win);
+  int front = 0;
+  for (const DualFace& f : faces) {
+    double my = 0;
+    float ySum = 0;
+    for (int k = 0; k < f.Count; ++k) { my += f.Corners[k][1]; ySum += f.Corners[k][1]; }
+    front += f.Count == 6 ? ySum > 0 : my > 0;
+  }
+  EXPECT_EQ(canvas.Count(CanvasOp::Polygon), front);
+  EXPECT_GT(front, 0);
+  EXPECT_LT(front, static_cast<int>(faces.size()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Domes, DualFaces,
+                         ::testing::Values(DualCase{"tetrahedron_1_0", 3, 1, 0, 4, 0}, DualCase{"cube_1_0", 4, 1, 0, 6, 0},
+                                           DualCase{"dodecahedron_1_0", 5, 1, 0, 12, 0},
+                                           DualCase{"octahedron_1_1", 4, 1, 1, 6, 8},
+                                           DualCase{"icosahedron_1_1", 5, 1, 1, 12, 20},
+                                           DualCase{"icosahedron_2_0", 5, 2, 0, 12, 60},
+                                           DualCase{"icosahedron_3_1", 5, 3, 1, 12, 120}),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
+// a = 1, b = 0 on the octahedron: the squares of the cube, whose corners are the pushed
+// face centres (±R/√3, ±R/√3, ±R/√3), four about each vertex.
+TEST(DualDome, CubeCornersArePushedFaceCentres) {
+  DomeState st;
+  FakeWindow win;
+  BuildDome(st, win, 4, 1, 0);
+  const double third = st.Circumradius / std::sqrt(3.0);
+  const std::vector<DualFace> faces = BuildDualFaces(st);
+  ASSERT_EQ(faces.size(), 6u);
+  for (int v = 1; v <= 6; ++v) {
+    SCOPED_TRACE(v);
+    for (int k = 0; k < 4; ++k)
+      for (int r = 0; r < 3; ++r) EXPECT_NEAR(std::fabs(faces[v - 1].Corners[k][r]), third, 1e-5);
+    // The square about vertex v has every corner on v's side.
+    for (int k = 0; k < 4; ++k) {
+      double dot = 0;
+      for (int r = 0; r < 3; ++r) dot += faces[v - 1].Corners[k][r] * st.ViewVertices(r + 1, v);
+      EXPECT_GT(dot, 0);
+    }
+  }
+}
+
+// The N records of each vertex are taken in increasing position p, whatever order the
+// table holds them in.
+TEST(DualDome, NgonRecordsInVertexThenPositionOrder) {
+  DomeState st;
+  FakeWindow win;
+  PrepareDual(st, win, {"", 5, 3, 1, 12, 120});
+  const std::vector<int> order = NgonRecordOrder(st);
+  ASSERT_EQ(order.size(), 60u);
+  for (std::size_t k = 0; k < order.size(); ++k) {
+    EXPECT_EQ(st.NgonVertices(4, order[k]), static_cast<float>(k / 5 + 1));
+    EXPECT_EQ(st.NgonVertices(5, order[k]), static_cast<float>(k % 5 + 1));
+  }
+  // The pentagon about vertex 1 starts from the record of position 1.
+  const DualFace pentagon = NgonFace(st, order, 1, false, 0);
+  for (int r = 0; r < 3; ++r) EXPECT_EQ(pentagon.Corners[0][r], st.NgonVertices(r + 1, order[0]));
+}
+
+TEST(DualDome, CaptionFillsInTheFaceShadeAndFinalRefresh) {
+  DomeState st;
+  FakeWindow win;
+  PrepareDual(st, win, {"", 4, 1, 1, 6, 8});
+  win.LetEventsRunCount = 0;
+  FakeCanvas canvas;
+  canvas.SetPenColour(MakeRgb(255, 255, 255));
+  DrawDualDome(st, canvas, win);
+  EXPECT_EQ(win.Caption(), "Etude et visualisation des dômes géodésiques : étape finale n° 7");
+  ASSERT_FALSE(canvas.Ops.empty());
+  EXPECT_EQ(canvas.Ops[1].What, CanvasOp::Clear);  // after the pen of the test
+  EXPECT_EQ(canvas.Ops.back().What, CanvasOp::Refresh);
+  EXPECT_EQ(win.LetEventsRunCount, 0);
+  const std::vector<DualFace> faces = BuildDualFaces(st);
+  std::size_t next = 0;
+  std::vector<const CanvasOp*> polys;
+  for (const auto& op : canvas.Ops)
+    if (op.What == CanvasOp::Polygon) polys.push_back(&op);
+  for (const DualFace& f : faces) {
+    double m[3] = {0, 0, 0};
+    for (int k = 0; k < f.Count; ++k)
+      for (int r = 0; r < 3; ++r) m[r] += f.Corners[k][r];
+    for (double& x : m) x /= f.Count;
+    float ySum = 0;
+    for (int k = 0; k < f.Count; ++k) ySum += f.Corners[k][1];
+    if (!(f.Count == 6 ? ySum > 0 : m[1] > 0)) continue;
+    ASSERT_LT(next, polys.size());
+    const CanvasOp& op = *polys[next++];
+    ASSERT_EQ(static_cast<int>(op.Points.size()), f.Count);
+    EXPECT_EQ(op.Colour, ComputeFaceColour(st, win, m[0], m[1], m[2]));
+    EXPECT_EQ(op.PenAtTime, MakeRgb(255, 255, 255));
+    for (int k = 0; k < f.Count; ++k) {
+      const PixelPoint want = WorldToPixel(st, f.Corners[k][0], f.Corners[k][2]);
+      EXPECT_EQ(op.Points[k].X, want.X);
+      EXPECT_EQ(op.Points[k].Y, want.Y);
+    }
+  }
+  EXPECT_EQ(next, polys.size());
+}
+
+// The picture is shown as it builds up, hexagon by hexagon, at most once a screen frame:
+// with each hexagon taking longer than a frame, after every hexagon filled.
+TEST(DualDome, RefreshAfterEachHexagonFilled) {
+  DomeState st;
+  FakeWindow win;
+  PrepareDual(st, win, {"", 5, 2, 0, 12, 60});
+  int frontHexagons = 0;
+  for (const DualFace& f : BuildDualFaces(st)) {
+    float ySum = 0;
+    for (int k = 0; k < f.Count; ++k) ySum += f.Corners[k][1];
+    frontHexagons += f.Count == 6 && ySum > 0;
+  }
+  ASSERT_GT(frontHexagons, 0);
+  win.ClockTick = 0.05;
+  FakeCanvas slow;
+  DrawDualDome(st, slow, win);
+  EXPECT_EQ(slow.Count(CanvasOp::Refresh), frontHexagons + 1);
+  // Faster than a screen: only the final picture.
+  win.ClockTick = 0;
+  FakeCanvas fast;
+  DrawDualDome(st, fast, win);
+  EXPECT_EQ(fast.Count(CanvasOp::Refresh), 1);
+}
+
+// GifMode: 36 frames after the picture, turned by 1, 3, ..., 71 degrees; the caption stays.
+// About the vertical axis the cube's corner (R/√3)(1, 1, 1) of the square about vertex 1
+// turns to x = (R/√3)(cos θ − sin θ).
+TEST(DualFrames, ThirtySixTurnedFrames) {
+  DomeState st;
+  FakeWindow win;
+  BuildDome(st, win, 4, 1, 0);
+  SelectStep(st, 7);
+  st.GifMode = 1;
+  st.AxisX = 0;
+  st.AxisY = 0;
+  st.AxisZ = 1;
+  win.SetBusyPointer();
+  FakeCanvas canvas;
+  DrawDualDome(st, canvas, win);
+  EXPECT_EQ(canvas.Count(CanvasOp::Clear), 1 + 36);
+  EXPECT_EQ(win.Caption(), "Etude et visualisation des dômes géodésiques : étape finale n° 7");
+  EXPECT_FALSE(win.Busy);
+
+  // The corner (R/√3)(1, 1, 1) of the square about (0, R, 0), which faces the viewer in
+  // every frame, is seen at x = (R/√3)(cos θ − sin θ), z = R/√3.
+  const double third = st.Circumradius / std::sqrt(3.0);
+  auto seenAt = [&](int degrees) {
+    const double theta = double(st.PiValue) * degrees / 180;
+    return WorldToPixel(st, third * (std::cos(theta) - std::sin(theta)), third);
+  };
+  std::vector<std::vector<PixelPoint>> corners(37);
+  int frame = -1;
+  for (const auto& op : canvas.Ops) {
+    if (op.What == CanvasOp::Clear) ++frame;
+    if (op.What == CanvasOp::Polygon && frame >= 0) corners[frame].insert(corners[frame].end(), op.Points.begin(), op.Points.end());
+  }
+  auto has = [&](int f, PixelPoint p) {
+    return std::any_of(corners[f].begin(), corners[f].end(), [p](PixelPoint q) { return q.X == p.X && q.Y == p.Y; });
+  };
+  for (int f = 0; f <= 36; ++f) {
+    SCOPED_TRACE(f);
+    EXPECT_TRUE(has(f, seenAt(f == 0 ? 0 : 2 * f - 1)));
+  }
+  EXPECT_FALSE(has(1, seenAt(0)));
+  EXPECT_EQ(frame, 36);
+}
+
+}  // namespace
