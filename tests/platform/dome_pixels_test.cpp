@@ -1,0 +1,121 @@
+// The domes of steps 6 and 7 as the real canvas shows them.
+
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <cmath>
+
+#include "platform/qt_canvas.h"
+#include "render/dome.h"
+#include "render/dome_test_state.h"
+#include "render/dual_dome.h"
+#include "render/shading.h"
+#include "render/step1.h"
+#include "support/fake_window.h"
+
+namespace {
+
+class DomePixels : public ::testing::Test {
+ protected:
+  DomeState st;
+  FakeWindow win;
+  QtCanvas canvas;
+
+  void Build(int n, int a, int b, bool turn) {
+    canvas.resize(633, 481);
+    BuildDome(st, win, n, a, b, turn, canvas.PixelWidth(), canvas.PixelHeight());
+    canvas.SetWorldWindow(st.WorldLeft, st.WorldTop, st.WorldRight, st.WorldBottom);
+    canvas.SetPenColour(MakeRgb(0, 0, 0));
+    canvas.ClearCanvas();
+  }
+  Rgb At(PixelPoint p) {
+    const QRgb c = canvas.Image().pixel(p.X, p.Y);
+    return MakeRgb(qRed(c), qGreen(c), qBlue(c));
+  }
+};
+
+// Octahedron, a = 2, b = 0, unturned: the middle triangle of face 01-02-03 joins the
+// pushed edge midpoints (m, 0, m), (0, m, m), (m, m, 0), m = R/√2. Inside it carries the
+// shade of its centroid; its corners and edges are in the pen colour.
+TEST_F(DomePixels, TriangleFilledWithItsShadeAndOutlinedInThePen) {
+  Build(4, 2, 0, false);
+  SelectStep(st, 6);
+  const double m = st.Circumradius / std::sqrt(2.0);
+  const PixelPoint inside = WorldToPixel(st, 2 * m / 3, 2 * m / 3);
+  const PixelPoint corners[3] = {WorldToPixel(st, m, m), WorldToPixel(st, 0, m), WorldToPixel(st, m, 0)};
+  const PixelPoint edge = WorldToPixel(st, m / 2, m);
+  for (Rgb pen : {MakeRgb(0, 0, 0), MakeRgb(255, 255, 255)}) {
+    SCOPED_TRACE(pen);
+    canvas.SetPenColour(pen);
+    DrawDome(st, canvas, win, 2);
+    const Rgb shade = ComputeFaceColour(st, win, 2 * m / 3, 2 * m / 3, 2 * m / 3);  // lights now set
+    EXPECT_EQ(At(inside), shade);
+    for (const PixelPoint& c : corners) EXPECT_EQ(At(c), pen);
+    EXPECT_EQ(At(edge), pen);
+  }
+  // Grey shades: the same place in the grey of the same centroid.
+  win.SetChecked("mnuColor", false);
+  win.SetChecked("mnuGris", true);
+  DrawDome(st, canvas, win, 2);
+  const Rgb grey = ComputeFaceColour(st, win, 2 * m / 3, 2 * m / 3, 2 * m / 3);
+  EXPECT_EQ(RedOf(grey), GreenOf(grey));
+  EXPECT_EQ(At(inside), grey);
+}
+
+// A triangle met several times on a face is filled once, at its last meeting that faces
+// the viewer: the image is the same as filling it at every meeting.
+struct Sample {
+  const char* Name;
+  int N, A, B;
+  bool Grey;
+};
+
+class DomeOnce : public DomePixels, public ::testing::WithParamInterface<Sample> {};
+
+TEST_P(DomeOnce, SameImageAsFillingEveryMeeting) {
+  const Sample& s = GetParam();
+  Build(s.N, s.A, s.B, true);
+  SelectStep(st, 6);
+  if (s.Grey) {
+    win.SetChecked("mnuColor", false);
+    win.SetChecked("mnuGris", true);
+  }
+  DrawDome(st, canvas, win, 2);
+  const QImage once = canvas.Image().copy();
+  DomeDrawOptions every;
+  every.FillEveryOccurrence = true;
+  DrawDome(st, canvas, win, 2, every);
+  const QImage all = canvas.Image().copy();
+  EXPECT_TRUE(once == all);
+  // Not a blank picture.
+  EXPECT_NE(once.pixel(WorldToPixel(st, 0, 0).X, WorldToPixel(st, 0, 0).Y), qRgb(255, 255, 255));
+
+  // The frames likewise (the last one stays on the canvas).
+  if (s.A > 12) return;  // the large ones are slow in a debug build
+  st.GifMode = 1;
+  DrawDomeFrames(st, canvas, win);
+  const QImage frameOnce = canvas.Image().copy();
+  DrawDomeFrames(st, canvas, win, every);
+  EXPECT_TRUE(frameOnce == canvas.Image());
+}
+
+INSTANTIATE_TEST_SUITE_P(Domes, DomeOnce,
+                         ::testing::Values(Sample{"tetra_5_2", 3, 5, 2, false}, Sample{"octa_12_0", 4, 12, 0, true},
+                                           Sample{"icosa_7_4", 5, 7, 4, false}, Sample{"icosa_33_0", 5, 33, 0, false},
+                                           Sample{"icosa_19_19", 5, 19, 19, true}),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
+// The cube of a = 1, b = 0 on the octahedron: the square about (0, R, 0) faces the
+// viewer square-on and carries the shade of its mean point.
+TEST_F(DomePixels, DualSquareInItsShade) {
+  Build(4, 1, 0, false);
+  SelectStep(st, 7);
+  DrawDome(st, canvas, win, 1);
+  DrawDualDome(st, canvas, win);
+  const double third = st.Circumradius / std::sqrt(3.0);
+  EXPECT_EQ(At(WorldToPixel(st, 0, 0)), ComputeFaceColour(st, win, 0, third, 0));
+  EXPECT_EQ(At(WorldToPixel(st, third, third)), MakeRgb(0, 0, 0));  // a corner
+  EXPECT_EQ(At(WorldToPixel(st, 0, 1.05 * st.Circumradius)), MakeRgb(255, 255, 255));  // outside
+}
+
+}  // namespace
