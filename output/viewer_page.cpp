@@ -48,6 +48,22 @@ bool IsParamLine(const std::string& line) {
   return s == "<PARAM";
 }
 
+// A folder name as an attribute value of the page: the characters that would end the
+// value or start markup are written as character references (other names are unchanged).
+std::string AttributeText(const std::string& text) {
+  std::string out;
+  for (char c : text) {
+    switch (c) {
+      case '&': out += "&amp;"; break;
+      case '"': out += "&quot;"; break;
+      case '<': out += "&lt;"; break;
+      case '>': out += "&gt;"; break;
+      default: out += c;
+    }
+  }
+  return out;
+}
+
 bool ReadWholeFile(const std::string& path, std::string& bytes) {
   std::ifstream in(FilePath(path), std::ios::binary);
   if (!in) return false;
@@ -107,8 +123,8 @@ std::vector<std::string> RewritePageLines(const std::vector<std::string>& lines,
     std::size_t following = lines.size() - 1 - i;
     if (following >= 2) i += 2;
     else if (following == 1 && IsParamLine(lines[i + 1])) i += 1;
-    out.push_back(std::string(kParamIndent) + "<PARAM NAME=\"codeBase\" VALUE=\"" + appDir + "\">");
-    out.push_back(std::string(kParamIndent) + "<PARAM NAME=\"INPUT_FILE\" VALUE=\"" + sceneName + "\">");
+    out.push_back(std::string(kParamIndent) + "<PARAM NAME=\"codeBase\" VALUE=\"" + AttributeText(appDir) + "\">");
+    out.push_back(std::string(kParamIndent) + "<PARAM NAME=\"INPUT_FILE\" VALUE=\"" + AttributeText(sceneName) + "\">");
   }
   return out;
 }

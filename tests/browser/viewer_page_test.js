@@ -211,6 +211,36 @@ async function main() {
       assert.ok((await page.textContent("#orbelo-status")).includes("Dôme_5-1-0.g3d"));
     });
 
+    await check("the lights, plot range and edge form of the file are read", async (page) => {
+      await page.goto(base + "small.htm");
+      await expectDome(page, 20);
+      const shade =
+        "Graphics3D[{EdgeForm[GrayLevel[0.5]], EdgeForm[AbsoluteThickness[2.]], {\r\n" +
+        "Polygon[{{1.000, 0.000, 0.000}, {0.000, 1.000, 0.000}, {0.000, 0.000, -1.000}}]}}, \r\n" +
+        "{LightSources -> {{{0., 0., 2.}, Hue[0.720]}, {{0., 0., -2.}, RGBColor[0.109, 0.0, 0.332]}, " +
+        "{{2., 0., 0.}, Hue[0.270]}, {{-2., 0., 0.}, RGBColor[0.125, 0.332, 0.0]}, {{0., 2., 0.}, Hue[0.900]}, " +
+        "{{0., -2., 0.}, RGBColor[0.332, 0.0, 0.133]}}, PlotRange -> {{-1.1, 1.1}, {-1.1, 1.1}, {-1.1, 1.1}}, " +
+        "Boxed -> False}]\r\n";
+      const s = await page.evaluate((text) => {
+        const scene = window.OrbeloParseScene(text);
+        return { count: scene.count, corners: scene.start[1], lights: scene.lights, plotRange: scene.plotRange,
+                 grey: scene.edgeGrey, width: scene.edgeWidth, z: scene.xyz[8] };
+      }, shade);
+      assert.strictEqual(s.count, 1);
+      assert.strictEqual(s.corners, 3);
+      assert.strictEqual(s.z, -1);
+      assert.strictEqual(s.lights.length, 6);
+      assert.deepStrictEqual(s.lights[1].dir, [0, 0, -1]);
+      assert.deepStrictEqual(s.lights[1].colour, [0.109, 0, 0.332]);
+      assert.deepStrictEqual(s.lights[2].dir, [1, 0, 0]);
+      // Hue 0.270: between yellow (1/6) and green (2/6), full saturation and brightness.
+      const hue = s.lights[2].colour;
+      assert.ok(Math.abs(hue[0] - (2 - 0.27 * 6)) < 1e-9 && hue[1] === 1 && hue[2] === 0, JSON.stringify(hue));
+      assert.deepStrictEqual(s.plotRange, [-1.1, 1.1, -1.1, 1.1, -1.1, 1.1]);
+      assert.strictEqual(s.grey, 0.5);
+      assert.strictEqual(s.width, 2);
+    });
+
     await check("a drag turns the dome, the wheel enlarges it", async (page) => {
       await page.goto(base + "small.htm");
       const before = await expectDome(page, 20);

@@ -184,3 +184,11 @@ TEST_F(ViewerPage, APageThatCannotBeReplacedStaysAndIsReported) {
   EXPECT_EQ(Read("Orbelo.htm"), kPage);
   EXPECT_EQ(st.ViewerHintShown, 0);  // the hint waits for a page that is in place
 }
+
+TEST(ViewerPageLines, AFolderNameCannotBreakOutOfItsAttribute) {
+  std::vector<std::string> lines =
+      RewritePageLines({"<APPLET ARCHIVE=v>", "a", "b"}, "/home/Léa \"R&D\" <x>/", "Dôme_5-3-1.g3d");
+  ASSERT_EQ(lines.size(), 3u);
+  EXPECT_EQ(lines[1], "               <PARAM NAME=\"codeBase\" VALUE=\"/home/Léa &quot;R&amp;D&quot; &lt;x&gt;/\">");
+  EXPECT_EQ(lines[2], "               <PARAM NAME=\"INPUT_FILE\" VALUE=\"Dôme_5-3-1.g3d\">");
+}
