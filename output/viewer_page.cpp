@@ -169,9 +169,9 @@ void RewriteViewerPage(DomeState& st, Window& win) {
   }
   RemoveQuietly(st.AppDir + kOldPageName);
 
-  // The backup holds the same text as the page, read-only.
+  // The backup holds the same text as the page, read-only. The rename replaces the old
+  // backup, read-only or not, and a failed write leaves it as it was.
   const std::string backup = st.AppDir + kBackupName;
-  RemoveQuietly(backup);
   if (!WriteFileReplacing(backup, result)) {
     win.ShowMessage(FileNotWrittenMessage(kBackupName, st.AppDir));
   } else {
