@@ -94,6 +94,60 @@ void QtCanvas::UpdateScale() const {
   scaleY_ = top_ != bottom_ ? h / (static_cast<double>(top_) - bottom_) : 1.0;
 }
 
+void QtCanvas::StartDirectWriting() {
+  EndPainting();
+  EnsureImage();
+}
+
+void QtCanvas::PutPixel(int x, int y, std::uint32_t argb) {
+  if (x < 0 || y < 0 || x >= image_.width() || y >= image_.height()) return;
+  reinterpret_cast<std::uint32_t*>(image_.scanLine(y))[x] = argb;
+}
+
+// Bresenham between the rounded ends, both ends lit, after clipping the segment to the
+// image so that a line far outside costs nothing.
+void QtCanvas::PutLine(double px1, double py1, double px2, double py2, Rgb colour) {
+  const double w = image_.width(), h = image_.height();
+  double t0 = 0, t1 = 1;
+  const double dx = px2 - px1, dy = py2 - py1;
+  // Liang–Barsky against [-1, w] × [-1, h]: one pixel of margin keeps rounding at the border.
+  const double p[4] = {-dx, dx, -dy, dy};
+  const double q[4] = {px1 + 1, w - px1, py1 + 1, h - py1};
+  for (int i = 0; i < 4; ++i) {
+    if (p[i] == 0) {
+      if (q[i] < 0) return;
+      continue;
+    }
+    const double r = q[i] / p[i];
+    if (p[i] < 0) t0 = std::max(t0, r);
+    else t1 = std::min(t1, r);
+    if (t0 > t1) return;
+  }
+  int x = PixelCoordinate(px1 + t0 * dx), y = PixelCoordinate(py1 + t0 * dy);
+  const int xEnd = PixelCoordinate(px1 + t1 * dx), yEnd = PixelCoordinate(py1 + t1 * dy);
+  const std::uint32_t argb = 0xFF000000u | (static_cast<std::uint32_t>(RedOf(colour)) << 16) |
+                             (static_cast<std::uint32_t>(GreenOf(colour)) << 8) | static_cast<std::uint32_t>(BlueOf(colour));
+  const int ax = std::abs(xEnd - x), ay = -std::abs(yEnd - y);
+  const int sx = x < xEnd ? 1 : -1, sy = y < yEnd ? 1 : -1;
+  int err = ax + ay;
+  uchar* const bits = image_.bits();
+  const qsizetype stride = image_.bytesPerLine();
+  const int width = image_.width(), height = image_.height();
+  for (;;) {
+    if (x >= 0 && y >= 0 && x < width && y < height) reinterpret_cast<std::uint32_t*>(bits + y * stride)[x] = argb;
+    if (x == xEnd && y == yEnd) break;
+    const int e2 = 2 * err;
+    if (e2 >= ay) {
+      err += ay;
+      x += sx;
+    }
+    if (e2 <= ax) {
+      err += ax;
+      y += sy;
+    }
+  }
+}
+
 QPoint QtCanvas::ToPixel(double x, double y) const {
   return QPoint(PixelCoordinate((x - left_) * scaleX_), PixelCoordinate((top_ - y) * scaleY_));
 }
@@ -113,8 +167,9 @@ void QtCanvas::ClearCanvas() {
 }
 
 void QtCanvas::DrawLine(double x1, double y1, double x2, double y2, Rgb colour) {
-  UsePen(colour);
-  painter_.drawLine(ToPixel(x1, y1), ToPixel(x2, y2));
+  StartDirectWriting();
+  if (!std::isfinite(x1) || !std::isfinite(y1) || !std::isfinite(x2) || !std::isfinite(y2)) return;
+  PutLine((x1 - left_) * scaleX_, (top_ - y1) * scaleY_, (x2 - left_) * scaleX_, (top_ - y2) * scaleY_, colour);
 }
 
 void QtCanvas::DrawCircle(double x, double y, double radius, Rgb colour) {
@@ -126,8 +181,9 @@ void QtCanvas::DrawCircle(double x, double y, double radius, Rgb colour) {
 }
 
 void QtCanvas::PlotPoint(double x, double y, Rgb colour) {
-  UsePen(colour);
-  painter_.drawPoint(ToPixel(x, y));
+  StartDirectWriting();
+  const QPoint p = ToPixel(x, y);
+  PutPixel(p.x(), p.y(), qRgb(RedOf(colour), GreenOf(colour), BlueOf(colour)));
 }
 
 void QtCanvas::PrintLabel(double x, double y, const std::string& text) {

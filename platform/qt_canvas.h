@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QWidget>
+#include <cstdint>
 
 #include "render/canvas.h"
 
@@ -50,6 +51,11 @@ class QtCanvas : public QWidget, public Canvas {
   void UseBrush(bool solid, Rgb colour);
   void UpdateScale() const;
   QPoint ToPixel(double x, double y) const;
+  // Lines and points are written straight into the image (one pixel wide, no blend), far
+  // faster than one painter call each; the painter is ended first.
+  void PutLine(double px1, double py1, double px2, double py2, Rgb colour);
+  void PutPixel(int x, int y, std::uint32_t argb);
+  void StartDirectWriting();
 
   mutable QImage image_;
   mutable QPainter painter_;

@@ -5,6 +5,7 @@
 
 #include <QFile>
 #include <QImage>
+#include <cmath>
 #include <filesystem>
 #include <set>
 #include <unistd.h>
@@ -78,6 +79,17 @@ TEST_F(CanvasTest, LinesAreOnePixelWideInTheirOwnColour) {
   EXPECT_EQ(Colours().size(), 3u);
   // A 45° line of 60 pixels lights one pixel per column.
   EXPECT_EQ(Count(MakeRgb(0, 0, 255)), 61);
+}
+
+TEST_F(CanvasTest, LinesBeyondTheCanvasShowOnlyTheirVisiblePart) {
+  const Rgb c = MakeRgb(0, 0, 0);
+  canvas.DrawLine(-1e9, 5, 1e9, 5, c);  // across, far beyond both sides
+  for (int x = 0; x < 200; ++x) EXPECT_TRUE(Is(x, 50, c)) << x;
+  EXPECT_EQ(Count(c), 200);
+  canvas.DrawLine(-50, -50, -10, -20, c);  // wholly outside
+  canvas.DrawLine(std::nan(""), 1, 5, 5, c);
+  canvas.PlotPoint(1e300, -1e300, c);
+  EXPECT_EQ(Count(c), 200);
 }
 
 TEST_F(CanvasTest, CirclesAreOutlinesInTheirColour) {

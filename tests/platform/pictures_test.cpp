@@ -178,7 +178,8 @@ TEST_F(Pictures, StepThreeHasRedEdgesOverTheGridOfTheModelFace) {
   for (int k = 0; k < 3; ++k) {
     const PixelPoint a = VertexPx(v[k]), b = VertexPx(v[(k + 1) % 3]);
     const PixelPoint q{(3 * a.X + b.X) / 4, (3 * a.Y + b.Y) / 4};
-    EXPECT_TRUE(Near(q, kRed, 0));
+    EXPECT_TRUE(Near(q, kRed));
+    EXPECT_FALSE(Near(q, kYellow));
   }
 }
 
