@@ -311,3 +311,33 @@ TEST_F(Sequencer, AllStepsWithoutPausesWriteNoSceneFile) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Sequencer, AChangeOfNDuringARunEndsIt) {
+  struct Case {
+    const char* Step;
+    int At;  // which letting of events brings the change
+  };
+  for (const Case c : {Case{"mnuE6", 1}, Case{"mnuE6", 4}, Case{"mnuE6", 6}, Case{"mnuE7", 5}, Case{"mnuE5", 3}}) {
+    SCOPED_TRACE(testing::Message() << c.Step << " at " << c.At);
+    win.Type("txtN", "3");
+    int calls = 0;
+    win.OnLetEventsRun = [&] {
+      if (++calls == c.At) win.Type("txtN", "5");
+    };
+    win.Captions.clear();
+    Draw(c.Step, 2, 0);
+    win.OnLetEventsRun = nullptr;
+    EXPECT_EQ(st.DomeShown, 0);
+    EXPECT_FALSE(win.Busy);
+    EXPECT_EQ(CountOf(win.Captions, "Etude et visualisation des dômes géodésiques : étape finale n° 7"), 0);
+    // The tables stay those of the tetrahedron until the next Draw command.
+    EXPECT_EQ(st.PolyVertexCount, 4);
+    canvas.Reset();
+    win.SetValue("csh", win.Value("csh") + 1);
+    EXPECT_TRUE(canvas.Ops.empty());
+  }
+}
+
+}  // namespace
