@@ -1,6 +1,5 @@
 #include "output/file_write.h"
 
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <system_error>
@@ -9,11 +8,6 @@ namespace fs = std::filesystem;
 
 fs::path FilePath(const std::string& name) {
   return fs::path(std::u8string(name.begin(), name.end()));
-}
-
-std::string BareName(const std::string& path) {
-  std::size_t slash = path.find_last_of('/');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
 std::string TemporaryNameFor(const std::string& path) {
@@ -33,28 +27,26 @@ bool PutInPlace(const std::string& temporary, const std::string& path) {
   return true;
 }
 
-bool WriteFileReplacing(const std::string& path, const std::string& bytes) {
-  const std::string temporary = TemporaryNameFor(path);
+bool WriteWholeFile(const std::string& path, const std::string& bytes) {
+  bool written = false;
   {
-    std::ofstream out(FilePath(temporary), std::ios::binary | std::ios::trunc);
+    std::ofstream out(FilePath(path), std::ios::binary | std::ios::trunc);
     if (out) {
       out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-      out.flush();
-    }
-    if (!out) {
-      out.close();
-      std::error_code ec;
-      fs::remove(FilePath(temporary), ec);
-      return false;
-    }
-    out.close();
-    if (!out) {
-      std::error_code ec;
-      fs::remove(FilePath(temporary), ec);
-      return false;
+      out.close();  // a full disc may show only here
+      written = !out.fail();
     }
   }
-  return PutInPlace(temporary, path);
+  if (!written) {
+    std::error_code ec;
+    fs::remove(FilePath(path), ec);
+  }
+  return written;
+}
+
+bool WriteFileReplacing(const std::string& path, const std::string& bytes) {
+  const std::string temporary = TemporaryNameFor(path);
+  return WriteWholeFile(temporary, bytes) && PutInPlace(temporary, path);
 }
 
 std::string FileNotWrittenMessage(const std::string& name, const std::string& folder) {

@@ -10,6 +10,10 @@
 // failed; the temporary file is then removed and an existing file at path is untouched.
 bool WriteFileReplacing(const std::string& path, const std::string& bytes);
 
+// The bytes as the whole file at path (created or emptied); false, and no file left, when
+// any of it failed.
+bool WriteWholeFile(const std::string& path, const std::string& bytes);
+
 // The temporary name used for path: beside it, never mistaken for a finished file, and
 // ending with the same extension so that a writer that goes by the extension still works.
 std::string TemporaryNameFor(const std::string& path);
@@ -22,6 +26,3 @@ std::string FileNotWrittenMessage(const std::string& name, const std::string& fo
 
 // A UTF-8 file name as a path, its bytes kept as they are.
 std::filesystem::path FilePath(const std::string& name);
-
-// The file's name without its folder.
-std::string BareName(const std::string& path);

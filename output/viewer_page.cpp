@@ -65,6 +65,8 @@ std::string AttributeText(const std::string& text) {
 }
 
 bool ReadWholeFile(const std::string& path, std::string& bytes) {
+  std::error_code ec;
+  if (!fs::is_regular_file(FilePath(path), ec)) return false;
   std::ifstream in(FilePath(path), std::ios::binary);
   if (!in) return false;
   std::ostringstream s;
@@ -139,7 +141,8 @@ void RewriteViewerPage(DomeState& st, Window& win) {
   if (!fs::exists(FilePath(page), ec)) {
     text = ShippedViewerPage();
   } else if (!ReadWholeFile(page, text)) {
-    win.ShowMessage(FileNotWrittenMessage(kPageName, st.AppDir));
+    win.ShowMessage(std::string("Le fichier \"Orbelo.htm\" du répertoire \"") + st.AppDir +
+                    "\" n'a pas pu être lu : la page de visualisation n'a pas été mise à jour.\rDésolé !");
     return;
   }
 
@@ -153,16 +156,7 @@ void RewriteViewerPage(DomeState& st, Window& win) {
   // replaced) and renamed over the old page in one step, so the folder always holds a
   // whole page; a leftover "Orbelo_vioc.htm" is removed.
   const std::string newPage = st.AppDir + kNewPageName;
-  bool written = false;
-  {
-    std::ofstream out(FilePath(newPage), std::ios::binary | std::ios::trunc);
-    if (out) {
-      out.write(result.data(), static_cast<std::streamsize>(result.size()));
-      out.close();
-      written = !out.fail();
-    }
-  }
-  if (!written || !PutInPlace(newPage, page)) {
+  if (!WriteWholeFile(newPage, result) || !PutInPlace(newPage, page)) {
     RemoveQuietly(newPage);
     win.ShowMessage(FileNotWrittenMessage(kPageName, st.AppDir));
     return;

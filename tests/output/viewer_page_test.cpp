@@ -192,3 +192,14 @@ TEST(ViewerPageLines, AFolderNameCannotBreakOutOfItsAttribute) {
   EXPECT_EQ(lines[1], "               <PARAM NAME=\"codeBase\" VALUE=\"/home/Léa &quot;R&amp;D&quot; &lt;x&gt;/\">");
   EXPECT_EQ(lines[2], "               <PARAM NAME=\"INPUT_FILE\" VALUE=\"Dôme_5-3-1.g3d\">");
 }
+
+TEST_F(ViewerPage, APageThatCannotBeReadIsReportedAndLeftAlone) {
+  std::filesystem::create_directory(U8(dir + "Orbelo.htm"));  // not a file that can be read
+  Select(6, 5, 3, 1);
+  RewriteViewerPage(st, win);
+  ASSERT_EQ(win.Messages.size(), 1u);
+  EXPECT_EQ(win.Messages[0], "Le fichier \"Orbelo.htm\" du répertoire \"" + dir +
+                                 "\" n'a pas pu être lu : la page de visualisation n'a pas été mise à jour.\rDésolé !");
+  EXPECT_EQ(Names(), std::vector<std::string>{"Orbelo.htm"});
+  EXPECT_TRUE(std::filesystem::is_directory(U8(dir + "Orbelo.htm")));
+}
