@@ -2,7 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <functional>
 #include <string>
+#include <tuple>
+#include <unordered_set>
 #include <vector>
 
 #include "output/picture_files.h"
@@ -116,11 +120,22 @@ void DrawPolyhedronFaces(DomeState& st, Canvas& canvas, Window& win, const Count
   }
 }
 
-// Work space of one face, kept across faces to spare allocations.
+// A fill of the picture, waiting for its turn: the pixel triangle and the centroid that
+// gives its shade.
+struct PendingFill {
+  PixelPoint Corner[3];
+  Vec3 Centre;
+  int Face = 0;
+  bool NearEdge = false;
+  bool Covered = false;  // a later fill paints exactly the same pixels
+};
+
+// Work space of one pass, kept across faces to spare allocations.
 struct FaceWork {
   std::vector<Vec3> Sphere;
   std::vector<PixelPoint> Pixel;
   std::vector<Vec3> Centre;
+  std::vector<PendingFill> Fills;
 };
 
 // Another occurrence later in the table of this face faces the viewer, so filling this
@@ -131,76 +146,131 @@ bool LaterOccurrenceFront(const DomeLattice& lat, const FaceWork& work, int j) {
   return false;
 }
 
-// The lattice branch: every entry of the triangle table carried onto every face.
-void DrawLatticeFaces(DomeState& st, Canvas& canvas, Window& win, const Counts& n, const DomeLattice& lat,
-                      const Pass& pass, FaceWork& work) {
+// One face of the lattice branch: its points on the sphere, then each entry in table
+// order (corner tables, scene line, wire frame or a pending fill).
+void CarryFace(DomeState& st, Canvas& canvas, const Counts& n, const DomeLattice& lat, const Pass& pass,
+               FaceWork& work, int f, int& record) {
+  const FaceFrame frame = ReadFaceFrame(st, f);
+  if (!frame.Valid) return;
   const int entries = lat.EntryCount;
   const int points = static_cast<int>(lat.PointS.size());
   const int hexPerFace = std::max(0, n.P - 3);
+  double maxY = -1;
+  for (int i = 0; i < points; ++i) {
+    Vec3 q = CarryOntoFace(st, frame, lat.PointS[i], lat.PointT[i]);
+    if (pass.Turned) q = TurnAboutAxis(st, q[0], q[1], q[2], pass.Angle);
+    work.Sphere[i] = PushOntoSphere(n.R, q);
+    maxY = std::max(maxY, work.Sphere[i][1]);
+  }
+  // No centroid has y above the highest point's: a face turned away needs nothing more
+  // unless its triangles go to the scene file or the corner tables.
+  const bool drawing = (pass.WireFrame || pass.Fill) && maxY > 0;
+  if (!drawing && !pass.Scene && !pass.CornerTables) return;
+  if (drawing && pass.Fill)
+    for (int i = 0; i < points; ++i) work.Pixel[i] = WorldToPixel(st, work.Sphere[i][0], work.Sphere[i][2]);
+  for (int j = 1; j <= entries; ++j) {
+    const auto& e = lat.EntryPoints[j - 1];
+    work.Centre[j - 1] = Centroid(work.Sphere[e[0]], work.Sphere[e[1]], work.Sphere[e[2]]);
+  }
+  for (int j = 1; j <= entries; ++j) {
+    const auto& e = lat.EntryPoints[j - 1];
+    const Vec3& c = work.Centre[j - 1];
+    if (pass.CornerTables) {
+      for (int k = 1; k <= 3; ++k) {
+        if (lat.CornerEntry[k - 1] != j) continue;
+        ++record;
+        if (record > st.NgonVertices.Cols() || st.NgonVertices.Rows() < 5) continue;
+        const double length = std::sqrt(c[0] * c[0] + c[1] * c[1] + c[2] * c[2]);
+        for (int r = 0; r < 3; ++r) st.NgonVertices(r + 1, record) = static_cast<float>(n.R * c[r] / length);
+        st.NgonVertices(4, record) = static_cast<float>(frame.Number[k - 1]);
+        st.NgonVertices(5, record) = static_cast<float>(RingPosition(st, frame, k, n.N));
+      }
+      const int h = hexPerFace * (f - 1) + (j + 5) / 6;
+      const int m = (j - 1) % 6 + 1;
+      if (h <= st.HexagonVertices.Size3())
+        for (int r = 0; r < 3; ++r) st.HexagonVertices(r + 1, m, h) = c[r];
+    }
+    if (pass.Scene) {
+      const Vec3 &s1 = work.Sphere[e[0]], &s2 = work.Sphere[e[1]], &s3 = work.Sphere[e[2]];
+      const ScenePoint corners[3] = {{s1[0], s1[1], s1[2]}, {s2[0], s2[1], s2[2]}, {s3[0], s3[1], s3[2]}};
+      WriteScenePolygon(st, corners, 3, f == n.F0 && j == entries);
+    }
+    if (!drawing || !(c[1] > 0)) continue;
+    if (pass.WireFrame) {
+      const Vec3 &s1 = work.Sphere[e[0]], &s2 = work.Sphere[e[1]], &s3 = work.Sphere[e[2]];
+      canvas.DrawLine(s1[0], s1[2], s2[0], s2[2], kBlack);
+      canvas.DrawLine(s2[0], s2[2], s3[0], s3[2], kBlack);
+      canvas.DrawLine(s3[0], s3[2], s1[0], s1[2], kBlack);
+    } else if (pass.Fill) {
+      if (!pass.EveryOccurrence && LaterOccurrenceFront(lat, work, j)) continue;
+      PendingFill fill;
+      for (int k = 0; k < 3; ++k) fill.Corner[k] = work.Pixel[e[k]];
+      fill.Centre = c;
+      fill.Face = f;
+      fill.NearEdge = lat.NearEdge[j - 1] != 0;
+      work.Fills.push_back(fill);
+    }
+  }
+}
+
+// A triangle by the edge of a face is met from the neighbouring face as well. Where both
+// meetings give the same pixel triangle (the same corners, turned the same way round),
+// the later fill paints every pixel of the earlier one, so the earlier one is left out.
+void MarkCoveredFills(std::vector<PendingFill>& fills) {
+  struct Key {
+    std::int64_t A = 0, B = 0, C = 0;
+    bool operator==(const Key&) const = default;
+  };
+  struct KeyHash {
+    std::size_t operator()(const Key& k) const {
+      return std::hash<std::int64_t>()(k.A * 1000003 + k.B * 999331 + k.C);
+    }
+  };
+  auto packed = [](PixelPoint p) { return (static_cast<std::int64_t>(p.X) << 32) + static_cast<std::uint32_t>(p.Y); };
+  std::unordered_set<Key, KeyHash> later;
+  later.reserve(fills.size() / 4);
+  for (auto it = fills.rbegin(); it != fills.rend(); ++it) {
+    if (!it->NearEdge) continue;
+    // The same cyclic order read from its least rotation.
+    Key best;
+    for (int r = 0; r < 3; ++r) {
+      const Key k{packed(it->Corner[r]), packed(it->Corner[(r + 1) % 3]), packed(it->Corner[(r + 2) % 3])};
+      if (r == 0 || std::tie(k.A, k.B, k.C) < std::tie(best.A, best.B, best.C)) best = k;
+    }
+    if (!later.insert(best).second) it->Covered = true;
+  }
+}
+
+// The lattice branch: every entry of the triangle table carried onto every face. A filled
+// picture is worked out for all faces first, then painted face by face.
+void DrawLatticeFaces(DomeState& st, Canvas& canvas, Window& win, const Counts& n, const DomeLattice& lat,
+                      const Pass& pass, FaceWork& work) {
   int record = 0;  // records of NgonVertices written so far
   const double t0 = win.MonotonicSeconds();
-  work.Sphere.resize(points);
-  work.Pixel.resize(points);
-  work.Centre.resize(entries);
+  work.Sphere.resize(lat.PointS.size());
+  work.Pixel.resize(lat.PointS.size());
+  work.Centre.resize(lat.EntryCount);
+  work.Fills.clear();
 
+  if (!pass.Fill) {
+    for (int f = 1; f <= n.F0; ++f) {
+      win.LetEventsRun();
+      CarryFace(st, canvas, n, lat, pass, work, f, record);
+      if (win.MonotonicSeconds() - t0 > kRefreshAfterSeconds) canvas.RefreshCanvas();
+    }
+    return;
+  }
+  for (int f = 1; f <= n.F0; ++f) CarryFace(st, canvas, n, lat, pass, work, f, record);
+  if (!pass.EveryOccurrence) MarkCoveredFills(work.Fills);
+  std::size_t next = 0;
   for (int f = 1; f <= n.F0; ++f) {
     win.LetEventsRun();
-    const FaceFrame frame = ReadFaceFrame(st, f);
-    if (frame.Valid) {
-      double maxY = -1;
-      for (int i = 0; i < points; ++i) {
-        Vec3 q = CarryOntoFace(st, frame, lat.PointS[i], lat.PointT[i]);
-        if (pass.Turned) q = TurnAboutAxis(st, q[0], q[1], q[2], pass.Angle);
-        work.Sphere[i] = PushOntoSphere(n.R, q);
-        maxY = std::max(maxY, work.Sphere[i][1]);
-      }
-      // No centroid has y above the highest point's: a face turned away needs nothing
-      // more unless its triangles go to the scene file or the corner tables.
-      const bool drawing = (pass.WireFrame || pass.Fill) && maxY > 0;
-      if (drawing || pass.Scene || pass.CornerTables) {
-        if (drawing)
-          for (int i = 0; i < points; ++i) work.Pixel[i] = WorldToPixel(st, work.Sphere[i][0], work.Sphere[i][2]);
-        for (int j = 1; j <= entries; ++j) {
-          const auto& e = lat.EntryPoints[j - 1];
-          work.Centre[j - 1] = Centroid(work.Sphere[e[0]], work.Sphere[e[1]], work.Sphere[e[2]]);
-        }
-        for (int j = 1; j <= entries; ++j) {
-          const auto& e = lat.EntryPoints[j - 1];
-          const Vec3& c = work.Centre[j - 1];
-          if (pass.CornerTables) {
-            for (int k = 1; k <= 3; ++k) {
-              if (lat.CornerEntry[k - 1] != j) continue;
-              ++record;
-              if (record > st.NgonVertices.Cols() || st.NgonVertices.Rows() < 5) continue;
-              const double length = std::sqrt(c[0] * c[0] + c[1] * c[1] + c[2] * c[2]);
-              for (int r = 0; r < 3; ++r) st.NgonVertices(r + 1, record) = static_cast<float>(n.R * c[r] / length);
-              st.NgonVertices(4, record) = static_cast<float>(frame.Number[k - 1]);
-              st.NgonVertices(5, record) = static_cast<float>(RingPosition(st, frame, k, n.N));
-            }
-            const int h = hexPerFace * (f - 1) + (j + 5) / 6;
-            const int m = (j - 1) % 6 + 1;
-            if (h <= st.HexagonVertices.Size3())
-              for (int r = 0; r < 3; ++r) st.HexagonVertices(r + 1, m, h) = c[r];
-          }
-          if (pass.Scene) {
-            const Vec3 &s1 = work.Sphere[e[0]], &s2 = work.Sphere[e[1]], &s3 = work.Sphere[e[2]];
-            const ScenePoint corners[3] = {{s1[0], s1[1], s1[2]}, {s2[0], s2[1], s2[2]}, {s3[0], s3[1], s3[2]}};
-            WriteScenePolygon(st, corners, 3, f == n.F0 && j == entries);
-          }
-          if (!drawing || !(c[1] > 0)) continue;
-          if (pass.WireFrame) {
-            const Vec3 &s1 = work.Sphere[e[0]], &s2 = work.Sphere[e[1]], &s3 = work.Sphere[e[2]];
-            canvas.DrawLine(s1[0], s1[2], s2[0], s2[2], kBlack);
-            canvas.DrawLine(s2[0], s2[2], s3[0], s3[2], kBlack);
-            canvas.DrawLine(s3[0], s3[2], s1[0], s1[2], kBlack);
-          } else if (pass.Fill) {
-            if (!pass.EveryOccurrence && LaterOccurrenceFront(lat, work, j)) continue;
-            const PixelPoint px[3] = {work.Pixel[e[0]], work.Pixel[e[1]], work.Pixel[e[2]]};
-            canvas.SetFillColour(ComputeFaceColour(st, win, c[0], c[1], c[2]));
-            canvas.FillPolygonPx(px, 3);
-          }
-        }
-      }
+    for (; next < work.Fills.size() && work.Fills[next].Face == f; ++next) {
+      const PendingFill& fill = work.Fills[next];
+      if (fill.Covered) continue;
+      // The tint menu is read as the face is painted.
+      canvas.SetFillColour(ComputeFaceColour(st, win, fill.Centre[0], fill.Centre[1], fill.Centre[2]));
+      canvas.FillPolygonPx(fill.Corner, 3);
     }
     if (win.MonotonicSeconds() - t0 > kRefreshAfterSeconds) canvas.RefreshCanvas();
   }

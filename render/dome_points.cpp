@@ -151,6 +151,17 @@ DomeLattice ReadDomeLattice(const DomeState& st) {
     keyed[j] = {key, static_cast<int>(j) + 1};
   }
   std::sort(keyed.begin(), keyed.end());
+  std::vector<char> pointNearEdge(lat.PointS.size());
+  for (std::size_t i = 0; i < lat.PointS.size(); ++i) {
+    int least = BarycentricCoordinate(st, lat.PointS[i], lat.PointT[i], 1);
+    for (int k = 2; k <= 3; ++k) least = std::min(least, BarycentricCoordinate(st, lat.PointS[i], lat.PointT[i], k));
+    pointNearEdge[i] = least <= 0;
+  }
+  lat.NearEdge.resize(raw.size());
+  for (std::size_t j = 0; j < raw.size(); ++j) {
+    const auto& e = lat.EntryPoints[j];
+    lat.NearEdge[j] = pointNearEdge[e[0]] || pointNearEdge[e[1]] || pointNearEdge[e[2]];
+  }
   lat.NextSame.assign(raw.size(), 0);
   for (std::size_t i = 0; i + 1 < keyed.size(); ++i)
     if (keyed[i].first == keyed[i + 1].first) lat.NextSame[keyed[i].second - 1] = keyed[i + 1].second;

@@ -42,6 +42,9 @@ struct DomeLattice {
   std::vector<std::int16_t> PointS, PointT;            // point i, from 0
   std::vector<std::array<int, 3>> EntryPoints;         // entry j at index j − 1
   std::vector<int> NextSame;                           // entry number, 0 when none
+  // The entry's triangle touches the edge of the model face (a point on it or beyond), so
+  // the neighbouring face may meet the same triangle.
+  std::vector<char> NearEdge;
   std::array<int, 3> CornerEntry{};                    // CornerTriangles, 0 when none
 };
 DomeLattice ReadDomeLattice(const DomeState& st);

@@ -116,10 +116,16 @@ TEST(NormalDome, TrianglesEdgeOnAreNeitherFilledNorDrawn) {
   BuildDome(st, win, 4, 1, 1);
 
   SelectStep(st, 6);
+  DomeDrawOptions every;
+  every.FillEveryOccurrence = true;
   FakeCanvas filled;
-  DrawDome(st, filled, win, 2);
+  DrawDome(st, filled, win, 2, every);
   EXPECT_EQ(filled.Count(CanvasOp::Polygon), 16);
   EXPECT_EQ(filled.Count(CanvasOp::Line), 0);
+  // Both meetings of a triangle give the same pixels: it is filled once.
+  FakeCanvas once;
+  DrawDome(st, once, win, 2);
+  EXPECT_EQ(once.Count(CanvasOp::Polygon), 8);
 
   SelectStep(st, 5);
   FakeCanvas wire;
