@@ -77,7 +77,7 @@
 
   // The scene: polygons as flat typed arrays, lights, plot range and edge form.
   function parseScene(text) {
-    var coords = [], starts = [0], tmp = [0];
+    var coords = [], starts = [0], tmp = [0], seen = new Set(), total = 0;
     var pos = 0;
     for (;;) {
       var at = text.indexOf("Polygon[", pos);
@@ -112,11 +112,23 @@
         coords.length = starts[starts.length - 1] * 3;  // drop a broken polygon
         continue;
       }
-      starts.push(starts[starts.length - 1] + corners);
       pos = i;
+      total++;
+      // The program writes a small triangle once for every face of the generating
+      // polyhedron it touches: one copy of each is kept, whatever the order of its corners.
+      var first = starts[starts.length - 1] * 3, names = [];
+      for (var c = 0; c < corners; c++) {
+        names.push(Math.round(coords[first + 3 * c] * 1000) + "," + Math.round(coords[first + 3 * c + 1] * 1000) + "," +
+                   Math.round(coords[first + 3 * c + 2] * 1000));
+      }
+      var key = names.sort().join(";");
+      if (seen.has(key)) { coords.length = first; continue; }
+      seen.add(key);
+      starts.push(starts[starts.length - 1] + corners);
     }
     var scene = {
       count: starts.length - 1,
+      written: total,
       start: new Int32Array(starts),
       xyz: new Float32Array(coords),
       lights: [],
@@ -293,9 +305,16 @@
     var sx = dx / steps, sy = dy / steps, steep = Math.abs(dy) > Math.abs(dx);
     var packed = (0xff000000 | (g << 16) | (g << 8) | g) >>> 0, ka = alpha, kb = 1 - alpha, ag = g * ka;
     var x = x0, y = y0;
-    if (thickness === 1 && alpha >= 1) {
+    if (thickness === 1) {
       for (var j = 0; j <= steps; j++, x += sx, y += sy) {
-        if (x >= 0 && y >= 0 && x < w && y < h) pix[(y | 0) * w + (x | 0)] = packed;
+        if (!(x >= 0 && y >= 0 && x < w && y < h)) continue;
+        var at1 = (y | 0) * w + (x | 0);
+        if (alpha >= 1) pix[at1] = packed;
+        else {
+          var d1 = pix[at1];
+          pix[at1] = (0xff000000 | ((ag + ((d1 >>> 16) & 255) * kb) << 16) | ((ag + ((d1 >>> 8) & 255) * kb) << 8) |
+                      (ag + (d1 & 255) * kb)) >>> 0;
+        }
       }
       return;
     }
@@ -590,8 +609,10 @@
     this.renderer = new Renderer(scene);
     this.fallback.hidden = true;
     this.parts.forEach(function (part) { part.hidden = false; });
-    this.status.textContent = name + " : " + formatCount(scene.count) + " polygones";
-    this.status.setAttribute("data-count", String(scene.count));
+    this.status.textContent = name + " : " + formatCount(scene.written) + " polygones" +
+      (scene.written !== scene.count ? " (" + formatCount(scene.count) + " distincts)" : "");
+    this.status.setAttribute("data-count", String(scene.written));
+    this.status.setAttribute("data-distinct", String(scene.count));
     this.status.setAttribute("data-load-ms", String(Math.round(performance.now() - started)));
     document.title = "Orbelo : " + name;
     this.request();

@@ -216,17 +216,20 @@ async function main() {
       await expectDome(page, 20);
       const shade =
         "Graphics3D[{EdgeForm[GrayLevel[0.5]], EdgeForm[AbsoluteThickness[2.]], {\r\n" +
-        "Polygon[{{1.000, 0.000, 0.000}, {0.000, 1.000, 0.000}, {0.000, 0.000, -1.000}}]}}, \r\n" +
+        "Polygon[{{1.000, 0.000, 0.000}, {0.000, 1.000, 0.000}, {0.000, 0.000, -1.000}}], \r\n" +
+        // The same triangle again, from another corner, as the program writes a shared one.
+        "Polygon[{{0.000, 1.000, 0.000}, {0.000, 0.000, -1.000}, {1.000, 0.000, 0.000}}]}}, \r\n" +
         "{LightSources -> {{{0., 0., 2.}, Hue[0.720]}, {{0., 0., -2.}, RGBColor[0.109, 0.0, 0.332]}, " +
         "{{2., 0., 0.}, Hue[0.270]}, {{-2., 0., 0.}, RGBColor[0.125, 0.332, 0.0]}, {{0., 2., 0.}, Hue[0.900]}, " +
         "{{0., -2., 0.}, RGBColor[0.332, 0.0, 0.133]}}, PlotRange -> {{-1.1, 1.1}, {-1.1, 1.1}, {-1.1, 1.1}}, " +
         "Boxed -> False}]\r\n";
       const s = await page.evaluate((text) => {
         const scene = window.OrbeloParseScene(text);
-        return { count: scene.count, corners: scene.start[1], lights: scene.lights, plotRange: scene.plotRange,
+        return { count: scene.count, written: scene.written, corners: scene.start[1], lights: scene.lights, plotRange: scene.plotRange,
                  grey: scene.edgeGrey, width: scene.edgeWidth, z: scene.xyz[8] };
       }, shade);
-      assert.strictEqual(s.count, 1);
+      assert.strictEqual(s.written, 2);
+      assert.strictEqual(s.count, 1, "a triangle written twice is drawn once");
       assert.strictEqual(s.corners, 3);
       assert.strictEqual(s.z, -1);
       assert.strictEqual(s.lights.length, 6);
