@@ -68,7 +68,7 @@ class ProgramInFolder : public OutputFolder {
     }
   }
 
-  FakeCanvas canvas;
+  SavingCanvas canvas;
   Form1Rules rules{st, win, canvas};
 };
 }  // namespace
@@ -119,8 +119,11 @@ TEST_F(ProgramInFolder, NoSceneFileWithoutItsConditions) {
     const char* step;
   } cases[] = {
       {"no item checked", nullptr, "mnuE6"},
-      {"step 5", "mnuG3DCouleur", "mnuE5"},
       {"step 1", "mnuG3DOmbre", "mnuE1"},
+      {"step 2", "mnuG3DCouleur", "mnuE2"},
+      {"step 3", "mnuG3DOmbre", "mnuE3"},
+      {"step 4", "mnuG3DCouleur", "mnuE4"},
+      {"step 5", "mnuG3DCouleur", "mnuE5"},
       {"all steps", "mnuG3DCouleur", "mnuE1a7"},
   };
   for (const Case& c : cases) {
@@ -145,4 +148,35 @@ TEST_F(ProgramInFolder, TheShadeItemAfterTheColourItemReplacesTheTrailer) {
   std::filesystem::remove(U8(dir + "Dôme_3-1-0.g3d"));
   win.Click("cmdGo");
   EXPECT_FALSE(Exists("Dôme_3-1-0.g3d"));
+}
+
+TEST_F(ProgramInFolder, DomePictureOfStepSixAndOnlyTheDualInTheAllStepsMode) {
+  win.Click("mnuBmp");
+  Draw("mnuE6", 3, 2, 0);
+  EXPECT_EQ(Names(), std::vector<std::string>{"Dôme_3-2-0.bmp"});
+  std::filesystem::remove(U8(dir + "Dôme_3-2-0.bmp"));
+  Draw("mnuE1a7", 3, 2, 0);
+  EXPECT_EQ(Names(), std::vector<std::string>{"Dôme_3-2-0_Dual.bmp"});
+  EXPECT_TRUE(win.Messages.empty());
+}
+
+TEST_F(ProgramInFolder, ThirtySixFramesForStepSixAndForStepSeven) {
+  win.Press("cmdGo", MouseButton::Right);  // the animation mode
+  ASSERT_EQ(st.GifMode, 1);
+  struct Case {
+    const char* step;
+    const char* prefix;
+  } cases[] = {{"mnuE6", "GéoWik"}, {"mnuE7", "GéoDualWik"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.prefix);
+    for (const std::string& name : Names()) std::filesystem::remove(U8(dir + name));
+    Draw(c.step, 3, 2, 0);
+    std::vector<std::string> expected;
+    for (int k = 1; k <= 71; k += 2) {
+      char digits[4];
+      std::snprintf(digits, sizeof digits, "%03d", k);
+      expected.push_back(c.prefix + std::string(digits) + ".bmp");
+    }
+    EXPECT_EQ(Names(), expected);
+  }
 }

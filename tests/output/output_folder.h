@@ -62,6 +62,18 @@ class OutputFolder : public ::testing::Test {
   FakeWindow win;
 };
 
+// A canvas that writes a small file where it is asked to save, as the real canvas does.
+class SavingCanvas : public FakeCanvas {
+ public:
+  bool SaveCanvasBmp(const std::string& path) override {
+    FakeCanvas::SaveCanvasBmp(path);
+    if (!SaveSucceeds) return false;
+    std::ofstream out(U8(path), std::ios::binary);
+    out << "BM picture";
+    return static_cast<bool>(out);
+  }
+};
+
 // Splits a text at CR LF; a text that does not end with CR LF gives a last piece "<no CR LF>".
 inline std::vector<std::string> CrLfLines(const std::string& text) {
   std::vector<std::string> lines;

@@ -5,18 +5,6 @@
 #include "output_folder.h"
 
 namespace {
-// A canvas that writes a small file where it is asked to save, as the real canvas does.
-class SavingCanvas : public FakeCanvas {
- public:
-  bool SaveCanvasBmp(const std::string& path) override {
-    FakeCanvas::SaveCanvasBmp(path);
-    if (!SaveSucceeds) return false;
-    std::ofstream out(U8(path), std::ios::binary);
-    out << "BM picture";
-    return static_cast<bool>(out);
-  }
-};
-
 class PictureFiles : public OutputFolder {
  protected:
   void Select(std::initializer_list<int> steps) {
