@@ -4,6 +4,12 @@
 #include "app/dome_state.h"
 #include "app/window.h"
 #include "render/canvas.h"
+#include "render/dome.h"
 
 void DrawDualDome(DomeState& st, Canvas& canvas, Window& win);
 void DrawDualFrames(DomeState& st, Canvas& canvas, Window& win);
+
+// Hexagons that come twice with the same pixels are filled once unless every occurrence
+// is asked for (the tests compare both images).
+void DrawDualDome(DomeState& st, Canvas& canvas, Window& win, const DomeDrawOptions& options);
+void DrawDualFrames(DomeState& st, Canvas& canvas, Window& win, const DomeDrawOptions& options);

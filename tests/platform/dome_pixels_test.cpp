@@ -90,9 +90,21 @@ TEST_P(DomeOnce, SameImageAsFillingEveryMeeting) {
   // Not a blank picture.
   EXPECT_NE(once.pixel(WorldToPixel(st, 0, 0).X, WorldToPixel(st, 0, 0).Y), qRgb(255, 255, 255));
 
+  // The dual dome: hexagons about the edge points come from both faces.
+  SelectStep(st, 7);
+  DrawDome(st, canvas, win, 1);
+  DrawDualDome(st, canvas, win);
+  const QImage dualOnce = canvas.Image().copy();
+  DrawDualDome(st, canvas, win, every);
+  EXPECT_TRUE(dualOnce == canvas.Image());
+
   // The frames likewise (the last one stays on the canvas).
   if (s.A > 12) return;  // the large ones are slow in a debug build
-  st.GifMode = 1;
+  DrawDualFrames(st, canvas, win);
+  const QImage dualFrameOnce = canvas.Image().copy();
+  DrawDualFrames(st, canvas, win, every);
+  EXPECT_TRUE(dualFrameOnce == canvas.Image());
+  SelectStep(st, 6);
   DrawDomeFrames(st, canvas, win);
   const QImage frameOnce = canvas.Image().copy();
   DrawDomeFrames(st, canvas, win, every);

@@ -57,8 +57,10 @@ TEST_P(DualFaces, CountsAndCornersOnTheSphere) {
       }
   }
   // The picture fills exactly the faces that look at the viewer.
+  DomeDrawOptions every;
+  every.FillEveryOccurrence = true;
   FakeCanvas canvas;
-  DrawDualDome(st, canvas, win);
+  DrawDualDome(st, canvas, win, every);
   int front = 0;
   for (const DualFace& f : faces) {
     double my = 0;
@@ -69,6 +71,13 @@ TEST_P(DualFaces, CountsAndCornersOnTheSphere) {
   EXPECT_EQ(canvas.Count(CanvasOp::Polygon), front);
   EXPECT_GT(front, 0);
   EXPECT_LT(front, static_cast<int>(faces.size()));
+  // A hexagon that comes from both faces of an edge with the same pixels is filled once.
+  FakeCanvas once;
+  DrawDualDome(st, once, win);
+  EXPECT_LE(once.Count(CanvasOp::Polygon), front);
+  EXPECT_GE(once.Count(CanvasOp::Polygon), front - c.Hexagons / 2);
+  // (2, 0): every hexagon is about an edge midpoint, met from both faces.
+  if (c.A == 2 && c.B == 0) EXPECT_LT(once.Count(CanvasOp::Polygon), front);
 }
 
 INSTANTIATE_TEST_SUITE_P(Domes, DualFaces,
@@ -173,8 +182,10 @@ TEST(DualDome, RefreshAfterEachHexagonFilled) {
   }
   ASSERT_GT(frontHexagons, 0);
   win.ClockTick = 0.05;
+  DomeDrawOptions every;
+  every.FillEveryOccurrence = true;
   FakeCanvas slow;
-  DrawDualDome(st, slow, win);
+  DrawDualDome(st, slow, win, every);
   EXPECT_EQ(slow.Count(CanvasOp::Refresh), frontHexagons + 1);
   // Faster than a screen: only the final picture.
   win.ClockTick = 0;
