@@ -77,7 +77,9 @@ TEST_P(DualFaces, CountsAndCornersOnTheSphere) {
   EXPECT_LE(once.Count(CanvasOp::Polygon), front);
   EXPECT_GE(once.Count(CanvasOp::Polygon), front - c.Hexagons / 2);
   // (2, 0): every hexagon is about an edge midpoint, met from both faces.
-  if (c.A == 2 && c.B == 0) EXPECT_LT(once.Count(CanvasOp::Polygon), front);
+  if (c.A == 2 && c.B == 0) {
+    EXPECT_LT(once.Count(CanvasOp::Polygon), front);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Domes, DualFaces,
