@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <unordered_set>
 #include <vector>
 
@@ -26,7 +27,8 @@ struct DualFill {
   PixelPoint Corner[6];
   int Count = 0;
   double Mean[3] = {0, 0, 0};
-  bool Covered = false;  // a later fill paints exactly the same pixels
+  bool NearEdge = false;  // a hexagon about a point on an edge of the face
+  bool Covered = false;   // a later fill paints exactly the same pixels
 };
 
 // The face faces the viewer when its mean point does; hexagons test the 32-bit sum of
@@ -67,7 +69,7 @@ void MarkCoveredFills(std::vector<DualFill>& fills) {
   std::unordered_set<Key, KeyHash> later;
   later.reserve(fills.size());
   for (auto it = fills.rbegin(); it != fills.rend(); ++it) {
-    if (it->Count != 6) continue;
+    if (!it->NearEdge) continue;
     Key best;
     for (int r = 0; r < 6; ++r) {
       Key k;
@@ -102,10 +104,17 @@ std::vector<DualFill> WorkOutDual(DomeState& st, bool scene, bool turned, double
     if (scene) WriteDualFace(st, face, onePoint && v == v0);
     if (FrontFill(st, face, fill)) fills.push_back(fill);
   }
+  // Hexagon h goes round the ((h − 1) mod (P − 3) + 1)-th non-corner point of its face.
+  std::vector<char> onEdge;
+  for (const std::string& point : st.ModelPoints)
+    if (point.size() >= 8 && point[6] != 'S') onEdge.push_back(point[6] == 'A');
   for (int h = 1; h <= hexagons; ++h) {
     const DualFace face = HexagonFace(st, h, turned, angle);
     if (scene) WriteDualFace(st, face, h == hexagons);
-    if (FrontFill(st, face, fill)) fills.push_back(fill);
+    if (!FrontFill(st, face, fill)) continue;
+    const std::size_t k = onEdge.empty() ? 0 : static_cast<std::size_t>(h - 1) % onEdge.size();
+    fill.NearEdge = k < onEdge.size() && onEdge[k];
+    fills.push_back(fill);
   }
   if (!everyOccurrence) MarkCoveredFills(fills);
   return fills;
