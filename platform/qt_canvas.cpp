@@ -22,7 +22,7 @@ int PixelCoordinate(double v) {
 
 QtCanvas::QtCanvas(QWidget* parent) : QWidget(parent) {
   labelFont_ = font();
-  // Crisp one-colour text, as the labels of the vertex numbers were always shown.
+  // Crisp text in the one pen colour, like every other line of the picture.
   labelFont_.setStyleStrategy(QFont::NoAntialias);
   setAttribute(Qt::WA_OpaquePaintEvent);
 }
@@ -132,9 +132,9 @@ void QtCanvas::PutLine(double px1, double py1, double px2, double py2, Rgb colou
   int err = ax + ay;
   uchar* const bits = image_.bits();
   const qsizetype stride = image_.bytesPerLine();
-  const int width = image_.width(), height = image_.height();
+  const int cols = image_.width(), rows = image_.height();
   for (;;) {
-    if (x >= 0 && y >= 0 && x < width && y < height) reinterpret_cast<std::uint32_t*>(bits + y * stride)[x] = argb;
+    if (x >= 0 && y >= 0 && x < cols && y < rows) reinterpret_cast<std::uint32_t*>(bits + y * stride)[x] = argb;
     if (x == xEnd && y == yEnd) break;
     const int e2 = 2 * err;
     if (e2 >= ay) {
