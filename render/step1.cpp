@@ -48,7 +48,11 @@ void DrawStep1(DomeState& st, Canvas& canvas, Window& win) {
   for (int v = 1; v <= st.PolyVertexCount; ++v) {
     const double x = st.ViewVertices(1, v), z = st.ViewVertices(3, v);
     canvas.PlotPoint(x, z, kVertexColour);
-    canvas.PrintLabel(x, z, " " + std::to_string(v) + " ");
+    // A number as printed: a blank, the digits, a blank (" 7 ").
+    std::string label(1, ' ');
+    label += std::to_string(v);
+    label += ' ';
+    canvas.PrintLabel(x, z, label);
   }
 
   // Every edge on top, so the pale back edges cross the grey front faces.
