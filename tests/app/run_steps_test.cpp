@@ -177,7 +177,17 @@ TEST(SequencerPauses, AllStepsMakeSixPausesOfTheChosenLength) {
     win.Type("txta", "2");
     win.Type("txtb", "0");
     ASSERT_EQ(st.PauseSeconds, seconds);
+    win.Captions.clear();
     win.Click("cmdGo");
+    // The seven pictures in their order.
+    std::vector<std::string> order;
+    for (const auto& c : win.Captions) {
+      if (c.find(" n° ") != std::string::npos && (order.empty() || order.back() != c)) order.push_back(c);
+    }
+    const std::string finale = "Etude et visualisation des dômes géodésiques : étape finale n° ";
+    const std::vector<std::string> expected = {kStepCaption + "1", kStepCaption + "2", kStepCaption + "3",
+                                               kStepCaption + "4", kStepCaption + "5", finale + "6", finale + "7"};
+    EXPECT_EQ(order, expected);
     ASSERT_EQ(win.Pauses.size(), 6u);
     for (double p : win.Pauses) {
       // At least the pause, and not a slice more.
