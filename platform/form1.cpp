@@ -137,8 +137,9 @@ void Form1::BuildControls() {
     bar->setRange(minimum, maximum);
     bar->setSingleStep(1);
     bar->setPageStep(5);
-    // Dragging the thumb changes the value once, when it is let go.
-    bar->setTracking(false);
+    // The picture follows the thumb while it is dragged; moves that arrive during a run
+    // are gathered into one redraw after it.
+    bar->setTracking(true);
     bar->setEnabled(false);
     Place(bar, name, left, top, width, height);
     const std::string barName = name;
