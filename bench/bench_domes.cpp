@@ -25,7 +25,6 @@ class InMemoryFrames : public Canvas {
  public:
   explicit InMemoryFrames(QtCanvas& canvas) : c_(canvas) {}
   std::vector<QImage> Frames;
-  bool Keep = true;
 
   void SetWorldWindow(float l, float t, float r, float b) override { c_.SetWorldWindow(l, t, r, b); }
   void ClearCanvas() override { c_.ClearCanvas(); }
@@ -40,8 +39,7 @@ class InMemoryFrames : public Canvas {
   void FillPolygonPx(const PixelPoint* p, int n) override { c_.FillPolygonPx(p, n); }
   void RefreshCanvas() override { c_.RefreshCanvas(); }
   bool SaveCanvasBmp(const std::string&) override {
-    if (Keep) Frames.push_back(c_.Image().copy());
-    else Frames.emplace_back();
+    Frames.push_back(c_.Image().copy());
     return false;  // nothing reaches the disc
   }
   int PixelWidth() const override { return c_.PixelWidth(); }
@@ -76,8 +74,10 @@ struct LargestDome {
   DomeState st;
   ClockedWindow win;
   QtCanvas canvas;
-  LargestDome() {
+  // The animation mode builds the polyhedron at 6/13 of its size.
+  explicit LargestDome(bool animation = false) {
     canvas.resize(633, 481);
+    st.GifMode = animation ? 1 : 0;
     BuildDome(st, win, 5, 33, 0, true, canvas.PixelWidth(), canvas.PixelHeight());
     st.AppDir = "/nonexistent-orbelo-bench/";
     canvas.SetWorldWindow(st.WorldLeft, st.WorldTop, st.WorldRight, st.WorldBottom);
@@ -88,6 +88,11 @@ struct LargestDome {
 
 LargestDome& Dome() {
   static LargestDome dome;
+  return dome;
+}
+
+LargestDome& AnimationDome() {
+  static LargestDome dome(true);
   return dome;
 }
 
@@ -195,20 +200,22 @@ void BM_DualDomeOnly(benchmark::State& state) {
 }
 BENCHMARK(BM_DualDomeOnly)->Unit(benchmark::kMillisecond);
 
+// The 36 frames kept in memory: at the size of the picture (animation:0), and at the size
+// the animation mode gives the dome (animation:1), the only one at which they are drawn.
 void BM_Step6Frames(benchmark::State& state) {
-  LargestDome& d = Dome();
+  LargestDome& d = state.range(0) != 0 ? AnimationDome() : Dome();
   SelectStep(d.st, 6);
+  const std::int16_t gif = d.st.GifMode;
   d.st.GifMode = 1;
   InMemoryFrames frames(d.canvas);
-  frames.Keep = state.range(0) != 0;
   for (auto _ : state) {
     frames.Frames.clear();
     DrawDomeFrames(d.st, frames, d.win);
     if (frames.Frames.size() != 36) state.SkipWithError("not 36 frames");
   }
-  d.st.GifMode = 0;
+  d.st.GifMode = gif;
 }
-BENCHMARK(BM_Step6Frames)->Arg(1)->Arg(0)->ArgName("keep")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Step6Frames)->Arg(0)->Arg(1)->ArgName("animation")->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
