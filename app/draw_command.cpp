@@ -39,20 +39,6 @@ std::optional<std::int16_t> ReadN(DomeState& st, Window& win) {
   return std::nullopt;
 }
 
-void SizePolyhedronTables(DomeState& st) {
-  const int n = st.FacesPerVertex;
-  const int f0 = st.PolyFaceCount, e0 = st.PolyEdgeCount, v0 = st.PolyVertexCount;
-  st.NgonVertices.Resize(5, n * v0);
-  st.BaseVertices.Resize(3, v0);
-  st.ViewVertices.Resize(3, v0);
-  st.FaceVertices.Resize(f0);
-  st.FaceVerticesSorted.Resize(f0);
-  st.AdjacencyTriplets.Resize(f0);
-  st.EdgeList.Resize(e0);
-  st.VertexNeighbours.Resize(e0);
-  st.VertexFaces.Resize(n, v0);
-}
-
 }  // namespace
 
 void DrawCommand(DomeState& st, Window& win, Canvas& canvas) {
@@ -66,10 +52,7 @@ void DrawCommand(DomeState& st, Window& win, Canvas& canvas) {
   const std::optional<std::int16_t> n = ReadN(st, win);
   if (!n) return;
 
-  st.PolyFaceCount = static_cast<std::int16_t>(4 * *n / (6 - *n));
-  st.PolyEdgeCount = static_cast<std::int16_t>(6 * *n / (6 - *n));
-  st.PolyVertexCount = static_cast<std::int16_t>(12 / (6 - *n));
-  SizePolyhedronTables(st);
+  SizePolyhedronTables(st, *n);
 
   // A table shown in place of the picture gives way to the canvas.
   win.RefreshWindow();

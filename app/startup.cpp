@@ -5,21 +5,12 @@
 
 #include "app/choice_of_n.h"
 #include "app/numbers.h"
+#include "geometry/lattice.h"
 #include "help/help_store.h"
 
 std::string UnexpectedFailureText() { return "Désolé! \rErreur imprévue !"; }
 
 namespace {
-
-void FillNeighbourSteps(DomeState& st) {
-  // (Δs, Δt) to the six lattice neighbours, turning once around the point.
-  static constexpr int kSteps[6][2] = {{0, -1}, {1, -1}, {1, 0}, {0, 1}, {-1, 1}, {-1, 0}};
-  st.NeighbourSteps.Resize(2, 6);
-  for (int k = 1; k <= 6; ++k) {
-    st.NeighbourSteps(1, k) = static_cast<std::int16_t>(kSteps[k - 1][0]);
-    st.NeighbourSteps(2, k) = static_cast<std::int16_t>(kSteps[k - 1][1]);
-  }
-}
 
 std::int16_t PixelsToInt16(double pixels) { return ToInt16(pixels).value_or(0); }
 
@@ -54,7 +45,7 @@ void StartUpBody(DomeState& st, Window& win, Canvas& canvas) {
   st.PauseSeconds = 1;
   win.SetChecked("mnuP1", true);
   st.DomeShown = 0;
-  FillNeighbourSteps(st);
+  SetNeighbourSteps(st);
 }
 
 }  // namespace

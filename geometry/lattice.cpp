@@ -119,3 +119,12 @@ void BuildModelLattice(DomeState& st, Window& win) {
     }
   }
 }
+
+void SetNeighbourSteps(DomeState& st) {
+  static constexpr int kSteps[6][2] = {{0, -1}, {1, -1}, {1, 0}, {0, 1}, {-1, 1}, {-1, 0}};
+  st.NeighbourSteps.Resize(2, 6);
+  for (int k = 1; k <= 6; ++k) {
+    st.NeighbourSteps(1, k) = static_cast<std::int16_t>(kSteps[k - 1][0]);
+    st.NeighbourSteps(2, k) = static_cast<std::int16_t>(kSteps[k - 1][1]);
+  }
+}

@@ -31,3 +31,7 @@ bool WriteLatticeKey(char* out, int s, int t);
 // s from characters 1–3 and t from characters 5–6 of a key (a blank may stand between
 // the sign and the digits); false when the text is no key.
 bool ParseLatticeKey(std::string_view key, int& s, int& t);
+
+// NeighbourSteps: the steps (Δs, Δt) to the six lattice neighbours, turning once around
+// the point; set once at start-up.
+void SetNeighbourSteps(DomeState& st);

@@ -23,11 +23,7 @@ inline void SetDomeConstants(DomeState& st, int width, int height) {
   st.OriginShift = 0.3f;
   st.WorldLeft = st.NegHalfWidth * (1 + st.OriginShift);
   st.WorldRight = st.HalfWidth * (1 - st.OriginShift);
-  const int steps[6][2] = {{0, -1}, {1, -1}, {1, 0}, {0, 1}, {-1, 1}, {-1, 0}};
-  for (int k = 1; k <= 6; ++k) {
-    st.NeighbourSteps(1, k) = static_cast<std::int16_t>(steps[k - 1][0]);
-    st.NeighbourSteps(2, k) = static_cast<std::int16_t>(steps[k - 1][1]);
-  }
+  SetNeighbourSteps(st);
   st.MaxA = 33;
 }
 
@@ -36,20 +32,8 @@ inline void SetDomeConstants(DomeState& st, int width, int height) {
 inline void BuildDome(DomeState& st, FakeWindow& win, int n, int a, int b, bool turn = false,
                       int width = 633, int height = 481) {
   SetDomeConstants(st, width, height);
-  st.FacesPerVertex = static_cast<std::int16_t>(n);
-  st.PolyFaceCount = static_cast<std::int16_t>(4 * n / (6 - n));
-  st.PolyEdgeCount = static_cast<std::int16_t>(6 * n / (6 - n));
-  st.PolyVertexCount = static_cast<std::int16_t>(12 / (6 - n));
-  const int f0 = st.PolyFaceCount, e0 = st.PolyEdgeCount, v0 = st.PolyVertexCount;
-  st.NgonVertices.Resize(5, n * v0);
-  st.BaseVertices.Resize(3, v0);
-  st.ViewVertices.Resize(3, v0);
-  st.FaceVertices.Resize(f0);
-  st.FaceVerticesSorted.Resize(f0);
-  st.AdjacencyTriplets.Resize(f0);
-  st.EdgeList.Resize(e0);
-  st.VertexNeighbours.Resize(e0);
-  st.VertexFaces.Resize(n, v0);
+  SizePolyhedronTables(st, static_cast<std::int16_t>(n));
+  const int v0 = st.PolyVertexCount;
   BuildPolyhedronVertices(st);
   BuildPolyhedronTopology(st);
   win.SetText("txta", std::to_string(a));
