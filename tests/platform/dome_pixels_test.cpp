@@ -4,6 +4,7 @@
 
 #include <QImage>
 #include <cmath>
+#include <filesystem>
 
 #include "platform/qt_canvas.h"
 #include "render/dome.h"
@@ -24,6 +25,10 @@ class DomePixels : public ::testing::Test {
   void Build(int n, int a, int b, bool turn) {
     canvas.resize(633, 481);
     BuildDome(st, win, n, a, b, turn, canvas.PixelWidth(), canvas.PixelHeight());
+    // The frames are saved as files: into a folder of the test's own.
+    const auto folder = std::filesystem::temp_directory_path() / "orbelo-dome-pixels";
+    std::filesystem::create_directories(folder);
+    st.AppDir = folder.string() + "/";
     canvas.SetWorldWindow(st.WorldLeft, st.WorldTop, st.WorldRight, st.WorldBottom);
     canvas.SetPenColour(MakeRgb(0, 0, 0));
     canvas.ClearCanvas();
