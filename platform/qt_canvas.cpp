@@ -5,6 +5,8 @@
 #include <QSaveFile>
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <vector>
 
 #include "app/numbers.h"
 
@@ -12,10 +14,36 @@ namespace {
 
 QColor ToQColor(Rgb c) { return QColor(RedOf(c), GreenOf(c), BlueOf(c)); }
 
+// The opaque pixel of the image for a colour.
+std::uint32_t ToArgb(Rgb c) {
+  return 0xFF000000u | (static_cast<std::uint32_t>(RedOf(c)) << 16) | (static_cast<std::uint32_t>(GreenOf(c)) << 8) |
+         static_cast<std::uint32_t>(BlueOf(c));
+}
+
 // Far outside any canvas, yet safe to turn into an int.
 int PixelCoordinate(double v) {
   if (!std::isfinite(v)) return 0;
   return static_cast<int>(RoundHalfEven(std::clamp(v, -1.0e6, 1.0e6)));
+}
+
+// ⌈n / d⌉ for d > 0.
+std::int64_t CeilDiv(std::int64_t n, std::int64_t d) { return n >= 0 ? (n + d - 1) / d : -((-n) / d); }
+
+// The first column at or right of where the edge (x0, y0)–(x1, y1), y0 < y1, crosses row y,
+// kept within [lo, hi]. Exact in integers; only edges spanning more than 2³¹ pixels both
+// ways, whose product would not fit, go through doubles.
+std::int64_t CrossingColumn(std::int64_t x0, std::int64_t y0, std::int64_t x1, std::int64_t y1, std::int64_t y,
+                            std::int64_t lo, std::int64_t hi) {
+  const std::int64_t dx = x1 - x0, dy = y1 - y0, t = y - y0;
+  constexpr std::int64_t kSafe = std::int64_t{1} << 31;
+  std::int64_t x;
+  if (dy <= kSafe && dx <= kSafe && dx >= -kSafe) {
+    x = x0 + CeilDiv(t * dx, dy);
+  } else {
+    const double at = std::ceil(static_cast<double>(x0) + static_cast<double>(t) * static_cast<double>(dx) / static_cast<double>(dy));
+    x = static_cast<std::int64_t>(std::clamp(at, static_cast<double>(lo), static_cast<double>(hi)));
+  }
+  return std::clamp(x, lo, hi);
 }
 
 }  // namespace
@@ -125,8 +153,7 @@ void QtCanvas::PutLine(double px1, double py1, double px2, double py2, Rgb colou
   }
   int x = PixelCoordinate(px1 + t0 * dx), y = PixelCoordinate(py1 + t0 * dy);
   const int xEnd = PixelCoordinate(px1 + t1 * dx), yEnd = PixelCoordinate(py1 + t1 * dy);
-  const std::uint32_t argb = 0xFF000000u | (static_cast<std::uint32_t>(RedOf(colour)) << 16) |
-                             (static_cast<std::uint32_t>(GreenOf(colour)) << 8) | static_cast<std::uint32_t>(BlueOf(colour));
+  const std::uint32_t argb = ToArgb(colour);
   const int ax = std::abs(xEnd - x), ay = -std::abs(yEnd - y);
   const int sx = x < xEnd ? 1 : -1, sy = y < yEnd ? 1 : -1;
   int err = ax + ay;
@@ -198,19 +225,69 @@ Rgb QtCanvas::PenColour() const { return pen_; }
 void QtCanvas::SetFillColour(Rgb colour) { fill_ = colour; }
 void QtCanvas::SetFillStyle(FillStyle style) { style_ = style; }
 
+// The polygon is rasterised straight into the image, as a GDI polygon looks: the corners
+// are pixel centres; the inside is the even-odd region (self-crossing shapes alternate);
+// a pixel is filled when its centre lies inside, and a centre exactly on an edge belongs
+// to the polygon only on a left or top edge, so two polygons sharing an edge never both
+// fill it. The outline is then drawn over it, one pixel wide, from corner to corner with
+// the line rasteriser of DrawLine, closing the shape. Only rows and columns inside the
+// image are visited, so corners far outside cost nothing and nothing is written beyond.
 void QtCanvas::FillPolygonPx(const PixelPoint* points, int count) {
   if (!points || count < 2) return;
-  UsePen(pen_);
-  UseBrush(style_ == FillStyle::Solid, fill_);
-  QPoint corners[16];
-  QVector<QPoint> many;
-  QPoint* at = corners;
-  if (count > 16) {
-    many.resize(count);
-    at = many.data();
+  StartDirectWriting();
+  if (style_ == FillStyle::Solid && count >= 3) PutPolygonInside(points, count, ToArgb(fill_));
+  for (int i = 0; i < count; ++i) {
+    const PixelPoint& a = points[i];
+    const PixelPoint& b = points[i + 1 < count ? i + 1 : 0];
+    PutLine(a.X, a.Y, b.X, b.Y, pen_);
+    if (count == 2) break;  // the one segment, not twice
   }
-  for (int i = 0; i < count; ++i) at[i] = QPoint(points[i].X, points[i].Y);
-  painter_.drawPolygon(at, count);
+}
+
+void QtCanvas::PutPolygonInside(const PixelPoint* points, int count, std::uint32_t argb) {
+  const int cols = image_.width(), rows = image_.height();
+  int yMin = points[0].Y, yMax = points[0].Y;
+  for (int i = 1; i < count; ++i) {
+    yMin = std::min(yMin, points[i].Y);
+    yMax = std::max(yMax, points[i].Y);
+  }
+  // Rows whose centres lie in [yMin, yMax): the bottom row belongs to what lies below.
+  const int yFirst = std::max(yMin, 0), yEnd = std::min(yMax, rows);
+  if (yFirst >= yEnd) return;
+
+  // Each row meets at most count edges; a hexagon needs no heap.
+  std::int64_t small[16];
+  std::vector<std::int64_t> many;
+  std::int64_t* cross = small;
+  if (count > 16) {
+    many.resize(static_cast<std::size_t>(count));
+    cross = many.data();
+  }
+  uchar* const bits = image_.bits();
+  const qsizetype stride = image_.bytesPerLine();
+  for (int y = yFirst; y < yEnd; ++y) {
+    int n = 0;
+    for (int i = 0; i < count; ++i) {
+      const PixelPoint& a = points[i];
+      const PixelPoint& b = points[i + 1 < count ? i + 1 : 0];
+      if (a.Y == b.Y) continue;  // a horizontal edge crosses no row
+      const bool down = a.Y < b.Y;
+      const PixelPoint& top = down ? a : b;
+      const PixelPoint& bottom = down ? b : a;
+      if (y < top.Y || y >= bottom.Y) continue;  // top row in, bottom row out
+      const std::int64_t x = CrossingColumn(top.X, top.Y, bottom.X, bottom.Y, y, 0, cols);
+      // Kept in order as they come: a few crossings a row.
+      int k = n++;
+      while (k > 0 && cross[k - 1] > x) {
+        cross[k] = cross[k - 1];
+        --k;
+      }
+      cross[k] = x;
+    }
+    std::uint32_t* const line = reinterpret_cast<std::uint32_t*>(bits + y * stride);
+    // Centres from the left crossing (included) to the right one (excluded), pair by pair.
+    for (int k = 0; k + 1 < n; k += 2) std::fill(line + cross[k], line + cross[k + 1], argb);
+  }
 }
 
 void QtCanvas::RefreshCanvas() {

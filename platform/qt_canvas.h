@@ -51,10 +51,12 @@ class QtCanvas : public QWidget, public Canvas {
   void UseBrush(bool solid, Rgb colour);
   void UpdateScale() const;
   QPoint ToPixel(double x, double y) const;
-  // Lines and points are written straight into the image (one pixel wide, no blend), far
-  // faster than one painter call each; the painter is ended first.
+  // Lines, points and polygons are written straight into the image (one pixel wide, no
+  // blend), far faster than one painter call each; the painter is ended first.
   void PutLine(double px1, double py1, double px2, double py2, Rgb colour);
   void PutPixel(int x, int y, std::uint32_t argb);
+  // The inside of a polygon in one colour, clipped to the image (the outline is not drawn).
+  void PutPolygonInside(const PixelPoint* points, int count, std::uint32_t argb);
   void StartDirectWriting();
 
   mutable QImage image_;
