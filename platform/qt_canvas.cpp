@@ -26,6 +26,10 @@ int PixelCoordinate(double v) {
   return static_cast<int>(RoundHalfEven(std::clamp(v, -1.0e6, 1.0e6)));
 }
 
+// Lines are cut to [-kLineBox, kLineBox]² before their integer steps, which then stay far
+// from overflow.
+constexpr double kLineBox = 1 << 29;
+
 // ⌈n / d⌉ for d > 0.
 std::int64_t CeilDiv(std::int64_t n, std::int64_t d) { return n >= 0 ? (n + d - 1) / d : -((-n) / d); }
 
@@ -132,15 +136,15 @@ void QtCanvas::PutPixel(int x, int y, std::uint32_t argb) {
   reinterpret_cast<std::uint32_t*>(image_.scanLine(y))[x] = argb;
 }
 
-// Bresenham between the rounded ends, both ends lit, after clipping the segment to the
-// image so that a line far outside costs nothing.
+// A line between the rounded ends, both ends lit. It is first cut to a box far wider than
+// any image, then drawn as the exact integer line between its ends, visiting only the part
+// that lies on the image.
 void QtCanvas::PutLine(double px1, double py1, double px2, double py2, Rgb colour) {
-  const double w = image_.width(), h = image_.height();
   double t0 = 0, t1 = 1;
   const double dx = px2 - px1, dy = py2 - py1;
-  // Liang–Barsky against [-1, w] × [-1, h]: one pixel of margin keeps rounding at the border.
+  // Liang–Barsky against [-kLineBox, kLineBox]²; ends inside it come through unchanged.
   const double p[4] = {-dx, dx, -dy, dy};
-  const double q[4] = {px1 + 1, w - px1, py1 + 1, h - py1};
+  const double q[4] = {px1 + kLineBox, kLineBox - px1, py1 + kLineBox, kLineBox - py1};
   for (int i = 0; i < 4; ++i) {
     if (p[i] == 0) {
       if (q[i] < 0) return;
@@ -151,26 +155,55 @@ void QtCanvas::PutLine(double px1, double py1, double px2, double py2, Rgb colou
     else t1 = std::min(t1, r);
     if (t0 > t1) return;
   }
-  int x = PixelCoordinate(px1 + t0 * dx), y = PixelCoordinate(py1 + t0 * dy);
-  const int xEnd = PixelCoordinate(px1 + t1 * dx), yEnd = PixelCoordinate(py1 + t1 * dy);
-  const std::uint32_t argb = ToArgb(colour);
-  const int ax = std::abs(xEnd - x), ay = -std::abs(yEnd - y);
-  const int sx = x < xEnd ? 1 : -1, sy = y < yEnd ? 1 : -1;
-  int err = ax + ay;
+  const auto end = [](double from, double d, double t) {
+    return static_cast<std::int64_t>(RoundHalfEven(std::clamp(t == 0 ? from : t == 1 ? from + d : from + t * d, -kLineBox, kLineBox)));
+  };
+  PutSegment(end(px1, dx, t0), end(py1, dy, t0), end(px1, dx, t1), end(py1, dy, t1), ToArgb(colour));
+}
+
+// The pixels of the integer line from (x0, y0) to (x1, y1): one a step along the longer
+// axis, the other coordinate rounded half up away from the end it starts at. The ends are
+// put in order along that axis first, so an edge shared by two polygons gets the same
+// pixels whichever way round each polygon runs. Steps off the image are skipped by
+// computing where the line enters it, not by walking there.
+void QtCanvas::PutSegment(std::int64_t x0, std::int64_t y0, std::int64_t x1, std::int64_t y1, std::uint32_t argb) {
+  const std::int64_t cols = image_.width(), rows = image_.height();
+  if (std::max(x0, x1) < 0 || std::max(y0, y1) < 0 || std::min(x0, x1) >= cols || std::min(y0, y1) >= rows) return;
   uchar* const bits = image_.bits();
   const qsizetype stride = image_.bytesPerLine();
-  const int cols = image_.width(), rows = image_.height();
-  for (;;) {
+  const bool xMajor = std::abs(x1 - x0) >= std::abs(y1 - y0);
+  // u runs along the longer axis, v along the other; (u, v) is (x, y) or (y, x).
+  std::int64_t u0 = xMajor ? x0 : y0, v0 = xMajor ? y0 : x0, u1 = xMajor ? x1 : y1, v1 = xMajor ? y1 : x1;
+  if (u1 < u0) {
+    std::swap(u0, u1);
+    std::swap(v0, v1);
+  }
+  const std::int64_t du = u1 - u0, dv = std::abs(v1 - v0), sv = v1 < v0 ? -1 : 1;
+  const std::int64_t uSize = xMajor ? cols : rows, vSize = xMajor ? rows : cols;
+  // Step k puts v = v0 + sv·f(k), f(k) = ⌊(2k·dv + du) / (2du)⌋, for k in [0, du].
+  std::int64_t kLo = std::max<std::int64_t>(0, -u0), kHi = std::min(du, uSize - 1 - u0);
+  if (dv > 0) {
+    // f is non-decreasing: f(k) ≥ m from k = ⌈(2m − 1)·du / (2dv)⌉, f(k) ≤ M up to
+    // k = ⌈(2M + 1)·du / (2dv)⌉ − 1.
+    const std::int64_t m = sv > 0 ? -v0 : v0 - (vSize - 1), mm = sv > 0 ? vSize - 1 - v0 : v0;
+    if (mm < 0) return;
+    if (m > 0) kLo = std::max(kLo, CeilDiv((2 * m - 1) * du, 2 * dv));
+    if (mm < dv) kHi = std::min(kHi, CeilDiv((2 * mm + 1) * du, 2 * dv) - 1);
+  } else if (v0 < 0 || v0 >= vSize) {
+    return;
+  }
+  if (kLo > kHi) return;
+  const std::int64_t twoDu = 2 * std::max<std::int64_t>(du, 1);
+  std::int64_t num = 2 * kLo * dv + du;
+  std::int64_t f = num / twoDu, rem = num % twoDu;
+  for (std::int64_t k = kLo; k <= kHi; ++k) {
+    const std::int64_t u = u0 + k, v = v0 + sv * f;
+    const std::int64_t x = xMajor ? u : v, y = xMajor ? v : u;
     if (x >= 0 && y >= 0 && x < cols && y < rows) reinterpret_cast<std::uint32_t*>(bits + y * stride)[x] = argb;
-    if (x == xEnd && y == yEnd) break;
-    const int e2 = 2 * err;
-    if (e2 >= ay) {
-      err += ay;
-      x += sx;
-    }
-    if (e2 <= ax) {
-      err += ax;
-      y += sy;
+    rem += 2 * dv;
+    if (rem >= twoDu) {
+      rem -= twoDu;
+      ++f;
     }
   }
 }

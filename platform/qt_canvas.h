@@ -54,6 +54,7 @@ class QtCanvas : public QWidget, public Canvas {
   // Lines, points and polygons are written straight into the image (one pixel wide, no
   // blend), far faster than one painter call each; the painter is ended first.
   void PutLine(double px1, double py1, double px2, double py2, Rgb colour);
+  void PutSegment(std::int64_t x0, std::int64_t y0, std::int64_t x1, std::int64_t y1, std::uint32_t argb);
   void PutPixel(int x, int y, std::uint32_t argb);
   // The inside of a polygon in one colour, clipped to the image (the outline is not drawn).
   void PutPolygonInside(const PixelPoint* points, int count, std::uint32_t argb);

@@ -5,9 +5,15 @@
 
 #include <QFile>
 #include <QImage>
+#include <QPainter>
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <filesystem>
+#include <limits>
 #include <set>
+#include <string>
+#include <vector>
 #include <unistd.h>
 
 #include "platform/qt_canvas.h"
@@ -147,6 +153,233 @@ TEST_F(CanvasTest, TheTransparentStyleDrawsOnlyTheOutline) {
   canvas.FillPolygonPx(square, 4);
   EXPECT_TRUE(Is(30, 25, kWhite));
   EXPECT_TRUE(Is(10, 25, kBlack));
+}
+
+// What a polygon's pixels must be, from its geometry alone: a pixel whose centre lies
+// inside (even-odd) more than a pixel away from every edge carries the fill; one outside
+// as far away stays white; pen pixels keep within 0.75 px of an edge, fill pixels inside
+// it; every corner is in the pen, and the outline passes through each column (or row)
+// that an edge crosses, within half a pixel of it.
+struct Shape {
+  const char* name;
+  std::vector<PixelPoint> corners;
+};
+void PrintTo(const Shape& shape, std::ostream* os) { *os << shape.name; }
+
+double DistanceToSegment(double px, double py, const PixelPoint& a, const PixelPoint& b) {
+  const double dx = static_cast<double>(b.X) - a.X, dy = static_cast<double>(b.Y) - a.Y;
+  const double len2 = dx * dx + dy * dy;
+  double t = len2 > 0 ? ((px - a.X) * dx + (py - a.Y) * dy) / len2 : 0;
+  t = std::clamp(t, 0.0, 1.0);
+  return std::hypot(px - (a.X + t * dx), py - (a.Y + t * dy));
+}
+
+double DistanceToOutline(double px, double py, const std::vector<PixelPoint>& c) {
+  double d = 1e300;
+  for (std::size_t i = 0; i < c.size(); ++i) d = std::min(d, DistanceToSegment(px, py, c[i], c[(i + 1) % c.size()]));
+  return d;
+}
+
+bool InsideEvenOdd(double px, double py, const std::vector<PixelPoint>& c) {
+  bool in = false;
+  for (std::size_t i = 0, j = c.size() - 1; i < c.size(); j = i++) {
+    const double xi = c[i].X, yi = c[i].Y, xj = c[j].X, yj = c[j].Y;
+    if ((yi > py) != (yj > py) && px < xj + (py - yj) * (xi - xj) / (yi - yj)) in = !in;
+  }
+  return in;
+}
+
+class CanvasPolygon : public CanvasTest, public ::testing::WithParamInterface<Shape> {
+ protected:
+  static constexpr Rgb kFill = MakeRgb(197, 222, 224);
+  static constexpr Rgb kPen = MakeRgb(0, 0, 0);
+  void Draw(const std::vector<PixelPoint>& c) {
+    canvas.SetFillStyle(FillStyle::Solid);
+    canvas.SetFillColour(kFill);
+    canvas.SetPenColour(kPen);
+    canvas.FillPolygonPx(c.data(), static_cast<int>(c.size()));
+  }
+  // The same polygon filled by QPainter, without outline.
+  QImage PainterReference(const std::vector<PixelPoint>& c) {
+    QImage ref(200, 100, QImage::Format_RGB32);
+    ref.fill(Qt::white);
+    QPainter p(&ref);
+    p.setRenderHint(QPainter::Antialiasing, false);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(RedOf(kFill), GreenOf(kFill), BlueOf(kFill)));
+    QVector<QPoint> q;
+    for (const PixelPoint& pt : c) q.push_back(QPoint(pt.X, pt.Y));
+    p.drawPolygon(q.data(), static_cast<int>(q.size()));
+    return ref;
+  }
+  void ExpectGeometry(const std::vector<PixelPoint>& c) {
+    const QImage& img = canvas.Image();
+    ASSERT_EQ(img.width(), 200);
+    ASSERT_EQ(img.height(), 100);
+    const QRgb fill = Q(kFill) & 0xFFFFFF, pen = Q(kPen) & 0xFFFFFF, white = Q(kWhite) & 0xFFFFFF;
+    int wrong = 0;
+    for (int y = 0; y < img.height(); ++y) {
+      for (int x = 0; x < img.width(); ++x) {
+        const QRgb got = img.pixel(x, y) & 0xFFFFFF;
+        const double d = DistanceToOutline(x, y, c);
+        const bool in = InsideEvenOdd(x, y, c);
+        bool ok = got == fill || got == pen || got == white;
+        if (d > 1) ok = ok && got == (in ? fill : white);
+        if (got == pen) ok = ok && d <= 0.75;
+        if (got == fill) ok = ok && (in || d < 1e-9);
+        if (!ok && ++wrong <= 5) ADD_FAILURE() << "pixel " << x << ", " << y << " is " << std::hex << got;
+      }
+    }
+    EXPECT_EQ(wrong, 0);
+    const auto isPen = [&](std::int64_t x, std::int64_t y) {
+      return x >= 0 && y >= 0 && x < img.width() && y < img.height() && (img.pixel(int(x), int(y)) & 0xFFFFFF) == pen;
+    };
+    for (std::size_t i = 0; i < c.size(); ++i) {
+      const PixelPoint a = c[i], b = c[(i + 1) % c.size()];
+      const bool onCanvas = a.X >= 0 && a.Y >= 0 && a.X < 200 && a.Y < 100;
+      if (onCanvas) {
+        EXPECT_TRUE(isPen(a.X, a.Y)) << "corner " << a.X << ", " << a.Y;
+      }
+      const double dx = static_cast<double>(b.X) - a.X, dy = static_cast<double>(b.Y) - a.Y;
+      if (dx == 0 && dy == 0) continue;
+      // Each column (row) of the canvas that the edge crosses along its longer axis.
+      const bool xMajor = std::fabs(dx) >= std::fabs(dy);
+      const double from = xMajor ? a.X : a.Y, to = xMajor ? b.X : b.Y;
+      const int lo = static_cast<int>(std::max(std::ceil(std::min(from, to)), 0.0));
+      const int hi = static_cast<int>(std::min(std::floor(std::max(from, to)), xMajor ? 199.0 : 99.0));
+      for (int u = lo; u <= hi; ++u) {
+        const double t = (u - from) / (to - from);
+        const double v = xMajor ? a.Y + t * dy : a.X + t * dx;
+        if (v < -0.5 || v > (xMajor ? 99.5 : 199.5)) continue;  // its pixel lies off the canvas
+        const bool hit = xMajor ? isPen(u, std::floor(v)) || isPen(u, std::ceil(v))
+                                : isPen(std::floor(v), u) || isPen(std::ceil(v), u);
+        EXPECT_TRUE(hit) << "outline broken near " << (xMajor ? u : v) << ", " << (xMajor ? v : u);
+      }
+    }
+  }
+};
+
+TEST_P(CanvasPolygon, FillInsideOutlineInThePenAsItsGeometrySays) {
+  const std::vector<PixelPoint>& c = GetParam().corners;
+  Draw(c);
+  ExpectGeometry(c);
+}
+
+// QPainter's own fill and the canvas agree wherever a pixel is clear of the edges.
+TEST_P(CanvasPolygon, InsideAsQPainterFillsIt) {
+  const std::vector<PixelPoint>& c = GetParam().corners;
+  Draw(c);
+  const QImage ref = PainterReference(c);
+  const QImage& img = canvas.Image();
+  int compared = 0;
+  for (int y = 0; y < 100; ++y) {
+    for (int x = 0; x < 200; ++x) {
+      if (DistanceToOutline(x, y, c) <= 1.5) continue;
+      ++compared;
+      ASSERT_EQ(img.pixel(x, y) & 0xFFFFFF, ref.pixel(x, y) & 0xFFFFFF) << x << ", " << y;
+    }
+  }
+  EXPECT_GT(compared, 1000);
+}
+
+constexpr int kFar = 2000000000;
+constexpr int kMin = std::numeric_limits<int>::min(), kMax = std::numeric_limits<int>::max();
+
+INSTANTIATE_TEST_SUITE_P(
+    Shapes, CanvasPolygon,
+    ::testing::Values(Shape{"triangle", {{100, 10}, {160, 90}, {40, 90}}},
+                      Shape{"clockwise_triangle", {{40, 90}, {160, 90}, {100, 10}}},
+                      Shape{"thin_triangle", {{5, 5}, {195, 20}, {6, 9}}},
+                      Shape{"hexagon", {{80, 20}, {120, 20}, {140, 50}, {120, 80}, {80, 80}, {60, 50}}},
+                      Shape{"small_hexagons_row", {{10, 10}, {12, 10}, {13, 12}, {12, 14}, {10, 14}, {9, 12}}},
+                      Shape{"concave_arrow", {{20, 10}, {180, 50}, {20, 90}, {60, 50}}},
+                      Shape{"self_crossing_bow", {{20, 10}, {180, 90}, {180, 10}, {20, 90}}},
+                      Shape{"star_alternates", {{100, 2}, {130, 95}, {20, 35}, {180, 35}, {70, 95}}},
+                      Shape{"partly_off_left_and_top", {{-300, -40}, {150, 30}, {60, 95}}},
+                      Shape{"edges_entering_through_top_and_left", {{20, -30}, {190, 40}, {-40, 10}, {40, 150}}},
+                      Shape{"edges_leaving_through_bottom_and_right", {{20, 50}, {190, 130}, {230, 90}, {170, 0}}},
+                      Shape{"partly_off_right_and_bottom", {{120, 20}, {260, 50}, {140, 400}, {30, 70}}},
+                      Shape{"corners_far_outside", {{-kFar, 50}, {100, -kFar}, {kFar, 50}, {100, kFar}}},
+                      Shape{"extreme_integers", {{kMin, kMin}, {kMax, kMin + 7}, {kMax, kMax}, {kMin + 3, kMax}}},
+                      Shape{"covering_wedge", {{kMin, kMax}, {100, kMin}, {kMax, kMax}}},
+                      Shape{"needle_from_far_above", {{100, kMin}, {150, kMax}, {50, kMax}}},
+                      Shape{"long_slant_edges", {{-kFar, -kFar / 2}, {kFar, kFar / 2 + 40}, {kFar, kFar / 2 + 90}}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(CanvasTest, APolygonWhollyOffTheCanvasLeavesItWhite) {
+  canvas.SetFillColour(MakeRgb(1, 2, 3));
+  canvas.SetPenColour(kBlack);
+  const PixelPoint off[3] = {{-500, -500}, {-10, -400}, {-300, -1}};
+  canvas.FillPolygonPx(off, 3);
+  const PixelPoint below[4] = {{0, 100}, {199, 100}, {199, 5000}, {0, 5000}};
+  canvas.FillPolygonPx(below, 4);
+  EXPECT_EQ(Colours(), std::set<QRgb>{Q(kWhite) & 0xFFFFFF});
+}
+
+// Too few corners or no area: no fill, only what the outline covers.
+TEST_F(CanvasTest, DegeneratePolygonsDrawOnlyTheirOutline) {
+  const Rgb fill = MakeRgb(1, 2, 3), pen = MakeRgb(200, 0, 0);
+  canvas.SetFillStyle(FillStyle::Solid);
+  canvas.SetFillColour(fill);
+  canvas.SetPenColour(pen);
+  const PixelPoint one[1] = {{50, 50}};
+  canvas.FillPolygonPx(one, 1);
+  canvas.FillPolygonPx(one, 0);
+  canvas.FillPolygonPx(nullptr, 3);
+  EXPECT_EQ(Colours(), std::set<QRgb>{Q(kWhite) & 0xFFFFFF});
+
+  const PixelPoint two[2] = {{10, 10}, {30, 10}};  // a segment, lit end to end
+  canvas.FillPolygonPx(two, 2);
+  EXPECT_EQ(Count(pen), 21);
+  const PixelPoint flat[3] = {{10, 20}, {50, 60}, {30, 40}};  // three corners on one line
+  canvas.FillPolygonPx(flat, 3);
+  EXPECT_EQ(Count(pen), 21 + 41);
+  EXPECT_TRUE(Is(40, 50, pen));
+  const PixelPoint dot[4] = {{100, 70}, {100, 70}, {100, 70}, {100, 70}};
+  canvas.FillPolygonPx(dot, 4);
+  EXPECT_TRUE(Is(100, 70, pen));
+  EXPECT_EQ(Count(pen), 21 + 41 + 1);
+  EXPECT_EQ(Count(fill), 0);
+}
+
+// A row of tiny triangles as the domes draw them: each keeps its own fill within its
+// outline, and neighbours sharing edges leave no white between them.
+TEST_F(CanvasTest, TinyTrianglesSideBySideLeaveNoGap) {
+  canvas.SetFillStyle(FillStyle::Solid);
+  canvas.SetPenColour(kBlack);
+  for (int i = 0; i < 20; ++i) {
+    const int x = 20 + 4 * i;
+    const PixelPoint up[3] = {{x, 53}, {x + 4, 53}, {x + 2, 50}};
+    const PixelPoint down[3] = {{x + 2, 50}, {x + 6, 50}, {x + 4, 53}};
+    canvas.SetFillColour(MakeRgb(100, 0, 0));
+    canvas.FillPolygonPx(up, 3);
+    canvas.SetFillColour(MakeRgb(0, 100, 0));
+    canvas.FillPolygonPx(down, 3);
+  }
+  for (int y = 50; y <= 53; ++y)
+    for (int x = 24; x <= 96; ++x) EXPECT_FALSE(Is(x, y, kWhite)) << x << ", " << y;
+  EXPECT_TRUE(Is(22, 51, MakeRgb(100, 0, 0)) || Is(22, 52, MakeRgb(100, 0, 0)));
+  EXPECT_TRUE(Is(50, 49, kWhite));
+  EXPECT_TRUE(Is(50, 54, kWhite));
+}
+
+// A polygon drawn between labels (which go through the painter) lands in the same image,
+// in the order drawn.
+TEST_F(CanvasTest, PolygonsAndLabelsKeepTheirOrder) {
+  canvas.SetPenColour(MakeRgb(0, 128, 0));
+  canvas.PrintLabel(1, 9, "WWWW");  // top-left at (10, 10)
+  const int before = Count(MakeRgb(0, 128, 0));
+  ASSERT_GT(before, 10);
+  canvas.PrintLabel(1, 9, "WWWW");
+  canvas.SetFillColour(MakeRgb(9, 9, 9));
+  canvas.SetPenColour(kBlack);
+  const PixelPoint cover[4] = {{0, 0}, {199, 0}, {199, 99}, {0, 99}};
+  canvas.FillPolygonPx(cover, 4);
+  EXPECT_EQ(Count(MakeRgb(0, 128, 0)), 0);
+  canvas.SetPenColour(MakeRgb(0, 128, 0));
+  canvas.PrintLabel(1, 9, "WWWW");
+  EXPECT_EQ(Count(MakeRgb(0, 128, 0)), before);
+  EXPECT_TRUE(Is(150, 80, MakeRgb(9, 9, 9)));
 }
 
 TEST_F(CanvasTest, LabelsTopLeftAtThePointInThePenColour) {
