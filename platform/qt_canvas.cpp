@@ -33,23 +33,6 @@ constexpr double kLineBox = 1 << 29;
 // ⌈n / d⌉ for d > 0.
 std::int64_t CeilDiv(std::int64_t n, std::int64_t d) { return n >= 0 ? (n + d - 1) / d : -((-n) / d); }
 
-// The first column at or right of where the edge (x0, y0)–(x1, y1), y0 < y1, crosses row y,
-// kept within [lo, hi]. Exact in integers; only edges spanning more than 2³¹ pixels both
-// ways, whose product would not fit, go through doubles.
-std::int64_t CrossingColumn(std::int64_t x0, std::int64_t y0, std::int64_t x1, std::int64_t y1, std::int64_t y,
-                            std::int64_t lo, std::int64_t hi) {
-  const std::int64_t dx = x1 - x0, dy = y1 - y0, t = y - y0;
-  constexpr std::int64_t kSafe = std::int64_t{1} << 31;
-  std::int64_t x;
-  if (dy <= kSafe && dx <= kSafe && dx >= -kSafe) {
-    x = x0 + CeilDiv(t * dx, dy);
-  } else {
-    const double at = std::ceil(static_cast<double>(x0) + static_cast<double>(t) * static_cast<double>(dx) / static_cast<double>(dy));
-    x = static_cast<std::int64_t>(std::clamp(at, static_cast<double>(lo), static_cast<double>(hi)));
-  }
-  return std::clamp(x, lo, hi);
-}
-
 }  // namespace
 
 QtCanvas::QtCanvas(QWidget* parent) : QWidget(parent) {
@@ -182,20 +165,24 @@ void QtCanvas::PutSegment(std::int64_t x0, std::int64_t y0, std::int64_t x1, std
   const std::int64_t uSize = xMajor ? cols : rows, vSize = xMajor ? rows : cols;
   // Step k puts v = v0 + sv·f(k), f(k) = ⌊(2k·dv + du) / (2du)⌋, for k in [0, du].
   std::int64_t kLo = std::max<std::int64_t>(0, -u0), kHi = std::min(du, uSize - 1 - u0);
-  if (dv > 0) {
+  if (std::min(v0, v1) < 0 || std::max(v0, v1) >= vSize) {
+    // The line crosses a side of the image along v: keep the steps whose v lies on it.
+    if (dv == 0) return;
     // f is non-decreasing: f(k) ≥ m from k = ⌈(2m − 1)·du / (2dv)⌉, f(k) ≤ M up to
     // k = ⌈(2M + 1)·du / (2dv)⌉ − 1.
     const std::int64_t m = sv > 0 ? -v0 : v0 - (vSize - 1), mm = sv > 0 ? vSize - 1 - v0 : v0;
     if (mm < 0) return;
     if (m > 0) kLo = std::max(kLo, CeilDiv((2 * m - 1) * du, 2 * dv));
     if (mm < dv) kHi = std::min(kHi, CeilDiv((2 * mm + 1) * du, 2 * dv) - 1);
-  } else if (v0 < 0 || v0 >= vSize) {
-    return;
   }
   if (kLo > kHi) return;
   const std::int64_t twoDu = 2 * std::max<std::int64_t>(du, 1);
-  std::int64_t num = 2 * kLo * dv + du;
-  std::int64_t f = num / twoDu, rem = num % twoDu;
+  std::int64_t f = 0, rem = du;
+  if (kLo > 0) {
+    const std::int64_t num = 2 * kLo * dv + du;
+    f = num / twoDu;
+    rem = num % twoDu;
+  }
   for (std::int64_t k = kLo; k <= kHi; ++k) {
     const std::int64_t u = u0 + k, v = v0 + sv * f;
     const std::int64_t x = xMajor ? u : v, y = xMajor ? v : u;
@@ -269,12 +256,61 @@ void QtCanvas::FillPolygonPx(const PixelPoint* points, int count) {
   if (!points || count < 2) return;
   StartDirectWriting();
   if (style_ == FillStyle::Solid && count >= 3) PutPolygonInside(points, count, ToArgb(fill_));
+  const std::uint32_t argb = ToArgb(pen_);
   for (int i = 0; i < count; ++i) {
     const PixelPoint& a = points[i];
     const PixelPoint& b = points[i + 1 < count ? i + 1 : 0];
-    PutLine(a.X, a.Y, b.X, b.Y, pen_);
+    const auto near = [](const PixelPoint& c) {
+      return std::abs(static_cast<double>(c.X)) <= kLineBox && std::abs(static_cast<double>(c.Y)) <= kLineBox;
+    };
+    if (near(a) && near(b)) PutSegment(a.X, a.Y, b.X, b.Y, argb);
+    else PutLine(a.X, a.Y, b.X, b.Y, pen_);  // cut to the box first
     if (count == 2) break;  // the one segment, not twice
   }
+}
+
+// The crossing of row y lies at x0 + (y − y0)·dx / dy; its column is the ceiling of that.
+// From one row to the next the ceiling moves by ⌊dx / dy⌋ or one more, which the rest
+// below tells without a division. Edges longer than 2³¹ pixels both ways, whose products
+// would not fit, are worked out in doubles each row instead.
+void QtCanvas::EdgeWalk::Start(std::int64_t xTop, std::int64_t yTop, std::int64_t xBottom, std::int64_t yBottom,
+                               std::int64_t firstRow) {
+  constexpr std::int64_t kSafe = std::int64_t{1} << 31;
+  top = yTop;
+  bottom = yBottom;
+  x0_ = xTop;
+  y0_ = yTop;
+  dx_ = xBottom - xTop;
+  dy_ = yBottom - yTop;
+  exact_ = dy_ <= kSafe && dx_ <= kSafe && dx_ >= -kSafe;
+  if (!exact_) return;
+  row_ = firstRow;
+  const std::int64_t c = CeilDiv((firstRow - yTop) * dx_, dy_);
+  column_ = xTop + c;
+  rest_ = c * dy_ - (firstRow - yTop) * dx_;
+  step_ = dx_ / dy_;
+  stepRest_ = dx_ % dy_;
+  if (stepRest_ < 0) {
+    stepRest_ += dy_;
+    --step_;
+  }
+}
+
+std::int64_t QtCanvas::EdgeWalk::Column(std::int64_t row) {
+  if (!exact_) {
+    const double at = static_cast<double>(x0_) + static_cast<double>(row - y0_) * static_cast<double>(dx_) / static_cast<double>(dy_);
+    return static_cast<std::int64_t>(std::clamp(std::ceil(at), -1.0e12, 1.0e12));
+  }
+  for (; row_ < row; ++row_) {
+    column_ += step_;
+    if (stepRest_ > rest_) {
+      ++column_;
+      rest_ += dy_ - stepRest_;
+    } else {
+      rest_ -= stepRest_;
+    }
+  }
+  return column_;
 }
 
 void QtCanvas::PutPolygonInside(const PixelPoint* points, int count, std::uint32_t argb) {
@@ -288,27 +324,38 @@ void QtCanvas::PutPolygonInside(const PixelPoint* points, int count, std::uint32
   const int yFirst = std::max(yMin, 0), yEnd = std::min(yMax, rows);
   if (yFirst >= yEnd) return;
 
-  // Each row meets at most count edges; a hexagon needs no heap.
-  std::int64_t small[16];
-  std::vector<std::int64_t> many;
-  std::int64_t* cross = small;
+  // The edges that cross rows, each walked down row by row; a hexagon needs no heap.
+  EdgeWalk smallEdges[16];
+  std::int64_t smallCross[16];
+  std::vector<EdgeWalk> manyEdges;
+  std::vector<std::int64_t> manyCross;
+  EdgeWalk* edges = smallEdges;
+  std::int64_t* cross = smallCross;
   if (count > 16) {
-    many.resize(static_cast<std::size_t>(count));
-    cross = many.data();
+    manyEdges.resize(static_cast<std::size_t>(count));
+    manyCross.resize(static_cast<std::size_t>(count));
+    edges = manyEdges.data();
+    cross = manyCross.data();
   }
+  int edgeCount = 0;
+  for (int i = 0; i < count; ++i) {
+    const PixelPoint& a = points[i];
+    const PixelPoint& b = points[i + 1 < count ? i + 1 : 0];
+    if (a.Y == b.Y) continue;  // a horizontal edge crosses no row
+    const PixelPoint& top = a.Y < b.Y ? a : b;
+    const PixelPoint& bottom = a.Y < b.Y ? b : a;
+    if (bottom.Y <= yFirst || top.Y >= yEnd) continue;
+    edges[edgeCount++].Start(top.X, top.Y, bottom.X, bottom.Y, std::max(top.Y, yFirst));
+  }
+
   uchar* const bits = image_.bits();
   const qsizetype stride = image_.bytesPerLine();
   for (int y = yFirst; y < yEnd; ++y) {
     int n = 0;
-    for (int i = 0; i < count; ++i) {
-      const PixelPoint& a = points[i];
-      const PixelPoint& b = points[i + 1 < count ? i + 1 : 0];
-      if (a.Y == b.Y) continue;  // a horizontal edge crosses no row
-      const bool down = a.Y < b.Y;
-      const PixelPoint& top = down ? a : b;
-      const PixelPoint& bottom = down ? b : a;
-      if (y < top.Y || y >= bottom.Y) continue;  // top row in, bottom row out
-      const std::int64_t x = CrossingColumn(top.X, top.Y, bottom.X, bottom.Y, y, 0, cols);
+    for (int i = 0; i < edgeCount; ++i) {
+      EdgeWalk& e = edges[i];
+      if (y < e.top || y >= e.bottom) continue;  // top row in, bottom row out
+      const std::int64_t x = std::clamp<std::int64_t>(e.Column(y), 0, cols);
       // Kept in order as they come: a few crossings a row.
       int k = n++;
       while (k > 0 && cross[k - 1] > x) {

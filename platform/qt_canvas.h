@@ -56,6 +56,20 @@ class QtCanvas : public QWidget, public Canvas {
   void PutLine(double px1, double py1, double px2, double py2, Rgb colour);
   void PutSegment(std::int64_t x0, std::int64_t y0, std::int64_t x1, std::int64_t y1, std::uint32_t argb);
   void PutPixel(int x, int y, std::uint32_t argb);
+  // One edge of a polygon going down the rows from its top corner: where it crosses each
+  // row, as the first column whose centre lies at or right of it.
+  // Left uninitialised until Start: a polygon keeps sixteen of them on the stack.
+  struct EdgeWalk {
+    std::int64_t top, bottom;  // the rows [top, bottom) it crosses
+    void Start(std::int64_t xTop, std::int64_t yTop, std::int64_t xBottom, std::int64_t yBottom, std::int64_t firstRow);
+    std::int64_t Column(std::int64_t row);  // rows asked for in increasing order
+
+   private:
+    std::int64_t x0_, y0_, dx_, dy_;
+    bool exact_;
+    std::int64_t row_, column_, rest_;  // column_·dy − rest_ = the crossing's x·dy
+    std::int64_t step_, stepRest_;      // dx = step_·dy + stepRest_
+  };
   // The inside of a polygon in one colour, clipped to the image (the outline is not drawn).
   void PutPolygonInside(const PixelPoint* points, int count, std::uint32_t argb);
   void StartDirectWriting();
