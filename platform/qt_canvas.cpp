@@ -257,12 +257,12 @@ void QtCanvas::FillPolygonPx(const PixelPoint* points, int count) {
   StartDirectWriting();
   if (style_ == FillStyle::Solid && count >= 3) PutPolygonInside(points, count, ToArgb(fill_));
   const std::uint32_t argb = ToArgb(pen_);
+  const auto near = [](const PixelPoint& c) {
+    return std::abs(static_cast<double>(c.X)) <= kLineBox && std::abs(static_cast<double>(c.Y)) <= kLineBox;
+  };
   for (int i = 0; i < count; ++i) {
     const PixelPoint& a = points[i];
     const PixelPoint& b = points[i + 1 < count ? i + 1 : 0];
-    const auto near = [](const PixelPoint& c) {
-      return std::abs(static_cast<double>(c.X)) <= kLineBox && std::abs(static_cast<double>(c.Y)) <= kLineBox;
-    };
     if (near(a) && near(b)) PutSegment(a.X, a.Y, b.X, b.Y, argb);
     else PutLine(a.X, a.Y, b.X, b.Y, pen_);  // cut to the box first
     if (count == 2) break;  // the one segment, not twice
