@@ -6,6 +6,8 @@
 #include <QImage>
 #include <benchmark/benchmark.h>
 
+#include "qt_benchmark_main.h"
+
 #include "platform/qt_canvas.h"
 
 namespace {
@@ -74,12 +76,4 @@ BENCHMARK(BM_FarCorners)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+ORBELO_QT_BENCHMARK_MAIN()

@@ -6,6 +6,8 @@
 #include <QImage>
 #include <benchmark/benchmark.h>
 
+#include "qt_benchmark_main.h"
+
 #include <chrono>
 #include <cmath>
 #include <memory>
@@ -219,12 +221,4 @@ BENCHMARK(BM_Step6Frames)->Arg(0)->Arg(1)->ArgName("animation")->Unit(benchmark:
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+ORBELO_QT_BENCHMARK_MAIN()

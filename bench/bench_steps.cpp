@@ -3,6 +3,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "qt_benchmark_main.h"
+
 #include <QApplication>
 #include <memory>
 #include <string>
@@ -74,12 +76,4 @@ void BM_Step5Part(benchmark::State& state) {
 BENCHMARK(BM_Step5Part)->ArgName("grid0_points1_wireframe2")->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RunSteps)->Arg(1)->Arg(4)->Arg(5)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
-int main(int argc, char** argv) {
-  if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+ORBELO_QT_BENCHMARK_MAIN()
