@@ -196,13 +196,15 @@ void CarryFace(DomeState& st, Canvas& canvas, const Counts& n, const DomeLattice
       WriteScenePolygon(st, corners, 3, f == n.F0 && j == entries);
     }
     if (!drawing || !(c[1] > 0)) continue;
+    // A later occurrence of the same triangle has the same corners, and so the same
+    // black lines: an edge is drawn once.
+    if (!pass.EveryOccurrence && LaterOccurrenceFront(lat, work, j)) continue;
     if (pass.WireFrame) {
       const Vec3 &s1 = work.Sphere[e[0]], &s2 = work.Sphere[e[1]], &s3 = work.Sphere[e[2]];
       canvas.DrawLine(s1[0], s1[2], s2[0], s2[2], kBlack);
       canvas.DrawLine(s2[0], s2[2], s3[0], s3[2], kBlack);
       canvas.DrawLine(s3[0], s3[2], s1[0], s1[2], kBlack);
     } else if (pass.Fill) {
-      if (!pass.EveryOccurrence && LaterOccurrenceFront(lat, work, j)) continue;
       PendingFill fill;
       for (int k = 0; k < 3; ++k) fill.Corner[k] = work.Pixel[e[k]];
       fill.Centre = c;

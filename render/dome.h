@@ -12,8 +12,8 @@ void DrawDomeFrames(DomeState& st, Canvas& canvas, Window& win);
 
 // A small triangle stands in the ring of each of its non-corner lattice points, so one
 // face meets it up to three times with the same corners. By default only the last
-// occurrence that faces the viewer is filled, which leaves the same image; the tests
-// compare that with filling every occurrence.
+// occurrence that faces the viewer is filled (or drawn as wire frame), which leaves the
+// same image; the tests compare that with doing it at every occurrence.
 struct DomeDrawOptions {
   bool FillEveryOccurrence = false;
 };

@@ -116,6 +116,24 @@ TEST_P(DomeOnce, SameImageAsFillingEveryMeeting) {
   EXPECT_TRUE(frameOnce == canvas.Image());
 }
 
+// The wire frame of step 5 likewise draws each triangle's black edges once.
+TEST_P(DomeOnce, WireFrameSameAsDrawingEveryMeeting) {
+  const Sample& s = GetParam();
+  Build(s.N, s.A, s.B, true);
+  SelectStep(st, 5);
+  DrawDome(st, canvas, win, 1);
+  const QImage once = canvas.Image().copy();
+  canvas.ClearCanvas();
+  DomeDrawOptions every;
+  every.FillEveryOccurrence = true;
+  DrawDome(st, canvas, win, 1, every);
+  EXPECT_TRUE(once == canvas.Image());
+  int black = 0;
+  for (int y = 0; y < once.height(); ++y)
+    for (int x = 0; x < once.width(); ++x) black += once.pixel(x, y) == qRgb(0, 0, 0);
+  EXPECT_GT(black, 1000);
+}
+
 INSTANTIATE_TEST_SUITE_P(Domes, DomeOnce,
                          ::testing::Values(Sample{"tetra_5_2", 3, 5, 2, false}, Sample{"octa_12_0", 4, 12, 0, true},
                                            Sample{"icosa_7_4", 5, 7, 4, false}, Sample{"icosa_33_0", 5, 33, 0, false},

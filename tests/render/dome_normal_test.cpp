@@ -150,8 +150,11 @@ TEST(NormalDome, WireFrameOfTheFrontHalfOnly) {
   FakeWindow win;
   BuildDome(st, win, 5, 2, 1, true);
   SelectStep(st, 5);
+  // Every occurrence drawn, as the table has them.
+  DomeDrawOptions every;
+  every.FillEveryOccurrence = true;
   FakeCanvas wire;
-  DrawDome(st, wire, win, 1);
+  DrawDome(st, wire, win, 1, every);
   const int front = wire.Count(CanvasOp::Line);
   ASSERT_GT(front, 0);
   EXPECT_EQ(front % 3, 0);
@@ -160,7 +163,7 @@ TEST(NormalDome, WireFrameOfTheFrontHalfOnly) {
   ApplyTilt(st, win);
   ApplySpin(st, win);
   FakeCanvas back;
-  DrawDome(st, back, win, 1);
+  DrawDome(st, back, win, 1, every);
   // Every entry on every face is met once, on one side or the other.
   const int entries = st.PolyFaceCount * 6 * (st.ModelPointCount - 3);
   EXPECT_EQ((front + back.Count(CanvasOp::Line)) / 3, entries);
