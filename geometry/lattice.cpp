@@ -18,8 +18,12 @@ std::string Joined(int s1, int t1, int s2, int t2, int s3, int t3) {
 
 }  // namespace
 
-int BarycentricCoordinate(const DomeState& st, int s, int t, int k) {
-  const int a = st.LatticeA, b = st.LatticeB;
+namespace {
+
+// The same weights in exact integers for lattice points and in doubles for line ends.
+template <class Number>
+Number Weight(const DomeState& st, Number s, Number t, int k) {
+  const Number a = st.LatticeA, b = st.LatticeB;
   switch (k) {
     case 1: return st.Density - a * s - (a + b) * t;
     case 2: return (a + b) * s + b * t;
@@ -28,15 +32,11 @@ int BarycentricCoordinate(const DomeState& st, int s, int t, int k) {
   }
 }
 
-double BarycentricCoordinate(const DomeState& st, double s, double t, int k) {
-  const double a = st.LatticeA, b = st.LatticeB;
-  switch (k) {
-    case 1: return st.Density - a * s - (a + b) * t;
-    case 2: return (a + b) * s + b * t;
-    case 3: return a * t - b * s;
-    default: return 0;
-  }
-}
+}  // namespace
+
+int BarycentricCoordinate(const DomeState& st, int s, int t, int k) { return Weight(st, s, t, k); }
+
+double BarycentricCoordinate(const DomeState& st, double s, double t, int k) { return Weight(st, s, t, k); }
 
 void ClassifyOutsidePoint(DomeState& st, int s, int t) {
   if (!st.PointClass.Contains(t, s)) return;

@@ -35,6 +35,14 @@ class OutputFolder : public ::testing::Test {
     std::filesystem::remove_all(U8(dir), ec);
   }
 
+  // Only this step selected, for N, a and b.
+  void Select(int step, int n, int a, int b) {
+    for (int k = 1; k <= 7; ++k) st.StepOn(k) = k == step ? 1 : 0;
+    st.FacesPerVertex = static_cast<std::int16_t>(n);
+    st.LatticeA = static_cast<std::int16_t>(a);
+    st.LatticeB = static_cast<std::int16_t>(b);
+  }
+
   std::string Read(const std::string& name) const {
     std::ifstream in(U8(dir + name), std::ios::binary);
     std::ostringstream s;

@@ -18,15 +18,7 @@ const std::string kShadeTrailer =
     "{{0., -2., 0.}, RGBColor[0.332, 0.0, 0.133]}}, PlotRange -> {{-1.1, 1.1}, {-1.1, 1.1}, {-1.1, 1.1}}, "
     "Boxed -> False}]";
 
-class SceneFile : public OutputFolder {
- protected:
-  void Select(int step, int n, int a, int b) {
-    for (int k = 1; k <= 7; ++k) st.StepOn(k) = k == step ? 1 : 0;
-    st.FacesPerVertex = static_cast<std::int16_t>(n);
-    st.LatticeA = static_cast<std::int16_t>(a);
-    st.LatticeB = static_cast<std::int16_t>(b);
-  }
-};
+using SceneFile = OutputFolder;
 
 int Count(const std::string& text, const std::string& piece) {
   int n = 0;

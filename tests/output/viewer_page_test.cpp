@@ -25,10 +25,7 @@ const std::string kPage =
 class ViewerPage : public OutputFolder {
  protected:
   void Select(int step, int n, int a, int b) {
-    for (int k = 1; k <= 7; ++k) st.StepOn(k) = k == step ? 1 : 0;
-    st.FacesPerVertex = static_cast<std::int16_t>(n);
-    st.LatticeA = static_cast<std::int16_t>(a);
-    st.LatticeB = static_cast<std::int16_t>(b);
+    OutputFolder::Select(step, n, a, b);
     st.SceneFileBase = DomeFileBase(st);
   }
   std::string CodeBaseLine() const {
