@@ -1,8 +1,8 @@
 #pragma once
 // The choice of N in txtN and the preset view that comes with each N.
 
-#include "app/dome_state.h"
-#include "app/window.h"
+#include "core/dome_state.h"
+#include "core/window.h"
 
 // The change rule of txtN: only "3", "4" and "5" are taken; anything else is told and
 // replaced by "5".

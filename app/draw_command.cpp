@@ -3,8 +3,8 @@
 #include <optional>
 #include <string>
 
-#include "app/captions.h"
-#include "app/numbers.h"
+#include "core/captions.h"
+#include "core/numbers.h"
 #include "app/run_steps.h"
 #include "geometry/lattice.h"
 #include "geometry/polyhedron.h"

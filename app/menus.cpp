@@ -1,6 +1,6 @@
 #include "app/menus.h"
 
-#include "app/captions.h"
+#include "core/captions.h"
 #include "app/run_steps.h"
 #include "output/scene_file.h"
 

@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <string>
 
-#include "app/dome_state.h"
-#include "app/window.h"
-#include "render/canvas.h"
+#include "core/dome_state.h"
+#include "core/window.h"
+#include "core/canvas.h"
 
 void SelectStep(DomeState& st, Window& win, int k);  // mnuE1 … mnuE7
 void SelectAllSteps(DomeState& st, Window& win);     // mnuE1a7

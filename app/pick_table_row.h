@@ -1,8 +1,8 @@
 #pragma once
 // A row picked in lstDensité: draw the dome it names.
 
-#include "app/dome_state.h"
-#include "app/window.h"
-#include "render/canvas.h"
+#include "core/dome_state.h"
+#include "core/window.h"
+#include "core/canvas.h"
 
 void PickTableRow(DomeState& st, Window& win, Canvas& canvas);

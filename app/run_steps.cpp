@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string>
 
-#include "app/captions.h"
+#include "core/captions.h"
 #include "app/draw_command.h"
 #include "output/scene_file.h"
 #include "output/viewer_page.h"

@@ -4,9 +4,9 @@
 
 #include <cstdint>
 
-#include "app/dome_state.h"
-#include "app/window.h"
-#include "render/canvas.h"
+#include "core/dome_state.h"
+#include "core/window.h"
+#include "core/canvas.h"
 
 void RunSteps(DomeState& st, Window& win, Canvas& canvas);
 void ShowStepCaption(Window& win, int k);

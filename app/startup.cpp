@@ -4,7 +4,7 @@
 #include <exception>
 
 #include "app/choice_of_n.h"
-#include "app/numbers.h"
+#include "core/numbers.h"
 #include "geometry/lattice.h"
 #include "help/help_store.h"
 

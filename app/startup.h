@@ -4,9 +4,9 @@
 
 #include <string>
 
-#include "app/dome_state.h"
-#include "app/window.h"
-#include "render/canvas.h"
+#include "core/dome_state.h"
+#include "core/window.h"
+#include "core/canvas.h"
 
 // False when an unexpected failure stopped it; the message has then been shown and the
 // window asked to end the program.

@@ -6,7 +6,7 @@
 #include "help/help_key_stream.h"
 #include "help/help_paths.h"
 #include "help/help_store.h"
-#include "help/help_window.h"
+#include "core/help_window.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include <optional>
 #include <string>
 
-#include "app/dome_state.h"
-#include "app/window.h"
+#include "core/dome_state.h"
+#include "core/window.h"
 
 // item: "mnuPrincipes", "mnuUtilisation", "mnuAPropos" or "mnuFormu".
 void RunHelpCommand(DomeState& st, Window& win, const std::string& item);

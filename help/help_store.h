@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <string>
 
-#include "app/dome_state.h"
-#include "app/window.h"
+#include "core/dome_state.h"
+#include "core/window.h"
 
 // Both names are bare file names in AppDir; the destination gets the same length.
 void ConvertHelpFile(DomeState& st, Window& win, const std::string& source, const std::string& destination);

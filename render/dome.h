@@ -2,9 +2,9 @@
 // The normal geodesic dome (step 6), its wire frame (step 5), the corner tables of the
 // dual, and the 36 animation frames.
 
-#include "app/dome_state.h"
-#include "app/window.h"
-#include "render/canvas.h"
+#include "core/dome_state.h"
+#include "core/window.h"
+#include "core/canvas.h"
 
 // mode 1: wire frame of the front half (and the corner tables); mode 2: the shaded dome.
 void DrawDome(DomeState& st, Canvas& canvas, Window& win, int mode);

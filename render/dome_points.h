@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/dome_state.h"
+#include "core/dome_state.h"
 
 using Vec3 = std::array<double, 3>;
 

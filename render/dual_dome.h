@@ -1,9 +1,9 @@
 #pragma once
 // The dual dome (step 7): N-gons about the polyhedron vertices, then hexagons.
 
-#include "app/dome_state.h"
-#include "app/window.h"
-#include "render/canvas.h"
+#include "core/dome_state.h"
+#include "core/window.h"
+#include "core/canvas.h"
 #include "render/dome.h"
 
 void DrawDualDome(DomeState& st, Canvas& canvas, Window& win);

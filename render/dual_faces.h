@@ -5,7 +5,7 @@
 #include <array>
 #include <vector>
 
-#include "app/dome_state.h"
+#include "core/dome_state.h"
 
 struct DualFace {
   int Count = 0;                                   // N or 6

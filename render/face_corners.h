@@ -4,7 +4,7 @@
 #include <array>
 #include <string>
 
-#include "app/dome_state.h"
+#include "core/dome_state.h"
 
 // The numbers between the two "-" of the text; a piece that holds no number gives 0.
 std::array<int, 3> SplitFaceText(const std::string& text);

@@ -1,8 +1,8 @@
 #pragma once
 // The lattice lines of steps 2 to 5 on the faces of the turned polyhedron.
 
-#include "app/dome_state.h"
-#include "render/canvas.h"
+#include "core/dome_state.h"
+#include "core/canvas.h"
 
 void SetGridFaceRanges(DomeState& st, int step);
 void DrawLatticeGrid(DomeState& st, Canvas& canvas);

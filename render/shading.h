@@ -3,9 +3,9 @@
 
 #include <array>
 
-#include "app/dome_state.h"
-#include "app/window.h"
-#include "render/canvas.h"
+#include "core/dome_state.h"
+#include "core/window.h"
+#include "core/canvas.h"
 
 void ComputeLights(DomeState& st);
 // hue 0..239, luminance 0..240, saturation 0..240, whole numbers

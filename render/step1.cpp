@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "app/numbers.h"
+#include "core/numbers.h"
 #include "render/face_corners.h"
 
 namespace {

@@ -1,9 +1,9 @@
 #pragma once
 // The picture of step 1: the generating polyhedron.
 
-#include "app/dome_state.h"
-#include "app/window.h"
-#include "render/canvas.h"
+#include "core/dome_state.h"
+#include "core/window.h"
+#include "core/canvas.h"
 
 // A world point (x, z) in canvas pixels, for filled polygons.
 PixelPoint WorldToPixel(const DomeState& st, double x, double z);

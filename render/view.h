@@ -4,8 +4,8 @@
 
 #include <array>
 
-#include "app/dome_state.h"
-#include "app/window.h"
+#include "core/dome_state.h"
+#include "core/window.h"
 
 void ApplyTilt(DomeState& st, Window& win);
 void ApplySpin(DomeState& st, Window& win);

@@ -1,12 +1,12 @@
 #pragma once
 // The one record of the program: everything the main window knows, field by field, in
-// the order the program declares them. Tables are indexed from 1 (see tables.h).
+// the order the program declares them. Tables are indexed from 1 (see one_based.h).
 
 #include <array>
 #include <cstdint>
 #include <string>
 
-#include "app/tables.h"
+#include "core/one_based.h"
 
 // Three lattice points (s, t) of one small triangle of the model face, parsed from its
 // text record in the same pass; the text stays the record.
