@@ -4,7 +4,7 @@
 #include <QMessageBox>
 #include <exception>
 
-#include "app/dome_state.h"
+#include "core/dome_state.h"
 #include "app/form1_rules.h"
 #include "app/startup.h"
 #include "platform/form1.h"

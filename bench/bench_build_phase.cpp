@@ -6,7 +6,7 @@
 #include <cmath>
 #include <string>
 
-#include "app/dome_state.h"
+#include "core/dome_state.h"
 #include "geometry/lattice.h"
 #include "geometry/polyhedron.h"
 #include "support/fake_window.h"

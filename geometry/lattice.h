@@ -6,8 +6,8 @@
 #include <string>
 #include <string_view>
 
-#include "app/dome_state.h"
-#include "app/window.h"
+#include "core/dome_state.h"
+#include "core/window.h"
 
 // The largest density T accepted: 30·T edges of an icosahedral dome must fit a signed
 // 16-bit count (the integer part of 2^15 / 30).

@@ -3,7 +3,7 @@
 #include <climits>
 #include <optional>
 
-#include "app/numbers.h"
+#include "core/numbers.h"
 
 namespace {
 

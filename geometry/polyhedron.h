@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "app/dome_state.h"
+#include "core/dome_state.h"
 
 // Vertices of the tetrahedron, octahedron or icosahedron (N = 3, 4, 5) into BaseVertices,
 // and Circumradius. BaseVertices must already hold V0 columns.

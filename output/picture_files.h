@@ -3,9 +3,9 @@
 
 #include <string>
 
-#include "app/dome_state.h"
-#include "app/window.h"
-#include "render/canvas.h"
+#include "core/dome_state.h"
+#include "core/window.h"
+#include "core/canvas.h"
 
 // DomeFileBase + ".bmp", in AppDir.
 void SaveDomeBmp(DomeState& st, Canvas& canvas, Window& win);

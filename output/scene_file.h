@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "app/dome_state.h"
-#include "app/window.h"
+#include "core/dome_state.h"
+#include "core/window.h"
 
 struct ScenePoint {
   double X = 0, Y = 0, Z = 0;

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "app/dome_state.h"
-#include "app/window.h"
+#include "core/dome_state.h"
+#include "core/window.h"
 
 // The page's two parameter lines after each applet line now name AppDir and the scene
 // file of this run; the page is put in place, backed up read-only as "Orbelo_bak.htm", and

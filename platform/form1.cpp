@@ -20,7 +20,7 @@
 #include <cmath>
 #include <thread>
 
-#include "app/captions.h"
+#include "core/captions.h"
 #include "platform/frm_help.h"
 #include "platform/qt_canvas.h"
 

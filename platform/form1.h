@@ -9,7 +9,7 @@
 #include <memory>
 #include <string>
 
-#include "app/window.h"
+#include "core/window.h"
 
 class QAction;
 class QMenu;

@@ -4,7 +4,7 @@
 
 #include <QWidget>
 
-#include "help/help_window.h"
+#include "core/help_window.h"
 
 class QLabel;
 class QPushButton;

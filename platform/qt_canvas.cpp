@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "app/numbers.h"
+#include "core/numbers.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <QWidget>
 #include <cstdint>
 
-#include "render/canvas.h"
+#include "core/canvas.h"
 
 class QtCanvas : public QWidget, public Canvas {
   Q_OBJECT

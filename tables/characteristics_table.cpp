@@ -1,6 +1,6 @@
 #include <string>
 
-#include "app/numbers.h"
+#include "core/numbers.h"
 #include "geometry/lattice.h"
 #include "tables/density_entry.h"
 #include "tables/table_view.h"

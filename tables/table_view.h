@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "app/window.h"
+#include "core/window.h"
 
 inline const std::string kTableList = "lstDensité";
 // Height of the list box for both tables, in twips; its place is that of the window design.

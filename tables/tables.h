@@ -1,8 +1,8 @@
 #pragma once
 // The ordered density list and the characteristics table, shown in lstDensité.
 
-#include "app/dome_state.h"
-#include "app/window.h"
+#include "core/dome_state.h"
+#include "core/window.h"
 
 // Fills TableEntries with the sorted entries; returns their number. Touches nothing of the
 // dome that was built last (LatticeA, LatticeB, Density keep their values).

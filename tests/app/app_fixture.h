@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/dome_state.h"
+#include "core/dome_state.h"
 #include "app/form1_rules.h"
 #include "app/startup.h"
 #include "support/fake_canvas.h"

@@ -2,7 +2,7 @@
 
 #include <cctype>
 
-#include "app/captions.h"
+#include "core/captions.h"
 #include "app/draw_command.h"
 #include "app/menus.h"
 #include "app_fixture.h"

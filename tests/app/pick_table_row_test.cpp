@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/dome_state.h"
+#include "core/dome_state.h"
 #include "app/form1_rules.h"
 #include "app/startup.h"
 #include "support/fake_canvas.h"

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <cstdint>
 
-#include "app/dome_state.h"
+#include "core/dome_state.h"
 #include "geometry/lattice.h"
 #include "geometry/polyhedron.h"
 

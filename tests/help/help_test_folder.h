@@ -10,7 +10,7 @@
 #include <random>
 #include <string>
 
-#include "app/dome_state.h"
+#include "core/dome_state.h"
 
 class HelpTestFolder : public ::testing::Test {
  protected:

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "app/dome_state.h"
+#include "core/dome_state.h"
 #include "support/fake_canvas.h"
 #include "support/fake_window.h"
 

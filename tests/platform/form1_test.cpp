@@ -18,11 +18,11 @@
 #include <string>
 #include <vector>
 
-#include "app/captions.h"
-#include "app/dome_state.h"
+#include "core/captions.h"
+#include "core/dome_state.h"
 #include "app/form1_rules.h"
 #include "app/startup.h"
-#include "help/help_window.h"
+#include "core/help_window.h"
 #include "platform/form1.h"
 #include "platform/qt_canvas.h"
 

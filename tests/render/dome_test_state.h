@@ -4,7 +4,7 @@
 #include <cmath>
 #include <string>
 
-#include "app/dome_state.h"
+#include "core/dome_state.h"
 #include "geometry/lattice.h"
 #include "geometry/polyhedron.h"
 #include "render/view.h"

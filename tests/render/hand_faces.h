@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/dome_state.h"
+#include "core/dome_state.h"
 #include "render/dome_test_state.h"
 
 // The start-up constants and the lattice of (a, b), then the given vertices (x, y, z) as

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "render/canvas.h"
+#include "core/canvas.h"
 
 struct CanvasOp {
   enum Kind { World, Clear, Line, Circle, Point, Label, Pen, Fill, Style, Polygon, Refresh, Save } What;

@@ -6,7 +6,7 @@
 #include <sstream>
 #include <string>
 
-#include "help/help_window.h"
+#include "core/help_window.h"
 
 class FakeHelpWindow : public HelpWindow {
  public:

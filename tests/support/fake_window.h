@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "app/window.h"
+#include "core/window.h"
 #include "support/fake_help_window.h"
 
 class FakeWindow : public Window {

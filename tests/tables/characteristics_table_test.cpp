@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "app/dome_state.h"
+#include "core/dome_state.h"
 #include "support/fake_window.h"
 #include "tables/tables.h"
 
