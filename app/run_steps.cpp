@@ -5,6 +5,7 @@
 
 #include "core/captions.h"
 #include "app/draw_command.h"
+#include "output/dome_files.h"
 #include "output/scene_file.h"
 #include "output/viewer_page.h"
 #include "render/dome.h"
@@ -108,7 +109,8 @@ void DrawSelectedSteps(DomeState& st, Window& win, Canvas& canvas) {
   }
   if (!LetEventsRunAndGoOn(st, win)) return;
 
-  if (StepSelected(st, 5)) DrawDome(st, canvas, win, 1);
+  DomeFiles files(st, win);
+  if (StepSelected(st, 5)) DrawDome(st, canvas, win, files, PassKind::WireFrame);
   if (StepSelected(st, 6)) Pause(win, st.RunPause);
 
   bool sceneOpened = false;
@@ -117,13 +119,13 @@ void DrawSelectedSteps(DomeState& st, Window& win, Canvas& canvas) {
     sceneOpened = SceneFileOpen(st);
   }
 
-  if (StepSelected(st, 6)) DrawDome(st, canvas, win, 2);
+  if (StepSelected(st, 6)) DrawDome(st, canvas, win, files, PassKind::Shaded);
   if (!StepSelected(st, 5) && !StepSelected(st, 6) && StepSelected(st, 7) && PolyhedronMatchesN(st)) {
-    DrawDome(st, canvas, win, 1);
+    DrawDome(st, canvas, win, files, PassKind::WireFrame);
   }
   if (StepSelected(st, 7) && PolyhedronMatchesN(st)) {
     Pause(win, st.RunPause);
-    DrawDualDome(st, canvas, win);
+    DrawDualDome(st, canvas, win, files);
   }
 
   if (sceneOpened) {

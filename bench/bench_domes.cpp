@@ -13,6 +13,7 @@
 #include <memory>
 #include <vector>
 
+#include "output/dome_files.h"
 #include "platform/qt_canvas.h"
 #include "render/dome.h"
 #include "render/dome_test_state.h"
@@ -75,6 +76,7 @@ class ClockedWindow : public FakeWindow {
 struct LargestDome {
   DomeState st;
   ClockedWindow win;
+  DomeFiles files{st, win};
   QtCanvas canvas;
   // The animation mode builds the polyhedron at 6/13 of its size.
   explicit LargestDome(bool animation = false) {
@@ -105,7 +107,7 @@ void BM_Step6(benchmark::State& state) {
   DomeDrawOptions options;
   options.FillEveryOccurrence = state.range(0) != 0;
   for (auto _ : state) {
-    DrawDome(d.st, d.canvas, d.win, 2, options);
+    DrawDome(d.st, d.canvas, d.win, d.files, PassKind::Shaded, options);
     benchmark::DoNotOptimize(d.canvas.Image().constBits());
   }
 }
@@ -121,7 +123,7 @@ void BM_Step6Computations(benchmark::State& state) {
   long fills = 0;
   for (auto _ : state) {
     counting.Fills = 0;
-    DrawDome(d.st, counting, d.win, 2);
+    DrawDome(d.st, counting, d.win, d.files, PassKind::Shaded);
     fills = counting.Fills;
   }
   state.counters["fills"] = static_cast<double>(fills);
@@ -170,8 +172,8 @@ void BM_Step7(benchmark::State& state) {
   SelectStep(d.st, 7);
   d.st.GifMode = 0;
   for (auto _ : state) {
-    DrawDome(d.st, d.canvas, d.win, 1);
-    DrawDualDome(d.st, d.canvas, d.win);
+    DrawDome(d.st, d.canvas, d.win, d.files, PassKind::WireFrame);
+    DrawDualDome(d.st, d.canvas, d.win, d.files);
     benchmark::DoNotOptimize(d.canvas.Image().constBits());
   }
 }
@@ -183,7 +185,7 @@ void BM_CornerTables(benchmark::State& state) {
   SelectStep(d.st, 7);
   d.st.GifMode = 0;
   for (auto _ : state) {
-    DrawDome(d.st, d.canvas, d.win, 1);
+    DrawDome(d.st, d.canvas, d.win, d.files, PassKind::WireFrame);
     benchmark::DoNotOptimize(d.st.HexagonVertices(1, 1, 1));
   }
 }
@@ -194,9 +196,9 @@ void BM_DualDomeOnly(benchmark::State& state) {
   LargestDome& d = Dome();
   SelectStep(d.st, 7);
   d.st.GifMode = 0;
-  DrawDome(d.st, d.canvas, d.win, 1);
+  DrawDome(d.st, d.canvas, d.win, d.files, PassKind::WireFrame);
   for (auto _ : state) {
-    DrawDualDome(d.st, d.canvas, d.win);
+    DrawDualDome(d.st, d.canvas, d.win, d.files);
     benchmark::DoNotOptimize(d.canvas.Image().constBits());
   }
 }
@@ -212,7 +214,7 @@ void BM_Step6Frames(benchmark::State& state) {
   InMemoryFrames frames(d.canvas);
   for (auto _ : state) {
     frames.Frames.clear();
-    DrawDomeFrames(d.st, frames, d.win);
+    DrawDomeFrames(d.st, frames, d.win, d.files);
     if (frames.Frames.size() != 36) state.SkipWithError("not 36 frames");
   }
   d.st.GifMode = gif;

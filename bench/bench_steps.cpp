@@ -12,6 +12,7 @@
 #include "app/form1_rules.h"
 #include "app/run_steps.h"
 #include "app/startup.h"
+#include "output/dome_files.h"
 #include "render/dome.h"
 #include "render/geodesic_points.h"
 #include "render/grid.h"
@@ -23,6 +24,7 @@ namespace {
 struct Program {
   DomeState st;
   FakeWindow win;
+  DomeFiles files{st, win};
   QtCanvas canvas;
   std::unique_ptr<Form1Rules> rules;
 
@@ -64,7 +66,7 @@ void BM_Step5Part(benchmark::State& state) {
         DrawGeodesicPoints(st, program.canvas);
         break;
       default:
-        DrawDome(st, program.canvas, program.win, 1);
+        DrawDome(st, program.canvas, program.win, program.files, PassKind::WireFrame);
         break;
     }
     benchmark::DoNotOptimize(program.canvas.Image().constBits());

@@ -4,12 +4,9 @@
 
 #include <string>
 
+#include "core/dome_output.h"
 #include "core/dome_state.h"
 #include "core/window.h"
-
-struct ScenePoint {
-  double X = 0, Y = 0, Z = 0;
-};
 
 // The last line of the scene file for the item "sans zone d'ombre" (false) or "avec zone d'ombre" (true).
 std::string SceneTrailerText(bool withShade);

@@ -2,18 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdint>
-#include <functional>
 #include <string>
-#include <tuple>
-#include <unordered_set>
 #include <vector>
 
-#include "output/picture_files.h"
-#include "output/scene_file.h"
+#include "render/animation_frames.h"
+#include "render/covered_fills.h"
 #include "render/dome_points.h"
 #include "render/shading.h"
-#include "render/step1.h"
 #include "render/view.h"
 
 namespace {
@@ -23,19 +18,6 @@ const char* const kFramePrefix = "GéoWik";
 constexpr Rgb kBlack = MakeRgb(0, 0, 0);
 // Once a picture has taken this long, the canvas is shown after every face.
 constexpr double kRefreshAfterSeconds = 3;
-
-// What one pass over the faces does, fixed when the pass starts: an event let run between
-// faces may tick a menu item, but the pass keeps the choices it began with.
-struct Pass {
-  int Mode = 2;
-  bool WireFrame = false;    // mode 1 with step 5
-  bool Fill = false;         // mode 2 with step 6
-  bool CornerTables = false; // step 7
-  bool Scene = false;        // scene lines of step 6
-  bool Turned = false;       // an animation frame
-  double Angle = 0;
-  bool EveryOccurrence = false;
-};
 
 // The counts of the run, read once: an N typed while events run cannot take the drawing
 // outside the tables sized for this run.
@@ -53,8 +35,6 @@ Counts ReadCounts(const DomeState& st) {
   c.R = st.Circumradius;
   return c;
 }
-
-bool LatticeOfOnePoint(const DomeState& st) { return st.LatticeA + st.LatticeB < 2; }
 
 std::string TwoDigits(int v) {
   std::string text(2, '0');
@@ -76,7 +56,8 @@ int RingPosition(const DomeState& st, const FaceFrame& frame, int k, int ringSiz
 }
 
 // a = 1, b = 0: the small triangles are the faces of the polyhedron itself.
-void DrawPolyhedronFaces(DomeState& st, Canvas& canvas, Window& win, const Counts& n, const Pass& pass) {
+void DrawPolyhedronFaces(DomeState& st, Canvas& canvas, Window& win, DomeOutput& out, const Counts& n,
+                         const Pass& pass) {
   for (int f = 1; f <= n.F0; ++f) {
     int v[3];
     bool ok = true;
@@ -94,7 +75,7 @@ void DrawPolyhedronFaces(DomeState& st, Canvas& canvas, Window& win, const Count
     }
     if (pass.Scene) {
       const ScenePoint corners[3] = {{x[0], y[0], z[0]}, {x[1], y[1], z[1]}, {x[2], y[2], z[2]}};
-      WriteScenePolygon(st, corners, 3, f == n.F0);
+      out.AddScenePolygon(corners, 3, f == n.F0);
     }
     PixelPoint px[3];
     for (int k = 0; k < 3; ++k) px[k] = WorldToPixel(st, x[k], z[k]);
@@ -120,16 +101,6 @@ void DrawPolyhedronFaces(DomeState& st, Canvas& canvas, Window& win, const Count
   }
 }
 
-// A fill of the picture, waiting for its turn: the pixel triangle and the centroid that
-// gives its shade.
-struct PendingFill {
-  PixelPoint Corner[3];
-  Vec3 Centre;
-  int Face = 0;
-  bool NearEdge = false;
-  bool Covered = false;  // a later fill paints exactly the same pixels
-};
-
 // Work space of one pass, kept across faces to spare allocations.
 struct FaceWork {
   std::vector<Vec3> Sphere;
@@ -148,8 +119,8 @@ bool LaterOccurrenceFront(const DomeLattice& lat, const FaceWork& work, int j) {
 
 // One face of the lattice branch: its points on the sphere, then each entry in table
 // order (corner tables, scene line, wire frame or a pending fill).
-void CarryFace(DomeState& st, Canvas& canvas, const Counts& n, const DomeLattice& lat, const Pass& pass,
-               FaceWork& work, int f, int& record) {
+void CarryFace(DomeState& st, Canvas& canvas, DomeOutput& out, const Counts& n, const DomeLattice& lat,
+               const Pass& pass, FaceWork& work, int f, int& record) {
   const FaceFrame frame = ReadFaceFrame(st, f);
   if (!frame.Valid) return;
   const int entries = lat.EntryCount;
@@ -193,7 +164,7 @@ void CarryFace(DomeState& st, Canvas& canvas, const Counts& n, const DomeLattice
     if (pass.Scene) {
       const Vec3 &s1 = work.Sphere[e[0]], &s2 = work.Sphere[e[1]], &s3 = work.Sphere[e[2]];
       const ScenePoint corners[3] = {{s1[0], s1[1], s1[2]}, {s2[0], s2[1], s2[2]}, {s3[0], s3[1], s3[2]}};
-      WriteScenePolygon(st, corners, 3, f == n.F0 && j == entries);
+      out.AddScenePolygon(corners, 3, f == n.F0 && j == entries);
     }
     if (!drawing || !(c[1] > 0)) continue;
     // A later occurrence of the same triangle has the same corners, and so the same
@@ -207,6 +178,7 @@ void CarryFace(DomeState& st, Canvas& canvas, const Counts& n, const DomeLattice
     } else if (pass.Fill) {
       PendingFill fill;
       for (int k = 0; k < 3; ++k) fill.Corner[k] = work.Pixel[e[k]];
+      fill.Count = 3;
       fill.Centre = c;
       fill.Face = f;
       fill.NearEdge = lat.NearEdge[j - 1] != 0;
@@ -215,38 +187,10 @@ void CarryFace(DomeState& st, Canvas& canvas, const Counts& n, const DomeLattice
   }
 }
 
-// A triangle by the edge of a face is met from the neighbouring face as well. Where both
-// meetings give the same pixel triangle (the same corners, turned the same way round),
-// the later fill paints every pixel of the earlier one, so the earlier one is left out.
-void MarkCoveredFills(std::vector<PendingFill>& fills) {
-  struct Key {
-    std::int64_t A = 0, B = 0, C = 0;
-    bool operator==(const Key&) const = default;
-  };
-  struct KeyHash {
-    std::size_t operator()(const Key& k) const {
-      return std::hash<std::int64_t>()(k.A * 1000003 + k.B * 999331 + k.C);
-    }
-  };
-  auto packed = [](PixelPoint p) { return (static_cast<std::int64_t>(p.X) << 32) + static_cast<std::uint32_t>(p.Y); };
-  std::unordered_set<Key, KeyHash> later;
-  later.reserve(fills.size() / 4);
-  for (auto it = fills.rbegin(); it != fills.rend(); ++it) {
-    if (!it->NearEdge) continue;
-    // The same cyclic order read from its least rotation.
-    Key best;
-    for (int r = 0; r < 3; ++r) {
-      const Key k{packed(it->Corner[r]), packed(it->Corner[(r + 1) % 3]), packed(it->Corner[(r + 2) % 3])};
-      if (r == 0 || std::tie(k.A, k.B, k.C) < std::tie(best.A, best.B, best.C)) best = k;
-    }
-    if (!later.insert(best).second) it->Covered = true;
-  }
-}
-
 // The lattice branch: every entry of the triangle table carried onto every face. A filled
 // picture is worked out for all faces first, then painted face by face.
-void DrawLatticeFaces(DomeState& st, Canvas& canvas, Window& win, const Counts& n, const DomeLattice& lat,
-                      const Pass& pass, FaceWork& work) {
+void DrawLatticeFaces(DomeState& st, Canvas& canvas, Window& win, DomeOutput& out, const Counts& n,
+                      const DomeLattice& lat, const Pass& pass, FaceWork& work) {
   int record = 0;  // records of NgonVertices written so far
   const double t0 = win.MonotonicSeconds();
   work.Sphere.resize(lat.PointS.size());
@@ -257,12 +201,12 @@ void DrawLatticeFaces(DomeState& st, Canvas& canvas, Window& win, const Counts& 
   if (!pass.Fill) {
     for (int f = 1; f <= n.F0; ++f) {
       win.LetEventsRun();
-      CarryFace(st, canvas, n, lat, pass, work, f, record);
+      CarryFace(st, canvas, out, n, lat, pass, work, f, record);
       if (win.MonotonicSeconds() - t0 > kRefreshAfterSeconds) canvas.RefreshCanvas();
     }
     return;
   }
-  for (int f = 1; f <= n.F0; ++f) CarryFace(st, canvas, n, lat, pass, work, f, record);
+  for (int f = 1; f <= n.F0; ++f) CarryFace(st, canvas, out, n, lat, pass, work, f, record);
   if (!pass.EveryOccurrence) MarkCoveredFills(work.Fills);
   std::size_t next = 0;
   for (int f = 1; f <= n.F0; ++f) {
@@ -272,79 +216,67 @@ void DrawLatticeFaces(DomeState& st, Canvas& canvas, Window& win, const Counts& 
       if (fill.Covered) continue;
       // The tint menu is read as the face is painted.
       canvas.SetFillColour(ComputeFaceColour(st, win, fill.Centre[0], fill.Centre[1], fill.Centre[2]));
-      canvas.FillPolygonPx(fill.Corner, 3);
+      canvas.FillPolygonPx(fill.Corner.data(), fill.Count);
     }
     if (win.MonotonicSeconds() - t0 > kRefreshAfterSeconds) canvas.RefreshCanvas();
   }
 }
 
-void DrawFrames(DomeState& st, Canvas& canvas, Window& win, const DomeDrawOptions& options) {
+void DrawFrames(DomeState& st, Canvas& canvas, Window& win, DomeOutput& out, const DomeDrawOptions& options) {
   const Counts n = ReadCounts(st);
   const bool onePoint = LatticeOfOnePoint(st);
   const DomeLattice lat = onePoint ? DomeLattice{} : ReadDomeLattice(st);
   FaceWork work;
-  Pass pass;
-  pass.Fill = true;
-  pass.Turned = true;
-  pass.EveryOccurrence = options.FillEveryOccurrence;
-  // Degrees 1, 3, ..., 71: the loop bound of 71.9 stops it after the 36th frame.
-  for (int degrees = 1; degrees <= 71; degrees += 2) {
-    pass.Angle = double(st.PiValue) * degrees / 180;
+  DrawAnimationFrames(st, canvas, win, out, options, kFramePrefix, [&](const Pass& pass) {
     canvas.SetFillStyle(FillStyle::Solid);
     ComputeLights(st);
     canvas.ClearCanvas();
-    if (onePoint) DrawPolyhedronFaces(st, canvas, win, n, pass);
-    else DrawLatticeFaces(st, canvas, win, n, lat, pass, work);
-    canvas.RefreshCanvas();
-    SaveAnimationFrame(st, canvas, win, kFramePrefix, degrees);
-  }
-  win.SetNormalPointer();
+    if (onePoint) DrawPolyhedronFaces(st, canvas, win, out, n, pass);
+    else DrawLatticeFaces(st, canvas, win, out, n, lat, pass, work);
+  });
 }
 
 }  // namespace
 
-void DrawDome(DomeState& st, Canvas& canvas, Window& win, int mode) { DrawDome(st, canvas, win, mode, {}); }
-
-void DrawDomeFrames(DomeState& st, Canvas& canvas, Window& win) { DrawFrames(st, canvas, win, {}); }
-
-void DrawDomeFrames(DomeState& st, Canvas& canvas, Window& win, const DomeDrawOptions& options) {
-  DrawFrames(st, canvas, win, options);
+void DrawDomeFrames(DomeState& st, Canvas& canvas, Window& win, DomeOutput& out, const DomeDrawOptions& options) {
+  DrawFrames(st, canvas, win, out, options);
 }
 
-void DrawDome(DomeState& st, Canvas& canvas, Window& win, int mode, const DomeDrawOptions& options) {
+void DrawDome(DomeState& st, Canvas& canvas, Window& win, DomeOutput& out, PassKind kind,
+              const DomeDrawOptions& options) {
   const Counts n = ReadCounts(st);
   const bool step5 = StepSelected(st, 5), step6 = StepSelected(st, 6), step7 = StepSelected(st, 7);
+  const bool shaded = kind == PassKind::Shaded;
   Pass pass;
-  pass.Mode = mode == 1 ? 1 : 2;
-  pass.WireFrame = pass.Mode == 1 && step5;
-  pass.Fill = pass.Mode == 2 && step6;
-  // The sequencer opens the scene file just before the mode-2 pass; only that pass writes
-  // and closes it (a mode-1 pass of the all-steps run would come before the opening).
-  pass.Scene = pass.Mode == 2 && step6 && SceneFileWanted(st, win);
+  pass.WireFrame = !shaded && step5;
+  pass.Fill = shaded && step6;
+  // The sequencer opens the scene file just before the shaded pass; only that pass writes
+  // and closes it (a wire-frame pass of the all-steps run would come before the opening).
+  pass.Scene = shaded && step6 && out.SceneWanted();
   pass.EveryOccurrence = options.FillEveryOccurrence;
 
   st.HexagonVertices.Resize(3, 6, n.F0 * std::max(0, n.P - 3));
   canvas.SetFillStyle(FillStyle::Solid);
   ComputeLights(st);
-  if (pass.Mode == 2) {
+  if (shaded) {
     canvas.ClearCanvas();
     win.SetCaption(kCaptionStep6);
     win.RefreshWindow();
   }
 
   if (LatticeOfOnePoint(st)) {
-    // The polyhedron's own faces, filled in both modes; no corner table.
+    // The polyhedron's own faces, filled in both passes; no corner table.
     Pass faces = pass;
     faces.Fill = true;
-    DrawPolyhedronFaces(st, canvas, win, n, faces);
+    DrawPolyhedronFaces(st, canvas, win, out, n, faces);
   } else {
     pass.CornerTables = step7;
     FaceWork work;
-    DrawLatticeFaces(st, canvas, win, n, ReadDomeLattice(st), pass, work);
+    DrawLatticeFaces(st, canvas, win, out, n, ReadDomeLattice(st), pass, work);
   }
 
   canvas.RefreshCanvas();
-  if (!step7 && win.Checked("mnuBmp")) SaveDomeBmp(st, canvas, win);
-  if (pass.Scene) CloseSceneFile(st, win);
-  if (pass.Mode == 2 && step6 && st.GifMode == 1) DrawFrames(st, canvas, win, options);
+  if (!step7 && win.Checked("mnuBmp")) out.SavePicture(canvas);
+  if (pass.Scene) out.CloseScene();
+  if (shaded && step6 && st.GifMode == 1) DrawFrames(st, canvas, win, out, options);
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "render/dome_pass.h"
 #include "render/dome_points.h"
 #include "render/view.h"
 
@@ -39,7 +40,7 @@ DualFace NgonFace(const DomeState& st, const std::vector<int>& order, int v, boo
   const int ringSize = RingSize(st);
   const double radius = st.Circumradius;
   face.Count = ringSize;
-  const bool onePoint = st.LatticeA + st.LatticeB < 2;
+  const bool onePoint = LatticeOfOnePoint(st);
   const int v0 = std::min<int>(st.PolyVertexCount, st.ViewVertices.Cols());
   for (int p = 1; p <= ringSize; ++p) {
     auto& corner = face.Corners[p - 1];

@@ -47,12 +47,13 @@ LineEnds EndsOf(const DomeState& st, Family family, int k) {
   }
 }
 
-struct FaceFrame {
+// A face of the grid: its three vertices, and whether it looks away from the viewer.
+struct GridFace {
   std::array<int, 3> V;
   bool TurnedAway;
 };
 
-FaceFrame FrameOf(const DomeState& st, int f) {
+GridFace FrameOf(const DomeState& st, int f) {
   const std::array<int, 3> v = FaceCorners(st, f);
   const double ySum = static_cast<double>(st.ViewVertices(2, v[0])) + st.ViewVertices(2, v[1]) +
                       st.ViewVertices(2, v[2]);
@@ -79,12 +80,12 @@ void DrawFamily(const DomeState& st, Canvas& canvas, Family family, int first, i
   const int kFrom = family == Family::S ? -b : 0;
   const int kTo = family == Family::S ? a : a + b;
 
-  std::vector<FaceFrame> frames;
+  std::vector<GridFace> frames;
   for (int f = first; f <= last; ++f) frames.push_back(FrameOf(st, f));
 
   for (int k = kFrom; k <= kTo; ++k) {
     const LineEnds ends = EndsOf(st, family, k);
-    for (const FaceFrame& frame : frames) {
+    for (const GridFace& frame : frames) {
       if (frame.TurnedAway) continue;
       const auto p = OnFace(st, frame.V, ends.P);
       const auto q = OnFace(st, frame.V, ends.Q);

@@ -4,6 +4,7 @@
 
 #include "core/numbers.h"
 #include "render/face_corners.h"
+#include "render/view.h"
 
 namespace {
 
@@ -14,13 +15,6 @@ constexpr Rgb kFrontEdgeColour = MakeRgb(255, 0, 0);
 constexpr Rgb kBackEdgeColour = MakeRgb(255, 200, 200);
 
 }  // namespace
-
-PixelPoint WorldToPixel(const DomeState& st, double x, double z) {
-  const double left = st.WorldLeft, right = st.WorldRight, bottom = st.WorldBottom, top = st.WorldTop;
-  const double px = (x - left) / (right - left) * st.CanvasWidth;
-  const double py = st.CanvasHeight - (z - bottom) / (top - bottom) * st.CanvasHeight;
-  return {static_cast<int>(RoundHalfEven(px)), static_cast<int>(RoundHalfEven(py))};
-}
 
 void DrawStep1(DomeState& st, Canvas& canvas, Window& win) {
   canvas.ClearCanvas();

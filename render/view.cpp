@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "core/numbers.h"
+
 namespace {
 
 // Scroll-bar degrees to radians through the program's 32-bit π, kept as a 32-bit angle.
@@ -45,4 +47,11 @@ std::array<double, 3> TurnAboutAxis(const DomeState& st, double x, double y, dou
   return {(z * ky - y * kz) * s + (kx * p + x * c),
           (x * kz - z * kx) * s + (ky * p + y * c),
           (y * kx - x * ky) * s + (kz * p + z * c)};
+}
+
+PixelPoint WorldToPixel(const DomeState& st, double x, double z) {
+  const double left = st.WorldLeft, right = st.WorldRight, bottom = st.WorldBottom, top = st.WorldTop;
+  const double px = (x - left) / (right - left) * st.CanvasWidth;
+  const double py = st.CanvasHeight - (z - bottom) / (top - bottom) * st.CanvasHeight;
+  return {static_cast<int>(RoundHalfEven(px)), static_cast<int>(RoundHalfEven(py))};
 }

@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "platform/qt_canvas.h"
+#include "output/dome_files.h"
 #include "render/dome.h"
 #include "render/dome_test_state.h"
 #include "render/dual_dome.h"
@@ -20,6 +21,7 @@ class DomePixels : public ::testing::Test {
  protected:
   DomeState st;
   FakeWindow win;
+  DomeFiles files{st, win};
   QtCanvas canvas;
 
   void Build(int n, int a, int b, bool turn) {
@@ -52,7 +54,7 @@ TEST_F(DomePixels, TriangleFilledWithItsShadeAndOutlinedInThePen) {
   for (Rgb pen : {MakeRgb(0, 0, 0), MakeRgb(255, 255, 255)}) {
     SCOPED_TRACE(pen);
     canvas.SetPenColour(pen);
-    DrawDome(st, canvas, win, 2);
+    DrawDome(st, canvas, win, files, PassKind::Shaded);
     const Rgb shade = ComputeFaceColour(st, win, 2 * m / 3, 2 * m / 3, 2 * m / 3);  // lights now set
     EXPECT_EQ(At(inside), shade);
     for (const PixelPoint& c : corners) EXPECT_EQ(At(c), pen);
@@ -61,7 +63,7 @@ TEST_F(DomePixels, TriangleFilledWithItsShadeAndOutlinedInThePen) {
   // Grey shades: the same place in the grey of the same centroid.
   win.SetChecked("mnuColor", false);
   win.SetChecked("mnuGris", true);
-  DrawDome(st, canvas, win, 2);
+  DrawDome(st, canvas, win, files, PassKind::Shaded);
   const Rgb grey = ComputeFaceColour(st, win, 2 * m / 3, 2 * m / 3, 2 * m / 3);
   EXPECT_EQ(RedOf(grey), GreenOf(grey));
   EXPECT_EQ(At(inside), grey);
@@ -85,11 +87,11 @@ TEST_P(DomeOnce, SameImageAsFillingEveryMeeting) {
     win.SetChecked("mnuColor", false);
     win.SetChecked("mnuGris", true);
   }
-  DrawDome(st, canvas, win, 2);
+  DrawDome(st, canvas, win, files, PassKind::Shaded);
   const QImage once = canvas.Image().copy();
   DomeDrawOptions every;
   every.FillEveryOccurrence = true;
-  DrawDome(st, canvas, win, 2, every);
+  DrawDome(st, canvas, win, files, PassKind::Shaded, every);
   const QImage all = canvas.Image().copy();
   EXPECT_TRUE(once == all);
   // Not a blank picture.
@@ -97,22 +99,22 @@ TEST_P(DomeOnce, SameImageAsFillingEveryMeeting) {
 
   // The dual dome: hexagons about the edge points come from both faces.
   SelectStep(st, 7);
-  DrawDome(st, canvas, win, 1);
-  DrawDualDome(st, canvas, win);
+  DrawDome(st, canvas, win, files, PassKind::WireFrame);
+  DrawDualDome(st, canvas, win, files);
   const QImage dualOnce = canvas.Image().copy();
-  DrawDualDome(st, canvas, win, every);
+  DrawDualDome(st, canvas, win, files, every);
   EXPECT_TRUE(dualOnce == canvas.Image());
 
   // The frames likewise (the last one stays on the canvas).
   if (s.A > 12) return;  // the large ones are slow in a debug build
-  DrawDualFrames(st, canvas, win);
+  DrawDualFrames(st, canvas, win, files);
   const QImage dualFrameOnce = canvas.Image().copy();
-  DrawDualFrames(st, canvas, win, every);
+  DrawDualFrames(st, canvas, win, files, every);
   EXPECT_TRUE(dualFrameOnce == canvas.Image());
   SelectStep(st, 6);
-  DrawDomeFrames(st, canvas, win);
+  DrawDomeFrames(st, canvas, win, files);
   const QImage frameOnce = canvas.Image().copy();
-  DrawDomeFrames(st, canvas, win, every);
+  DrawDomeFrames(st, canvas, win, files, every);
   EXPECT_TRUE(frameOnce == canvas.Image());
 }
 
@@ -121,12 +123,12 @@ TEST_P(DomeOnce, WireFrameSameAsDrawingEveryMeeting) {
   const Sample& s = GetParam();
   Build(s.N, s.A, s.B, true);
   SelectStep(st, 5);
-  DrawDome(st, canvas, win, 1);
+  DrawDome(st, canvas, win, files, PassKind::WireFrame);
   const QImage once = canvas.Image().copy();
   canvas.ClearCanvas();
   DomeDrawOptions every;
   every.FillEveryOccurrence = true;
-  DrawDome(st, canvas, win, 1, every);
+  DrawDome(st, canvas, win, files, PassKind::WireFrame, every);
   EXPECT_TRUE(once == canvas.Image());
   int black = 0;
   for (int y = 0; y < once.height(); ++y)
@@ -145,8 +147,8 @@ INSTANTIATE_TEST_SUITE_P(Domes, DomeOnce,
 TEST_F(DomePixels, DualSquareInItsShade) {
   Build(4, 1, 0, false);
   SelectStep(st, 7);
-  DrawDome(st, canvas, win, 1);
-  DrawDualDome(st, canvas, win);
+  DrawDome(st, canvas, win, files, PassKind::WireFrame);
+  DrawDualDome(st, canvas, win, files);
   const double third = st.Circumradius / std::sqrt(3.0);
   EXPECT_EQ(At(WorldToPixel(st, 0, 0)), ComputeFaceColour(st, win, 0, third, 0));
   EXPECT_EQ(At(WorldToPixel(st, third, third)), MakeRgb(0, 0, 0));  // a corner

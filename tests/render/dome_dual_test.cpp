@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "output/dome_files.h"
 #include "render/dome.h"
 #include "render/dome_test_state.h"
 #include "render/dual_dome.h"
@@ -27,7 +28,8 @@ void PrepareDual(DomeState& st, FakeWindow& win, const DualCase& c) {
   BuildDome(st, win, c.N, c.A, c.B, true);
   SelectStep(st, 7);
   FakeCanvas scratch;
-  DrawDome(st, scratch, win, 1);
+  DomeFiles files(st, win);
+  DrawDome(st, scratch, win, files, PassKind::WireFrame);
 }
 
 class DualFaces : public ::testing::TestWithParam<DualCase> {};
@@ -38,6 +40,7 @@ TEST_P(DualFaces, CountsAndCornersOnTheSphere) {
   const DualCase& c = GetParam();
   DomeState st;
   FakeWindow win;
+  DomeFiles files(st, win);
   PrepareDual(st, win, c);
   const std::vector<DualFace> faces = BuildDualFaces(st);
   ASSERT_EQ(static_cast<int>(faces.size()), c.Ngons + c.Hexagons);
@@ -60,7 +63,7 @@ TEST_P(DualFaces, CountsAndCornersOnTheSphere) {
   DomeDrawOptions every;
   every.FillEveryOccurrence = true;
   FakeCanvas canvas;
-  DrawDualDome(st, canvas, win, every);
+  DrawDualDome(st, canvas, win, files, every);
   int front = 0;
   for (const DualFace& f : faces) {
     double my = 0;
@@ -73,7 +76,7 @@ TEST_P(DualFaces, CountsAndCornersOnTheSphere) {
   EXPECT_LT(front, static_cast<int>(faces.size()));
   // A hexagon that comes from both faces of an edge with the same pixels is filled once.
   FakeCanvas once;
-  DrawDualDome(st, once, win);
+  DrawDualDome(st, once, win, files);
   EXPECT_LE(once.Count(CanvasOp::Polygon), front);
   EXPECT_GE(once.Count(CanvasOp::Polygon), front - c.Hexagons / 2);
   // (2, 0): every hexagon is about an edge midpoint, met from both faces.
@@ -133,11 +136,12 @@ TEST(DualDome, NgonRecordsInVertexThenPositionOrder) {
 TEST(DualDome, CaptionFillsInTheFaceShadeAndFinalRefresh) {
   DomeState st;
   FakeWindow win;
+  DomeFiles files(st, win);
   PrepareDual(st, win, {"", 4, 1, 1, 6, 8});
   win.LetEventsRunCount = 0;
   FakeCanvas canvas;
   canvas.SetPenColour(MakeRgb(255, 255, 255));
-  DrawDualDome(st, canvas, win);
+  DrawDualDome(st, canvas, win, files);
   EXPECT_EQ(win.Caption(), "Etude et visualisation des dômes géodésiques : étape finale n° 7");
   ASSERT_FALSE(canvas.Ops.empty());
   EXPECT_EQ(canvas.Ops[1].What, CanvasOp::Clear);  // after the pen of the test
@@ -175,6 +179,7 @@ TEST(DualDome, CaptionFillsInTheFaceShadeAndFinalRefresh) {
 TEST(DualDome, RefreshAfterEachHexagonFilled) {
   DomeState st;
   FakeWindow win;
+  DomeFiles files(st, win);
   PrepareDual(st, win, {"", 5, 2, 0, 12, 60});
   int frontHexagons = 0;
   for (const DualFace& f : BuildDualFaces(st)) {
@@ -187,12 +192,12 @@ TEST(DualDome, RefreshAfterEachHexagonFilled) {
   DomeDrawOptions every;
   every.FillEveryOccurrence = true;
   FakeCanvas slow;
-  DrawDualDome(st, slow, win, every);
+  DrawDualDome(st, slow, win, files, every);
   EXPECT_EQ(slow.Count(CanvasOp::Refresh), frontHexagons + 1);
   // Faster than a screen: only the final picture.
   win.ClockTick = 0;
   FakeCanvas fast;
-  DrawDualDome(st, fast, win);
+  DrawDualDome(st, fast, win, files);
   EXPECT_EQ(fast.Count(CanvasOp::Refresh), 1);
 }
 
@@ -202,6 +207,7 @@ TEST(DualDome, RefreshAfterEachHexagonFilled) {
 TEST(DualFrames, ThirtySixTurnedFrames) {
   DomeState st;
   FakeWindow win;
+  DomeFiles files(st, win);
   BuildDome(st, win, 4, 1, 0);
   SelectStep(st, 7);
   st.GifMode = 1;
@@ -210,7 +216,7 @@ TEST(DualFrames, ThirtySixTurnedFrames) {
   st.AxisZ = 1;
   win.SetBusyPointer();
   FakeCanvas canvas;
-  DrawDualDome(st, canvas, win);
+  DrawDualDome(st, canvas, win, files);
   EXPECT_EQ(canvas.Count(CanvasOp::Clear), 1 + 36);
   EXPECT_EQ(win.Caption(), "Etude et visualisation des dômes géodésiques : étape finale n° 7");
   EXPECT_FALSE(win.Busy);

@@ -8,6 +8,7 @@
 #include <set>
 #include <tuple>
 
+#include "output/dome_files.h"
 #include "render/dome.h"
 #include "render/dome_test_state.h"
 #include "render/shading.h"
@@ -38,10 +39,11 @@ TEST_P(OnePointDome, FillsTheFrontFacesOfThePolyhedron) {
   const auto [c, mode] = GetParam();
   DomeState st;
   FakeWindow win;
+  DomeFiles files(st, win);
   BuildDome(st, win, c.N, 1, 0);
   SelectStep(st, mode == 1 ? 7 : 6);
   FakeCanvas canvas;
-  DrawDome(st, canvas, win, mode);
+  DrawDome(st, canvas, win, files, mode == 1 ? PassKind::WireFrame : PassKind::Shaded);
 
   const auto polygons = Polygons(canvas);
   ASSERT_EQ(static_cast<int>(polygons.size()), c.FrontFaces);
@@ -90,10 +92,11 @@ INSTANTIATE_TEST_SUITE_P(Solids, OnePointDome,
 TEST(NormalDome, StepSixSetsItsCaptionAndClearsTheCanvasFirst) {
   DomeState st;
   FakeWindow win;
+  DomeFiles files(st, win);
   BuildDome(st, win, 5, 3, 1, true);
   SelectStep(st, 6);
   FakeCanvas canvas;
-  DrawDome(st, canvas, win, 2);
+  DrawDome(st, canvas, win, files, PassKind::Shaded);
   ASSERT_FALSE(canvas.Ops.empty());
   EXPECT_EQ(win.Caption(), "Etude et visualisation des dômes géodésiques : étape finale n° 6");
   const auto firstClear = std::find_if(canvas.Ops.begin(), canvas.Ops.end(), [](const CanvasOp& op) { return op.What == CanvasOp::Clear; });
@@ -113,23 +116,24 @@ TEST(NormalDome, StepSixSetsItsCaptionAndClearsTheCanvasFirst) {
 TEST(NormalDome, TrianglesEdgeOnAreNeitherFilledNorDrawn) {
   DomeState st;
   FakeWindow win;
+  DomeFiles files(st, win);
   BuildDome(st, win, 4, 1, 1);
 
   SelectStep(st, 6);
   DomeDrawOptions every;
   every.FillEveryOccurrence = true;
   FakeCanvas filled;
-  DrawDome(st, filled, win, 2, every);
+  DrawDome(st, filled, win, files, PassKind::Shaded, every);
   EXPECT_EQ(filled.Count(CanvasOp::Polygon), 16);
   EXPECT_EQ(filled.Count(CanvasOp::Line), 0);
   // Both meetings of a triangle give the same pixels: it is filled once.
   FakeCanvas once;
-  DrawDome(st, once, win, 2);
+  DrawDome(st, once, win, files, PassKind::Shaded);
   EXPECT_EQ(once.Count(CanvasOp::Polygon), 8);
 
   SelectStep(st, 5);
   FakeCanvas wire;
-  DrawDome(st, wire, win, 1);
+  DrawDome(st, wire, win, files, PassKind::WireFrame);
   EXPECT_EQ(wire.Count(CanvasOp::Polygon), 0);
   EXPECT_EQ(wire.Count(CanvasOp::Clear), 0);  // drawn over the step-5 picture
   ASSERT_EQ(wire.Count(CanvasOp::Line), 48);
@@ -148,13 +152,14 @@ TEST(NormalDome, TrianglesEdgeOnAreNeitherFilledNorDrawn) {
 TEST(NormalDome, WireFrameOfTheFrontHalfOnly) {
   DomeState st;
   FakeWindow win;
+  DomeFiles files(st, win);
   BuildDome(st, win, 5, 2, 1, true);
   SelectStep(st, 5);
   // Every occurrence drawn, as the table has them.
   DomeDrawOptions every;
   every.FillEveryOccurrence = true;
   FakeCanvas wire;
-  DrawDome(st, wire, win, 1, every);
+  DrawDome(st, wire, win, files, PassKind::WireFrame, every);
   const int front = wire.Count(CanvasOp::Line);
   ASSERT_GT(front, 0);
   EXPECT_EQ(front % 3, 0);
@@ -163,7 +168,7 @@ TEST(NormalDome, WireFrameOfTheFrontHalfOnly) {
   ApplyTilt(st, win);
   ApplySpin(st, win);
   FakeCanvas back;
-  DrawDome(st, back, win, 1, every);
+  DrawDome(st, back, win, files, PassKind::WireFrame, every);
   // Every entry on every face is met once, on one side or the other.
   const int entries = st.PolyFaceCount * 6 * (st.ModelPointCount - 3);
   EXPECT_EQ((front + back.Count(CanvasOp::Line)) / 3, entries);
@@ -173,11 +178,12 @@ TEST(NormalDome, WireFrameOfTheFrontHalfOnly) {
 TEST(NormalDome, StepSevenAloneFillsTheCornerTables) {
   DomeState st;
   FakeWindow win;
+  DomeFiles files(st, win);
   BuildDome(st, win, 5, 3, 1, true);
   ASSERT_EQ(st.ModelPointCount, 9);
   SelectStep(st, 7);
   FakeCanvas canvas;
-  DrawDome(st, canvas, win, 1);
+  DrawDome(st, canvas, win, files, PassKind::WireFrame);
   EXPECT_EQ(canvas.Count(CanvasOp::Polygon), 0);
   EXPECT_EQ(canvas.Count(CanvasOp::Line), 0);
   EXPECT_EQ(canvas.Count(CanvasOp::Clear), 0);
@@ -231,10 +237,11 @@ TEST(NormalDome, StepSevenAloneFillsTheCornerTables) {
 TEST(NormalDome, OctahedronTwoZeroMeetsThirtyTwoTriangles) {
   DomeState st;
   FakeWindow win;
+  DomeFiles files(st, win);
   BuildDome(st, win, 4, 2, 0, true);
   SelectStep(st, 7);
   FakeCanvas canvas;
-  DrawDome(st, canvas, win, 1);
+  DrawDome(st, canvas, win, files, PassKind::WireFrame);
   ASSERT_EQ(st.HexagonVertices.Size3(), 8 * 3);
   // Copies of a triangle met from two faces agree to within float precision.
   std::vector<std::array<double, 3>> distinct;
@@ -255,10 +262,10 @@ TEST(NormalDome, OctahedronTwoZeroMeetsThirtyTwoTriangles) {
   // triangles in the same colours.
   SelectStep(st, 6);
   FakeCanvas once, every;
-  DrawDome(st, once, win, 2);
+  DrawDome(st, once, win, files, PassKind::Shaded);
   DomeDrawOptions all;
   all.FillEveryOccurrence = true;
-  DrawDome(st, every, win, 2, all);
+  DrawDome(st, every, win, files, PassKind::Shaded, all);
   auto shapes = [](const FakeCanvas& canvas) {
     std::set<std::tuple<int, int, int, int, int, int, Rgb>> out;
     for (const auto& op : canvas.Ops)
@@ -278,10 +285,11 @@ TEST(NormalDome, OctahedronTwoZeroMeetsThirtyTwoTriangles) {
 TEST(NormalDome, FilledTrianglesCarryTheShadeOfTheirCentroid) {
   DomeState st;
   FakeWindow win;
+  DomeFiles files(st, win);
   BuildDome(st, win, 4, 2, 0);
   SelectStep(st, 6);
   FakeCanvas canvas;
-  DrawDome(st, canvas, win, 2);
+  DrawDome(st, canvas, win, files, PassKind::Shaded);
   // Unturned, the face 01-02-03 spans (R,0,0), (0,0,R), (0,R,0); its middle triangle
   // joins the three edge midpoints, pushed onto the sphere, and faces the viewer.
   const double r = st.Circumradius, m = r / std::sqrt(2.0);
@@ -306,12 +314,13 @@ TEST(NormalDome, FilledTrianglesCarryTheShadeOfTheirCentroid) {
 TEST(NormalDome, RefreshesAfterEachFaceOnceThreeSecondsHavePassed) {
   DomeState st;
   FakeWindow win;
+  DomeFiles files(st, win);
   BuildDome(st, win, 4, 3, 0, true);
   SelectStep(st, 6);
   win.ClockTick = 0;
   win.OnLetEventsRun = [&win] { win.Now += 1; };  // each face takes one second
   FakeCanvas canvas;
-  DrawDome(st, canvas, win, 2);
+  DrawDome(st, canvas, win, files, PassKind::Shaded);
   EXPECT_EQ(win.LetEventsRunCount, 8);
   // Faces 4 to 8 end more than 3 s after the start; then the final refresh.
   EXPECT_EQ(canvas.Count(CanvasOp::Refresh), 5 + 1);
@@ -321,12 +330,13 @@ TEST(NormalDome, RefreshesAfterEachFaceOnceThreeSecondsHavePassed) {
 TEST(NormalDome, OutlinesInThePenColour) {
   DomeState st;
   FakeWindow win;
+  DomeFiles files(st, win);
   BuildDome(st, win, 3, 2, 1, true);
   SelectStep(st, 6);
   for (Rgb pen : {MakeRgb(0, 0, 0), MakeRgb(255, 255, 255)}) {
     FakeCanvas canvas;
     canvas.SetPenColour(pen);
-    DrawDome(st, canvas, win, 2);
+    DrawDome(st, canvas, win, files, PassKind::Shaded);
     ASSERT_GT(canvas.Count(CanvasOp::Polygon), 0);
     for (const CanvasOp* poly : Polygons(canvas)) EXPECT_EQ(poly->PenAtTime, pen);
   }
@@ -338,6 +348,7 @@ TEST(NormalDome, OutlinesInThePenColour) {
 TEST(DomeFrames, ThirtySixFramesTurnedByOddDegrees) {
   DomeState st;
   FakeWindow win;
+  DomeFiles files(st, win);
   BuildDome(st, win, 4, 1, 0);
   SelectStep(st, 6);
   st.GifMode = 1;
@@ -346,7 +357,7 @@ TEST(DomeFrames, ThirtySixFramesTurnedByOddDegrees) {
   st.AxisZ = 1;
   win.SetBusyPointer();
   FakeCanvas canvas;
-  DrawDome(st, canvas, win, 2);
+  DrawDome(st, canvas, win, files, PassKind::Shaded);
   EXPECT_EQ(canvas.Count(CanvasOp::Clear), 1 + 36);
   EXPECT_FALSE(win.Busy);
 
@@ -371,6 +382,7 @@ TEST(DomeFrames, ThirtySixFramesTurnedByOddDegrees) {
 TEST(DomeFrames, FirstFrameIsTheDomeTurnedByOneDegree) {
   DomeState st;
   FakeWindow win;
+  DomeFiles files(st, win);
   BuildDome(st, win, 4, 2, 0);
   SelectStep(st, 6);
   st.GifMode = 1;
@@ -378,7 +390,7 @@ TEST(DomeFrames, FirstFrameIsTheDomeTurnedByOneDegree) {
   st.AxisY = 0;
   st.AxisZ = 1;
   FakeCanvas canvas;
-  DrawDome(st, canvas, win, 2);
+  DrawDome(st, canvas, win, files, PassKind::Shaded);
   ASSERT_EQ(canvas.Count(CanvasOp::Clear), 37);
   EXPECT_EQ(win.LetEventsRunCount, 8 * 37);
 

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "output/dome_files.h"
 #include "output/scene_file.h"
 #include "render/dome.h"
 #include "render/dome_test_state.h"
@@ -61,6 +62,7 @@ TEST_P(DomeScene, OneLinePerFaceHiddenOnesIncluded) {
   const SceneCase& c = GetParam();
   DomeState st;
   FakeWindow win;
+  DomeFiles files(st, win);
   BuildDome(st, win, c.N, c.A, c.B, true);
   st.AppDir = folder.string() + "/";
   SelectStep(st, c.Step);
@@ -69,10 +71,10 @@ TEST_P(DomeScene, OneLinePerFaceHiddenOnesIncluded) {
   OpenSceneFile(st, win);
   FakeCanvas canvas;
   if (c.Step == 6) {
-    DrawDome(st, canvas, win, 2);
+    DrawDome(st, canvas, win, files, PassKind::Shaded);
   } else {
-    DrawDome(st, canvas, win, 1);
-    DrawDualDome(st, canvas, win);
+    DrawDome(st, canvas, win, files, PassKind::WireFrame);
+    DrawDualDome(st, canvas, win, files);
   }
   EXPECT_TRUE(win.Messages.empty());
   const auto lines = Lines(folder / (DomeFileBase(st) + ".g3d"));
@@ -118,6 +120,7 @@ INSTANTIATE_TEST_SUITE_P(Domes, DomeScene,
 TEST(DomeSceneFile, WireFramePassWritesNothing) {
   DomeState st;
   FakeWindow win;
+  DomeFiles files(st, win);
   BuildDome(st, win, 4, 2, 0, true);
   const auto folder = std::filesystem::temp_directory_path() / "orbelo-dome-scene-wire";
   std::filesystem::create_directories(folder);
@@ -128,10 +131,10 @@ TEST(DomeSceneFile, WireFramePassWritesNothing) {
   win.SetChecked("mnuG3DCouleur", true);
   OpenSceneFile(st, win);
   FakeCanvas canvas;
-  DrawDome(st, canvas, win, 1);
+  DrawDome(st, canvas, win, files, PassKind::WireFrame);
   EXPECT_TRUE(SceneFileOpen(st));
   EXPECT_EQ(Count(st.SceneText, "Polygon["), 0);
-  DrawDome(st, canvas, win, 2);
+  DrawDome(st, canvas, win, files, PassKind::Shaded);
   EXPECT_FALSE(SceneFileOpen(st));
   std::filesystem::remove_all(folder);
 }

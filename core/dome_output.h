@@ -1,0 +1,29 @@
+#pragma once
+// Where a dome picture sends what it leaves behind: the lines of the scene file, the
+// finished picture and the animation frames. The drawing knows nothing of files; the
+// program hands it the files of the output folder.
+
+#include <string>
+
+#include "core/canvas.h"
+
+// A corner of a scene polygon in world coordinates.
+struct ScenePoint {
+  double X = 0, Y = 0, Z = 0;
+};
+
+class DomeOutput {
+ public:
+  virtual ~DomeOutput() = default;
+
+  // The picture writes its faces to the scene file (asked once, as it begins).
+  virtual bool SceneWanted() const = 0;
+  // One face; the last line of the scene ends the face list.
+  virtual void AddScenePolygon(const ScenePoint* corners, int count, bool lastLine) = 0;
+  // The picture has written all its faces.
+  virtual void CloseScene() = 0;
+  // The finished picture on the canvas.
+  virtual void SavePicture(Canvas& canvas) = 0;
+  // Animation frame at degrees 1, 3, ..., 71 of the sequence named by prefix.
+  virtual void SaveFrame(Canvas& canvas, const std::string& prefix, int degrees) = 0;
+};

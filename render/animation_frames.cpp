@@ -1,0 +1,17 @@
+#include "render/animation_frames.h"
+
+void DrawAnimationFrames(DomeState& st, Canvas& canvas, Window& win, DomeOutput& out, const DomeDrawOptions& options,
+                         const std::string& prefix, const std::function<void(const Pass& pass)>& drawFrame) {
+  Pass pass;
+  pass.Fill = true;
+  pass.Turned = true;
+  pass.EveryOccurrence = options.FillEveryOccurrence;
+  // Degrees 1, 3, ..., 71: the loop bound of 71.9 stops it after the 36th frame.
+  for (int degrees = 1; degrees <= 71; degrees += 2) {
+    pass.Angle = double(st.PiValue) * degrees / 180;
+    drawFrame(pass);
+    canvas.RefreshCanvas();
+    out.SaveFrame(canvas, prefix, degrees);
+  }
+  win.SetNormalPointer();
+}
