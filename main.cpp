@@ -1,12 +1,15 @@
-// Orbelo: the record, the main window and its rules, wired together; then the start-up
-// and the event loop.
+// Orbelo: the command line first; then the record, the main window and its rules, wired
+// together; then the start-up and the event loop.
 #include <QApplication>
 #include <QMessageBox>
 #include <exception>
+#include <iostream>
 
 #include "core/dome_state.h"
 #include "app/form1_rules.h"
 #include "app/startup.h"
+#include "platform/command_line.h"
+#include "platform/display_start.h"
 #include "platform/form1.h"
 #include "platform/qt_canvas.h"
 
@@ -21,14 +24,16 @@ void TellUnexpectedFailure() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  QApplication app(argc, argv);
+  if (const auto status = RunCommandLine(ArgumentsOf(argc, argv), std::cout, std::cerr)) return *status;
+  const auto app = StartOnDisplay(argc, argv);
+  if (!app) return 1;
   try {
     DomeState st;
     Form1 form;
     Form1Rules rules(st, form, form.Pct1());
     if (!StartUp(st, form, form.Pct1())) return 1;
     form.show();
-    return app.exec();
+    return app->exec();
   } catch (const std::exception&) {
     TellUnexpectedFailure();
     return 1;
