@@ -3,7 +3,7 @@
 #include "app/choice_of_n.h"
 #include "app/menus.h"
 #include "app/pick_table_row.h"
-#include "app/run_steps.h"
+#include "app/requests.h"
 #include "help/help_commands.h"
 #include "tables/tables.h"
 

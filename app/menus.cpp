@@ -1,7 +1,7 @@
 #include "app/menus.h"
 
 #include "core/captions.h"
-#include "app/run_steps.h"
+#include "app/requests.h"
 #include "output/scene_file.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "app/choice_of_n.h"
-#include "app/run_steps.h"
+#include "app/requests.h"
 
 namespace {
 

@@ -4,7 +4,6 @@
 #include <string>
 
 #include "core/captions.h"
-#include "app/draw_command.h"
 #include "output/dome_files.h"
 #include "output/scene_file.h"
 #include "output/viewer_page.h"
@@ -18,12 +17,6 @@
 namespace {
 
 constexpr const char* kPreparatoryStep = "étape préparatoire n° ";
-
-// Requests, weakest first: a later Draw command includes a redraw, so it is never replaced
-// by one.
-constexpr std::int16_t kNoRequest = 0;
-constexpr std::int16_t kRedrawRequest = 1;
-constexpr std::int16_t kDrawRequest = 2;
 
 // Slices of a pause: short enough to end on time, long enough not to spin.
 constexpr double kPauseSlice = 0.05;
@@ -136,47 +129,22 @@ void DrawSelectedSteps(DomeState& st, Window& win, Canvas& canvas) {
   }
 }
 
-// Runs the request and then, once each, whatever request arrived meanwhile.
-void Serve(DomeState& st, Window& win, Canvas& canvas, std::int16_t request) {
-  st.RequestBusy = true;
-  st.PendingRequest = kNoRequest;
-  while (request != kNoRequest) {
-    if (request == kDrawRequest) DrawCommand(st, win, canvas);
-    else if (st.DomeShown == 1) RunSteps(st, win, canvas);
-    request = st.PendingRequest;
-    st.PendingRequest = kNoRequest;
-  }
-  st.RequestBusy = false;
-}
-
-void Ask(DomeState& st, Window& win, Canvas& canvas, std::int16_t request) {
-  if (st.RequestBusy || st.StepsRunning) {
-    st.PendingRequest = std::max(st.PendingRequest, request);
-    return;
-  }
-  Serve(st, win, canvas, request);
-}
-
 }  // namespace
 
 void RunSteps(DomeState& st, Window& win, Canvas& canvas) {
-  if (st.StepsRunning) {
+  RequestQueue& queue = st.Requests;
+  if (queue.StepsRunning) {
     // Called from an event handled inside this run: drawn again once this run ends.
-    st.PendingRequest = std::max(st.PendingRequest, kRedrawRequest);
+    queue.Pending = std::max(queue.Pending, RequestQueue::kRedraw);
     return;
   }
-  const bool outermost = !st.RequestBusy;
-  st.RequestBusy = true;
-  st.StepsRunning = true;
+  // While the steps run, a request that arrives waits (see requests.h); the request being
+  // served runs it once this run ends.
+  queue.StepsRunning = true;
   DrawSelectedSteps(st, win, canvas);
-  st.StepsRunning = false;
+  queue.StepsRunning = false;
   win.RefreshWindow();
   win.SetNormalPointer();
-  if (outermost) {
-    const std::int16_t next = st.PendingRequest;
-    st.RequestBusy = false;
-    if (next != kNoRequest) Serve(st, win, canvas, next);
-  }
 }
 
 void ShowStepCaption(Window& win, int k) {
@@ -194,7 +162,3 @@ void Pause(Window& win, std::int16_t seconds) {
     win.SleepSeconds(std::min(left, kPauseSlice));
   }
 }
-
-void RequestDraw(DomeState& st, Window& win, Canvas& canvas) { Ask(st, win, canvas, kDrawRequest); }
-
-void RequestRedraw(DomeState& st, Window& win, Canvas& canvas) { Ask(st, win, canvas, kRedrawRequest); }

@@ -15,6 +15,25 @@ struct LatticeTrianglePoints {
   std::array<std::int16_t, 3> T{};
 };
 
+// The scene file of the current run, held in memory until its trailer and then written
+// under a temporary name and renamed, so no half-written file ever carries its name.
+struct SceneInProgress {
+  std::string FileBase;  // the DomeFileBase of the file opened by this run
+  std::string Text;      // the lines so far, CR LF ended
+  bool Open = false;
+  bool LastLineWritten = false;
+  bool Written = false;  // complete and in place
+};
+
+// The run in progress and the request kept for after it. Requests, weakest first: a later
+// Draw command includes a redraw, so it is never replaced by one.
+struct RequestQueue {
+  static constexpr std::int16_t kNone = 0, kRedraw = 1, kDraw = 2;
+  bool Busy = false;                 // a Draw command or a redraw is being served
+  bool StepsRunning = false;         // RunSteps is drawing
+  std::int16_t Pending = kNone;      // run once the current one ends
+};
+
 struct DomeState {
   float Phi = 0;
   float PiValue = 0;
@@ -71,19 +90,12 @@ struct DomeState {
   // geometry: the parsed copy of LatticeTriangles, entry for entry.
   Table1<LatticeTrianglePoints> LatticeTrianglePts;
 
-  // output: the scene file of the current run, held in memory until its trailer and then
-  // written under a temporary name and renamed, so no half-written file ever carries its name.
-  std::string SceneFileBase;  // the DomeFileBase of the file opened by this run
-  std::string SceneText;      // the lines so far, CR LF ended
-  bool SceneOpen = false;
-  bool SceneLastLineWritten = false;
-  bool SceneWritten = false;       // complete and in place
+  // output: the scene file being written, and the frame sequence.
+  SceneInProgress Scene;
   bool FrameFailureShown = false;  // one message per frame sequence
 
-  // app: the run in progress and the request kept for after it.
-  bool RequestBusy = false;          // a Draw command or a redraw is being served
-  bool StepsRunning = false;         // RunSteps is drawing
-  std::int16_t PendingRequest = 0;   // 0 none, 1 redraw, 2 Draw command: run once the current one ends
+  // app: the requests.
+  RequestQueue Requests;
 };
 
 // Step k (1..7) selected?

@@ -8,7 +8,7 @@
 namespace {
 constexpr const char* kLineEnd = "\r\n";
 
-std::string ScenePath(const DomeState& st) { return st.AppDir + st.SceneFileBase + ".g3d"; }
+std::string ScenePath(const DomeState& st) { return st.AppDir + st.Scene.FileBase + ".g3d"; }
 }  // namespace
 
 std::string SceneTrailerText(bool withShade) {
@@ -39,21 +39,21 @@ std::string DomeFileBase(const DomeState& st) {
 
 void OpenSceneFile(DomeState& st, Window&) {
   // A run that would open a second file while one is open writes into the first.
-  if (st.SceneOpen) return;
-  st.SceneFileBase = DomeFileBase(st);
-  st.SceneOpen = true;
-  st.SceneLastLineWritten = false;
-  st.SceneWritten = false;
-  st.SceneText.clear();
-  st.SceneText += "Graphics3D[{EdgeForm[GrayLevel[0]], ";
-  st.SceneText += "EdgeForm[AbsoluteThickness[1.]], {";
-  st.SceneText += kLineEnd;
+  if (st.Scene.Open) return;
+  st.Scene.FileBase = DomeFileBase(st);
+  st.Scene.Open = true;
+  st.Scene.LastLineWritten = false;
+  st.Scene.Written = false;
+  st.Scene.Text.clear();
+  st.Scene.Text += "Graphics3D[{EdgeForm[GrayLevel[0]], ";
+  st.Scene.Text += "EdgeForm[AbsoluteThickness[1.]], {";
+  st.Scene.Text += kLineEnd;
 }
 
 void WriteScenePolygon(DomeState& st, const ScenePoint* corners, int count, bool lastLine) {
   // Nothing is ever written to a file that is not open (or already finished).
-  if (!st.SceneOpen || st.SceneLastLineWritten || count <= 0) return;
-  std::string& out = st.SceneText;
+  if (!st.Scene.Open || st.Scene.LastLineWritten || count <= 0) return;
+  std::string& out = st.Scene.Text;
   out += "Polygon[{{";
   for (int i = 0; i < count; ++i) {
     if (i > 0) out += "}, {";
@@ -65,34 +65,34 @@ void WriteScenePolygon(DomeState& st, const ScenePoint* corners, int count, bool
   }
   out += lastLine ? "}}]}}, " : "}}], ";
   out += kLineEnd;
-  if (lastLine) st.SceneLastLineWritten = true;
+  if (lastLine) st.Scene.LastLineWritten = true;
 }
 
 void CloseSceneFile(DomeState& st, Window& win) {
-  if (!st.SceneOpen) return;
-  st.SceneText += st.SceneTrailer;
-  st.SceneText += kLineEnd;
-  st.SceneOpen = false;
-  st.SceneWritten = WriteFileReplacing(ScenePath(st), st.SceneText);
-  if (!st.SceneWritten) win.ShowMessage(FileNotWrittenMessage(st.SceneFileBase + ".g3d", st.AppDir));
-  std::string().swap(st.SceneText);  // the text may be several megabytes
+  if (!st.Scene.Open) return;
+  st.Scene.Text += st.SceneTrailer;
+  st.Scene.Text += kLineEnd;
+  st.Scene.Open = false;
+  st.Scene.Written = WriteFileReplacing(ScenePath(st), st.Scene.Text);
+  if (!st.Scene.Written) win.ShowMessage(FileNotWrittenMessage(st.Scene.FileBase + ".g3d", st.AppDir));
+  std::string().swap(st.Scene.Text);  // the text may be several megabytes
 }
 
-bool SceneFileOpen(const DomeState& st) { return st.SceneOpen; }
+bool SceneFileOpen(const DomeState& st) { return st.Scene.Open; }
 
-bool SceneFileWritten(const DomeState& st) { return st.SceneWritten; }
+bool SceneFileWritten(const DomeState& st) { return st.Scene.Written; }
 
 void FinishSceneFile(DomeState& st, Window& win) {
-  if (!st.SceneOpen) return;
-  if (st.SceneLastLineWritten) {
+  if (!st.Scene.Open) return;
+  if (st.Scene.LastLineWritten) {
     CloseSceneFile(st, win);
     return;
   }
   // The drawing step stopped before its last face: an incomplete scene is not put in
   // place of the previous file.
-  st.SceneOpen = false;
-  st.SceneWritten = false;
-  std::string().swap(st.SceneText);
+  st.Scene.Open = false;
+  st.Scene.Written = false;
+  std::string().swap(st.Scene.Text);
 }
 
 std::string FormatWithPoint(double value, const std::string& pattern) {

@@ -132,7 +132,7 @@ std::vector<std::string> RewritePageLines(const std::vector<std::string>& lines,
 }
 
 void RewriteViewerPage(DomeState& st, Window& win) {
-  const std::string base = st.SceneFileBase.empty() ? DomeFileBase(st) : st.SceneFileBase;
+  const std::string base = st.Scene.FileBase.empty() ? DomeFileBase(st) : st.Scene.FileBase;
   const std::string page = st.AppDir + kPageName;
 
   // A page that has gone is put back from the one the program ships.

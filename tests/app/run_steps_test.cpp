@@ -234,8 +234,8 @@ TEST_F(Sequencer, ScrollChangesDuringARunAreCoalescedIntoOneLaterRun) {
   EXPECT_EQ(CountOf(win.Captions, kStepCaption + "4"), 2);
   EXPECT_EQ(win.Text("txth"), "12");
   EXPECT_EQ(win.Text("txtv"), "-13");
-  EXPECT_FALSE(st.RequestBusy);
-  EXPECT_FALSE(st.StepsRunning);
+  EXPECT_FALSE(st.Requests.Busy);
+  EXPECT_FALSE(st.Requests.StepsRunning);
   EXPECT_FALSE(win.Busy);
 
   // The later run drew the view of the latest values: the same as a fresh run of them.

@@ -26,7 +26,7 @@ class ViewerPage : public OutputFolder {
  protected:
   void Select(int step, int n, int a, int b) {
     OutputFolder::Select(step, n, a, b);
-    st.SceneFileBase = DomeFileBase(st);
+    st.Scene.FileBase = DomeFileBase(st);
   }
   std::string CodeBaseLine() const {
     return "               <PARAM NAME=\"codeBase\" VALUE=\"" + dir + "\">";

@@ -133,7 +133,7 @@ TEST(DomeSceneFile, WireFramePassWritesNothing) {
   FakeCanvas canvas;
   DrawDome(st, canvas, win, files, PassKind::WireFrame);
   EXPECT_TRUE(SceneFileOpen(st));
-  EXPECT_EQ(Count(st.SceneText, "Polygon["), 0);
+  EXPECT_EQ(Count(st.Scene.Text, "Polygon["), 0);
   DrawDome(st, canvas, win, files, PassKind::Shaded);
   EXPECT_FALSE(SceneFileOpen(st));
   std::filesystem::remove_all(folder);
