@@ -1,14 +1,19 @@
 #pragma once
 // The generating polyhedron: its vertices on the common sphere and its topology.
 
+#include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "core/dome_state.h"
 
 // Vertices of the tetrahedron, octahedron or icosahedron (N = 3, 4, 5) into BaseVertices,
 // and Circumradius. BaseVertices must already hold V0 columns.
 void BuildPolyhedronVertices(DomeState& st);
+// The same vertices as unit vectors in double precision, for the builders' figures, where
+// the float golden ratio would make equal struts differ.
+std::vector<std::array<double, 3>> PolyhedronVertexDirections(int facesPerVertex);
 
 // EdgeList, FaceVerticesSorted, FaceVertices (oriented), VertexNeighbours, VertexFaces,
 // AdjacencyTriplets, all as fixed-width texts.

@@ -5,12 +5,12 @@
 
 namespace {
 
-// Unscaled vertices in numbering order.
+// Unscaled vertices in numbering order; the drawing stores them as floats.
 struct Coord {
-  float x, y, z;
+  double x, y, z;
 };
 
-std::array<Coord, 12> IcosahedronVertices(float phi) {
+std::array<Coord, 12> IcosahedronVertices(double phi) {
   return {{{1, phi, 0}, {phi, 0, 1}, {0, 1, phi}, {-1, phi, 0}, {phi, 0, -1}, {0, -1, phi},
            {1, -phi, 0}, {-phi, 0, 1}, {0, 1, -phi}, {-1, -phi, 0}, {-phi, 0, -1}, {0, -1, -phi}}};
 }
@@ -34,9 +34,9 @@ void BuildPolyhedronVertices(DomeState& st) {
   if (st.BaseVertices.Rows() != 3 || st.BaseVertices.Cols() != v0) st.BaseVertices.Resize(3, v0);
 
   for (int v = 1; v <= v0; ++v) {
-    st.BaseVertices(1, v) = unscaled[v - 1].x;
-    st.BaseVertices(2, v) = unscaled[v - 1].y;
-    st.BaseVertices(3, v) = unscaled[v - 1].z;
+    st.BaseVertices(1, v) = static_cast<float>(unscaled[v - 1].x);
+    st.BaseVertices(2, v) = static_cast<float>(unscaled[v - 1].y);
+    st.BaseVertices(3, v) = static_cast<float>(unscaled[v - 1].z);
   }
 
   auto lengthOf = [&st](int v) {
@@ -59,4 +59,17 @@ void BuildPolyhedronVertices(DomeState& st) {
   }
 
   st.Circumradius = static_cast<float>(lengthOf(1));
+}
+
+std::vector<std::array<double, 3>> PolyhedronVertexDirections(int facesPerVertex) {
+  const std::array<Coord, 12> ico = IcosahedronVertices((1 + std::sqrt(5.0)) / 2);
+  const Coord* unscaled = facesPerVertex == 3 ? kTetrahedron.data() : facesPerVertex == 4 ? kOctahedron.data() : ico.data();
+  const int v0 = facesPerVertex == 3 ? 4 : facesPerVertex == 4 ? 6 : 12;
+  std::vector<std::array<double, 3>> directions;
+  for (int v = 0; v < v0; ++v) {
+    const Coord& c = unscaled[v];
+    const double r = std::sqrt(c.x * c.x + c.y * c.y + c.z * c.z);
+    directions.push_back({c.x / r, c.y / r, c.z / r});
+  }
+  return directions;
 }

@@ -1,0 +1,259 @@
+#include "geometry/dome_mesh.h"
+
+#include <algorithm>
+#include <array>
+#include <cassert>
+#include <cmath>
+#include <cstdint>
+#include <map>
+#include <unordered_map>
+#include <utility>
+
+#include "core/dome_state.h"
+#include "geometry/polyhedron.h"
+
+namespace {
+
+using Direction = std::array<double, 3>;
+
+Direction Normalised(const Direction& p) {
+  const double r = std::sqrt(p[0] * p[0] + p[1] * p[1] + p[2] * p[2]);
+  return {p[0] / r, p[1] / r, p[2] / r};
+}
+
+double Dot(const Direction& p, const Direction& q) { return p[0] * q[0] + p[1] * q[1] + p[2] * q[2]; }
+
+// The generating polyhedron as the drawing builds it (same numbering, same oriented
+// faces), its vertices turned so that vertex 1 stands on +z and vertex 2 lies towards +x.
+struct StandingPolyhedron {
+  std::vector<Direction> vertices;         // index v − 1, unit length
+  std::vector<std::array<int, 3>> faces;   // vertex numbers, inward cycle of FaceVertices
+};
+
+StandingPolyhedron BuildStandingPolyhedron(int facesPerVertex) {
+  DomeState st;
+  st.Phi = static_cast<float>((std::sqrt(5.0) + 1) / 2);
+  SizePolyhedronTables(st, static_cast<std::int16_t>(facesPerVertex));
+  BuildPolyhedronVertices(st);
+  BuildPolyhedronTopology(st);
+
+  const std::vector<Direction> raw = PolyhedronVertexDirections(facesPerVertex);
+
+  // A right-handed frame: ez through vertex 1, ex towards vertex 2, ey = ez × ex.
+  const Direction ez = raw[0];
+  const double along = Dot(raw[1], ez);
+  const Direction ex = Normalised({raw[1][0] - along * ez[0], raw[1][1] - along * ez[1], raw[1][2] - along * ez[2]});
+  const Direction ey = {ez[1] * ex[2] - ez[2] * ex[1], ez[2] * ex[0] - ez[0] * ex[2], ez[0] * ex[1] - ez[1] * ex[0]};
+
+  StandingPolyhedron poly;
+  for (const Direction& p : raw) poly.vertices.push_back({Dot(p, ex), Dot(p, ey), Dot(p, ez)});
+  for (int f = 1; f <= st.PolyFaceCount; ++f) {
+    const std::string& text = st.FaceVertices(f);
+    poly.faces.push_back({FaceVertexNumber(text, 1), FaceVertexNumber(text, 2), FaceVertexNumber(text, 3)});
+  }
+  return poly;
+}
+
+// A point of the dome named by its integer weights over the polyhedron vertices of a face
+// that holds it (the weights add up to T): the same point met from any face gets the same
+// name, with no rounding.
+std::uint64_t PointName(std::array<std::pair<int, int>, 3> weights) {
+  for (auto& weight : weights)
+    if (weight.second == 0) weight = {0, 0};  // a vertex of weight 0 is no part of the name
+  std::sort(weights.begin(), weights.end());
+  std::uint64_t name = 0;
+  for (const auto& [vertex, weight] : weights) name = (name << 24) | std::uint64_t(vertex) << 12 | std::uint64_t(weight);
+  return name;
+}
+
+class PointWelder {
+ public:
+  PointWelder(const StandingPolyhedron& poly, int density) : poly_(poly), density_(density) {
+    // The polyhedron's own vertices come first, in their numbering.
+    for (int v = 1; v <= int(poly.vertices.size()); ++v) Id({{{v, density}, {0, 0}, {0, 0}}});
+  }
+
+  // weights over three vertex numbers, all ≥ 0.
+  int Id(const std::array<std::pair<int, int>, 3>& weights) {
+    const std::uint64_t name = PointName(weights);
+    const auto [it, added] = ids_.try_emplace(name, int(points_.size()));
+    if (added) {
+      Direction q{0, 0, 0};
+      for (const auto& [vertex, weight] : weights) {
+        if (weight == 0) continue;
+        const Direction& p = poly_.vertices[std::size_t(vertex - 1)];
+        for (int i = 0; i < 3; ++i) q[std::size_t(i)] += weight * p[std::size_t(i)];
+      }
+      const Direction onSphere = Normalised({q[0] / density_, q[1] / density_, q[2] / density_});
+      points_.push_back({onSphere[0], onSphere[1], onSphere[2]});
+    }
+    return it->second;
+  }
+
+  std::vector<MeshPoint> Take() { return std::move(points_); }
+
+ private:
+  const StandingPolyhedron& poly_;
+  int density_;
+  std::unordered_map<std::uint64_t, int> ids_;
+  std::vector<MeshPoint> points_;
+};
+
+// The triangles of the dome, each once, wound counter-clockwise from outside.
+DomeMesh BuildNormalDome(int facesPerVertex, int a, int b) {
+  const StandingPolyhedron poly = BuildStandingPolyhedron(facesPerVertex);
+  const int density = a * a + a * b + b * b;
+
+  // The far vertex across each edge: the third vertex of the other face on that edge.
+  std::map<std::pair<int, int>, std::vector<int>> facesOfEdge;
+  for (std::size_t f = 0; f < poly.faces.size(); ++f)
+    for (int k = 0; k < 3; ++k) {
+      const int p = poly.faces[f][std::size_t(k)], q = poly.faces[f][std::size_t((k + 1) % 3)];
+      facesOfEdge[{std::min(p, q), std::max(p, q)}].push_back(int(f));
+    }
+  auto farVertex = [&](std::size_t f, int p, int q) {
+    for (int g : facesOfEdge.at({std::min(p, q), std::max(p, q)})) {
+      if (std::size_t(g) == f) continue;
+      for (int v : poly.faces[std::size_t(g)])
+        if (v != p && v != q) return v;
+    }
+    assert(false && "every edge of the polyhedron has two faces");
+    return 0;
+  };
+
+  PointWelder welder(poly, density);
+  std::map<std::array<int, 3>, bool> seen;  // sorted ids of a triangle already kept
+  std::vector<std::vector<int>> faces;
+
+  for (std::size_t f = 0; f < poly.faces.size(); ++f) {
+    const std::array<int, 3>& v = poly.faces[f];
+    const std::array<int, 3> w = {farVertex(f, v[1], v[2]), farVertex(f, v[0], v[2]), farVertex(f, v[0], v[1])};
+
+    // Lattice point (s, t) on this face; a point just beyond the edge opposite Vk lies on
+    // the neighbouring face, with weight −uk on Wk and ui + uk, uj + uk on the edge's ends.
+    auto weightsOf = [&](int s, int t) -> std::array<int, 3> {
+      return {density - a * s - (a + b) * t, (a + b) * s + b * t, a * t - b * s};
+    };
+    auto idOf = [&](int s, int t) {
+      const std::array<int, 3> u = weightsOf(s, t);
+      for (int k = 0; k < 3; ++k) {
+        if (u[std::size_t(k)] >= 0) continue;
+        const int i = (k + 1) % 3, j = (k + 2) % 3;
+        const int uk = u[std::size_t(k)];
+        assert(u[std::size_t(i)] + uk >= 0 && u[std::size_t(j)] + uk >= 0);
+        return welder.Id({{{v[std::size_t(i)], u[std::size_t(i)] + uk},
+                           {v[std::size_t(j)], u[std::size_t(j)] + uk},
+                           {w[std::size_t(k)], -uk}}});
+      }
+      return welder.Id({{{v[0], u[0]}, {v[1], u[1]}, {v[2], u[2]}}});
+    };
+
+    // Every small triangle whose centre lies in the closed face; its corners lie on the
+    // face or just across one of its edges. Each lattice cell gives an upward and a
+    // downward triangle, both counter-clockwise in the lattice plane.
+    auto consider = [&](const std::array<std::pair<int, int>, 3>& corners) {
+      std::array<int, 3> centre{0, 0, 0};
+      for (const auto& [s, t] : corners) {
+        const std::array<int, 3> u = weightsOf(s, t);
+        for (int k = 0; k < 3; ++k) centre[std::size_t(k)] += u[std::size_t(k)];
+      }
+      if (centre[0] < 0 || centre[1] < 0 || centre[2] < 0) return;
+      const std::array<int, 3> ids = {idOf(corners[0].first, corners[0].second),
+                                      idOf(corners[1].first, corners[1].second),
+                                      idOf(corners[2].first, corners[2].second)};
+      std::array<int, 3> sorted = ids;
+      std::sort(sorted.begin(), sorted.end());
+      if (!seen.emplace(sorted, true).second) return;  // met already from the face across
+      // Counter-clockwise in the lattice plane is counter-clockwise seen from inside
+      // (the face cycle turns inwards), so the cycle is reversed for the outside.
+      faces.push_back({ids[0], ids[2], ids[1]});
+    };
+    for (int s = -b - 1; s <= a + 1; ++s)
+      for (int t = -1; t <= a + b + 1; ++t) {
+        consider({{{s, t}, {s + 1, t}, {s, t + 1}}});
+        consider({{{s + 1, t}, {s + 1, t + 1}, {s, t + 1}}});
+      }
+  }
+
+  DomeMesh mesh;
+  mesh.points = welder.Take();
+  mesh.faces = std::move(faces);
+  return mesh;
+}
+
+// One face for every point of the dome: the centres of the triangles around it, pushed
+// onto the sphere, in the turning order of the triangles.
+DomeMesh BuildDualOf(const DomeMesh& normal) {
+  DomeMesh dual;
+  dual.points.reserve(normal.faces.size());
+  std::unordered_map<std::uint64_t, int> triangleOfEdge;  // directed edge p→q
+  auto edgeName = [](int p, int q) { return std::uint64_t(std::uint32_t(p)) << 32 | std::uint32_t(q); };
+  std::vector<int> someTriangle(normal.points.size(), -1);
+  for (std::size_t i = 0; i < normal.faces.size(); ++i) {
+    const std::vector<int>& tri = normal.faces[i];
+    Direction c{0, 0, 0};
+    for (int k = 0; k < 3; ++k) {
+      const MeshPoint& p = normal.points[std::size_t(tri[std::size_t(k)])];
+      c[0] += p.x, c[1] += p.y, c[2] += p.z;
+      triangleOfEdge[edgeName(tri[std::size_t(k)], tri[std::size_t((k + 1) % 3)])] = int(i);
+      someTriangle[std::size_t(tri[std::size_t(k)])] = int(i);
+    }
+    const Direction d = Normalised(c);
+    dual.points.push_back({d[0], d[1], d[2]});
+  }
+
+  // In triangle (v, p, q), counter-clockwise from outside, the next triangle around v
+  // holds the directed edge v→q.
+  dual.faces.resize(normal.points.size());
+  for (std::size_t v = 0; v < normal.points.size(); ++v) {
+    const int first = someTriangle[v];
+    int current = first;
+    do {
+      dual.faces[v].push_back(current);
+      const std::vector<int>& tri = normal.faces[std::size_t(current)];
+      int at = 0;
+      while (tri[std::size_t(at)] != int(v)) ++at;
+      const int q = tri[std::size_t((at + 2) % 3)];
+      current = triangleOfEdge.at(edgeName(int(v), q));
+    } while (current != first && dual.faces[v].size() <= normal.faces.size());
+  }
+  return dual;
+}
+
+}  // namespace
+
+DomeMesh BuildDomeMesh(int facesPerVertex, int a, int b, DomeShape shape) {
+  DomeMesh normal = BuildNormalDome(facesPerVertex, a, b);
+  return shape == DomeShape::Normal ? normal : BuildDualOf(normal);
+}
+
+DomeMesh CutDome(const DomeMesh& whole, double fraction) {
+  if (fraction >= 1) return whole;
+  // On the unit sphere the top is at z = 1 and the diameter is 2. A face whose centre
+  // lies within a hair of the plane counts as on it, and goes: rounding then cannot make
+  // a dome and its mirror image differ.
+  constexpr double kOnPlane = 1e-9;
+  const double plane = 1 - 2 * fraction;
+  std::vector<const std::vector<int>*> keptFaces;
+  std::vector<int> newId(whole.points.size(), -1);
+  for (const std::vector<int>& face : whole.faces) {
+    double z = 0;
+    for (int p : face) z += whole.points[std::size_t(p)].z;
+    if (z / double(face.size()) <= plane + kOnPlane) continue;
+    keptFaces.push_back(&face);
+    for (int p : face) newId[std::size_t(p)] = 0;
+  }
+  // The points kept stay in their order, so the top is still the first when it is kept.
+  DomeMesh cap;
+  for (std::size_t p = 0; p < whole.points.size(); ++p) {
+    if (newId[p] < 0) continue;
+    newId[p] = int(cap.points.size());
+    cap.points.push_back(whole.points[p]);
+  }
+  for (const std::vector<int>* face : keptFaces) {
+    std::vector<int> renamed;
+    for (int p : *face) renamed.push_back(newId[std::size_t(p)]);
+    cap.faces.push_back(std::move(renamed));
+  }
+  return cap;
+}
