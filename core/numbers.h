@@ -1,6 +1,6 @@
 #pragma once
-// Number rules shared by every folder: rounding to nearest with ties to even, and the
-// reading of a number typed into a text box.
+// Number rules shared by every folder: rounding to nearest with ties to even, the
+// reading of a number typed into a text box, and numbers written in a field of blanks.
 
 #include <charconv>
 #include <cmath>
@@ -55,4 +55,20 @@ inline std::optional<std::int16_t> ToInt16(double v) {
   if (!(r >= std::numeric_limits<std::int16_t>::min() && r <= std::numeric_limits<std::int16_t>::max()))
     return std::nullopt;
   return static_cast<std::int16_t>(r);
+}
+
+// value right-aligned in width characters, blanks before it: (3, 2) → " 3".
+inline std::string FormatRight(long value, int width) {
+  std::string digits = std::to_string(value);
+  if (static_cast<int>(digits.size()) < width) digits.insert(0, static_cast<std::size_t>(width) - digits.size(), ' ');
+  return digits;
+}
+
+// The rounded value with its sign first and its digits right-aligned in width characters
+// behind it: (−3, 2) → "- 3", (12, 2) → "+12"; halves round up.
+inline std::string FormatSigned(double value, int width) {
+  const long long n = static_cast<long long>(std::floor(value + 0.5));
+  std::string digits = std::to_string(n < 0 ? -n : n);
+  if (static_cast<int>(digits.size()) < width) digits.insert(0, static_cast<std::size_t>(width) - digits.size(), ' ');
+  return (n < 0 ? "-" : "+") + digits;
 }

@@ -2,6 +2,8 @@
 
 #include <numeric>
 
+#include "geometry/record_text.h"
+
 namespace {
 
 // Class of an outside point, by the edge it lies beyond.

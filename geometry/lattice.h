@@ -19,18 +19,6 @@ void CheckLatticeParameters(DomeState& st, Window& win, std::int16_t& a, std::in
 int BarycentricCoordinate(const DomeState& st, int s, int t, int k);
 double BarycentricCoordinate(const DomeState& st, double s, double t, int k);
 void ClassifyOutsidePoint(DomeState& st, int s, int t);
-std::string FormatRight(long value, int width);
-std::string FormatSigned(double value, int width);
-
-// The six-character key of a lattice point: «+ 0; 0», «- 1; 4», «+ 1;-1».
-constexpr int kLatticeKeyWidth = 6;
-std::string LatticeKey(int s, int t);
-// The same six characters written at out, for the fast paths; false (nothing written)
-// when s or t would not fit the two-digit fields.
-bool WriteLatticeKey(char* out, int s, int t);
-// s from characters 1–3 and t from characters 5–6 of a key (a blank may stand between
-// the sign and the digits); false when the text is no key.
-bool ParseLatticeKey(std::string_view key, int& s, int& t);
 
 // NeighbourSteps: the steps (Δs, Δt) to the six lattice neighbours, turning once around
 // the point; set once at start-up.

@@ -22,12 +22,6 @@ void OrientFaces(DomeState& st);
 // The third vertex of the other face on edge x–y, z being the vertex of the known face.
 std::int16_t OppositeVertex(const DomeState& st, const std::string& x, const std::string& y, const std::string& z);
 
-// A vertex number in its two-digit form ("01" … "12").
-std::string VertexText(int v);
-// The k-th (1..3) vertex number of a face text such as "01-05-02", read from character
-// 3(k − 1) + 1; 0 when the text is too short or not a number there.
-int FaceVertexNumber(const std::string& face, int k);
-
 // The counts F0 = 4N/(6−N), E0 = 6N/(6−N), V0 = 12/(6−N) for N = 3, 4 or 5, and the
 // polyhedron tables made anew, empty, for them (what every drawing does before it builds).
 void SizePolyhedronTables(DomeState& st, std::int16_t n);

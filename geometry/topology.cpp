@@ -4,18 +4,14 @@
 #include <array>
 #include <vector>
 
+#include "geometry/record_text.h"
+
 namespace {
 
 constexpr int kMaxVertices = 12;
 
 // A face as three vertex numbers in the order of its text.
 using Face = std::array<int, 3>;
-
-std::string FaceText(const Face& f) { return VertexText(f[0]) + "-" + VertexText(f[1]) + "-" + VertexText(f[2]); }
-
-Face ParseFace(const std::string& text) {
-  return {FaceVertexNumber(text, 1), FaceVertexNumber(text, 2), FaceVertexNumber(text, 3)};
-}
 
 bool Holds(const Face& f, int v) { return f[0] == v || f[1] == v || f[2] == v; }
 
@@ -51,19 +47,6 @@ Face OrientByGeometry(const DomeState& st, const Face& f) {
 }
 
 }  // namespace
-
-std::string VertexText(int v) {
-  const char digits[3] = {static_cast<char>('0' + (v / 10) % 10), static_cast<char>('0' + v % 10), '\0'};
-  return digits;
-}
-
-int FaceVertexNumber(const std::string& face, int k) {
-  const std::size_t at = static_cast<std::size_t>(3 * (k - 1));
-  if (k < 1 || at + 2 > face.size()) return 0;
-  const char hi = face[at], lo = face[at + 1];
-  if (hi < '0' || hi > '9' || lo < '0' || lo > '9') return 0;
-  return (hi - '0') * 10 + (lo - '0');
-}
 
 void BuildPolyhedronTopology(DomeState& st) {
   const int n = st.FacesPerVertex;
@@ -126,7 +109,7 @@ void BuildPolyhedronTopology(DomeState& st) {
   // 6. The faces at each vertex, in face order.
   std::vector<std::vector<Face>> gathered(v0 + 1);
   for (int f = 1; f <= f0; ++f) {
-    const Face face = ParseFace(st.FaceVertices(f));
+    const Face face = FaceVertexNumbers(st.FaceVertices(f));
     for (int v : face)
       if (v >= 1 && v <= v0 && static_cast<int>(gathered[v].size()) < n) gathered[v].push_back(face);
   }
@@ -161,9 +144,9 @@ void BuildPolyhedronTopology(DomeState& st) {
   for (int f = 1; f <= f0; ++f) {
     const std::string& text = st.FaceVertices(f);
     if (text.size() < 8) continue;
-    const std::string a = text.substr(0, 2), b = text.substr(3, 2), c = text.substr(6, 2);
-    st.AdjacencyTriplets(f) = VertexText(OppositeVertex(st, b, c, a)) + "-" + VertexText(OppositeVertex(st, a, c, b)) +
-                              "-" + VertexText(OppositeVertex(st, a, b, c));
+    const Face v = FaceVertexNumbers(text);
+    const std::string a = VertexText(v[0]), b = VertexText(v[1]), c = VertexText(v[2]);
+    st.AdjacencyTriplets(f) = FaceText({OppositeVertex(st, b, c, a), OppositeVertex(st, a, c, b), OppositeVertex(st, a, b, c)});
   }
 }
 
@@ -172,10 +155,10 @@ void OrientFaces(DomeState& st) {
   if (f0 < 1 || st.FaceVertices.Size() < f0) return;
 
   std::vector<Face> cycles;
-  cycles.push_back(ParseFace(st.FaceVerticesSorted(1)));
+  cycles.push_back(FaceVertexNumbers(st.FaceVerticesSorted(1)));
   st.FaceVertices(1) = FaceText(cycles.front());
   for (int k = 2; k <= f0; ++k) {
-    const Face sorted = ParseFace(st.FaceVerticesSorted(k));
+    const Face sorted = FaceVertexNumbers(st.FaceVerticesSorted(k));
     const int a = sorted[0], b = sorted[1], c = sorted[2];
     // The first face oriented before that shares the edge a–b or c–a (b–c is not looked at);
     // a shared edge must be run through the other way.
@@ -198,7 +181,7 @@ std::int16_t OppositeVertex(const DomeState& st, const std::string& x, const std
   const int vx = FaceVertexNumber(x, 1), vy = FaceVertexNumber(y, 1), vz = FaceVertexNumber(z, 1);
   const int m = std::min(vx, vy), big = std::max(vx, vy);
   for (int f = 1; f <= st.FaceVerticesSorted.Size(); ++f) {
-    const Face face = ParseFace(st.FaceVerticesSorted(f));
+    const Face face = FaceVertexNumbers(st.FaceVerticesSorted(f));
     // Sorted texts: m comes before M.
     const auto atM = std::find(face.begin(), face.end(), m);
     if (atM == face.end() || std::find(atM + 1, face.end(), big) == face.end() || Holds(face, vz)) continue;

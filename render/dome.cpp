@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "geometry/record_text.h"
 #include "render/animation_frames.h"
 #include "render/covered_fills.h"
 #include "render/dome_points.h"
@@ -36,19 +37,11 @@ Counts ReadCounts(const DomeState& st) {
   return c;
 }
 
-std::string TwoDigits(int v) {
-  std::string text(2, '0');
-  text[0] = static_cast<char>('0' + (v / 10) % 10);
-  text[1] = static_cast<char>('0' + v % 10);
-  return text;
-}
-
 // The position p of face f in the ring of its k-th vertex: the face text turned to begin
 // with that vertex is one of VertexFaces(1..N, v).
 int RingPosition(const DomeState& st, const FaceFrame& frame, int k, int ringSize) {
   const int v = frame.Number[k - 1];
-  const std::string turned = TwoDigits(v) + "-" + TwoDigits(frame.Number[k % 3]) + "-" +
-                             TwoDigits(frame.Number[(k + 1) % 3]);
+  const std::string turned = FaceText({v, frame.Number[k % 3], frame.Number[(k + 1) % 3]});
   if (v > st.VertexFaces.Cols()) return 0;
   for (int p = 1; p <= ringSize; ++p)
     if (st.VertexFaces(p, v) == turned) return p;
@@ -61,7 +54,7 @@ void DrawPolyhedronFaces(DomeState& st, Canvas& canvas, Window& win, DomeOutput&
   for (int f = 1; f <= n.F0; ++f) {
     int v[3];
     bool ok = true;
-    for (int k = 1; k <= 3; ++k) ok = (v[k - 1] = VertexOfText(st.FaceVertices(f), k, n.V0)) != 0 && ok;
+    for (int k = 1; k <= 3; ++k) ok = (v[k - 1] = FaceVertexNumber(st.FaceVertices(f), k, n.V0)) != 0 && ok;
     if (!ok) continue;
     double x[3], y[3], z[3];
     for (int k = 0; k < 3; ++k) {

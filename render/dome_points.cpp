@@ -2,18 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <optional>
+#include <string_view>
 
 #include "geometry/lattice.h"
-
-int VertexOfText(const std::string& text, int k, int vertexCount) {
-  const std::size_t at = static_cast<std::size_t>(3 * (k - 1));
-  if (at + 2 > text.size()) return 0;
-  const char hi = text[at], lo = text[at + 1];
-  if (hi < '0' || hi > '9' || lo < '0' || lo > '9') return 0;
-  const int v = (hi - '0') * 10 + (lo - '0');
-  return v >= 1 && v <= vertexCount ? v : 0;
-}
+#include "geometry/record_text.h"
 
 FaceFrame ReadFaceFrame(const DomeState& st, int f) {
   FaceFrame frame;
@@ -21,8 +13,8 @@ FaceFrame ReadFaceFrame(const DomeState& st, int f) {
   if (f < 1 || f > st.FaceVertices.Size() || f > st.AdjacencyTriplets.Size()) return frame;
   std::array<int, 3> far{};
   for (int k = 1; k <= 3; ++k) {
-    frame.Number[k - 1] = VertexOfText(st.FaceVertices(f), k, v0);
-    far[k - 1] = VertexOfText(st.AdjacencyTriplets(f), k, v0);
+    frame.Number[k - 1] = FaceVertexNumber(st.FaceVertices(f), k, v0);
+    far[k - 1] = FaceVertexNumber(st.AdjacencyTriplets(f), k, v0);
     if (frame.Number[k - 1] == 0 || far[k - 1] == 0) return frame;
   }
   for (int k = 0; k < 3; ++k)
@@ -64,34 +56,6 @@ Vec3 Centroid(const Vec3& a, const Vec3& b, const Vec3& c) {
   return {(a[0] + b[0] + c[0]) / 3, (a[1] + b[1] + c[1]) / 3, (a[2] + b[2] + c[2]) / 3};
 }
 
-namespace {
-
-// s from characters 1–3 (a blank may stand between sign and digits), t from 5 on.
-bool ReadKey(const std::string& record, std::size_t at, int& s, int& t) {
-  if (at + 6 > record.size()) return false;
-  auto number = [](const std::string& text) -> std::optional<int> {
-    int sign = 1, value = 0;
-    bool digit = false;
-    for (char c : text) {
-      if (c == ' ') continue;
-      if ((c == '-' || c == '+') && !digit) { sign = c == '-' ? -1 : 1; continue; }
-      if (c < '0' || c > '9') return std::nullopt;
-      value = value * 10 + (c - '0');
-      digit = true;
-    }
-    if (!digit) return std::nullopt;
-    return sign * value;
-  };
-  auto ps = number(record.substr(at, 3));
-  auto pt = number(record.substr(at + 4, 2));
-  if (!ps || !pt) return false;
-  s = *ps;
-  t = *pt;
-  return true;
-}
-
-}  // namespace
-
 DomeLattice ReadDomeLattice(const DomeState& st) {
   DomeLattice lat;
   const int wanted = std::max(0, 6 * (st.ModelPointCount - 3));
@@ -113,9 +77,13 @@ DomeLattice ReadDomeLattice(const DomeState& st) {
       const LatticeTrianglePoints& p = st.LatticeTrianglePts(j);
       for (int i = 0; i < 3; ++i) { e[2 * i] = p.S[i]; e[2 * i + 1] = p.T[i]; }
     } else {
-      const std::string& record = st.LatticeTriangles(j);
+      // Three keys joined by "&".
+      const std::string_view record = st.LatticeTriangles(j);
       bool ok = true;
-      for (int i = 0; i < 3 && ok; ++i) ok = ReadKey(record, 7 * i, e[2 * i], e[2 * i + 1]);
+      for (int i = 0; i < 3 && ok; ++i) {
+        const std::size_t at = static_cast<std::size_t>(7 * i);
+        ok = at < record.size() && ParseLatticeKey(record.substr(at), e[2 * i], e[2 * i + 1]);
+      }
       if (!ok) break;  // a damaged record ends the table here
     }
     for (int i = 0; i < 3; ++i) {

@@ -11,10 +11,6 @@
 
 using Vec3 = std::array<double, 3>;
 
-// Vertex number k (1..3) of a face text "01-02-03"; 0 when the text does not hold one
-// between 1 and vertexCount.
-int VertexOfText(const std::string& text, int k, int vertexCount);
-
 // The frame of face f: its vertices V1..V3 (FaceVertices) and, across the edge opposite
 // Vk, the far vertex Wk of the neighbouring face (AdjacencyTriplets), from ViewVertices.
 struct FaceFrame {

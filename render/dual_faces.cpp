@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "geometry/record_text.h"
 #include "render/dome_pass.h"
 #include "render/dome_points.h"
 #include "render/view.h"
@@ -63,7 +64,7 @@ DualFace NgonFace(const DomeState& st, const std::vector<int>& order, int v, boo
     float c[3] = {0, 0, 0};
     bool ok = true;
     int w[3];
-    for (int k = 1; k <= 3; ++k) ok = (w[k - 1] = VertexOfText(text, k, v0)) != 0 && ok;
+    for (int k = 1; k <= 3; ++k) ok = (w[k - 1] = FaceVertexNumber(text, k, v0)) != 0 && ok;
     if (!ok) continue;
     for (int r = 1; r <= 3; ++r)
       c[r - 1] = static_cast<float>((double(st.ViewVertices(r, w[0])) + st.ViewVertices(r, w[1]) +

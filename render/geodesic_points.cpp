@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "geometry/lattice.h"
+#include "geometry/record_text.h"
 #include "render/face_corners.h"
-#include "render/lattice_key.h"
 
 namespace {
 
@@ -42,7 +42,8 @@ void DrawGeodesicPoints(const DomeState& st, Canvas& canvas) {
   weights.reserve(static_cast<std::size_t>(st.ModelPointCount > 0 ? st.ModelPointCount : 0));
   for (int j = 1; j <= st.ModelPointCount && j <= st.ModelPoints.Size(); ++j) {
     const std::string& record = st.ModelPoints(j);
-    const int s = KeyS(record), t = KeyT(record);
+    int s = 0, t = 0;
+    if (!ParseLatticeKey(record, s, t)) continue;  // a record that holds no key gives no point
     weights.push_back({static_cast<double>(BarycentricCoordinate(st, s, t, 1)),
                        static_cast<double>(BarycentricCoordinate(st, s, t, 2)),
                        static_cast<double>(BarycentricCoordinate(st, s, t, 3))});

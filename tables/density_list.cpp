@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "core/numbers.h"
 #include "geometry/lattice.h"
 #include "tables/density_entry.h"
 #include "tables/table_view.h"

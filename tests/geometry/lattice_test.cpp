@@ -6,7 +6,9 @@
 #include <tuple>
 #include <vector>
 
+#include "core/numbers.h"
 #include "geometry/lattice.h"
+#include "geometry/record_text.h"
 #include "polyhedron_tables.h"
 #include "support/fake_window.h"
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "geometry/polyhedron.h"
+#include "geometry/record_text.h"
 #include "polyhedron_tables.h"
 
 namespace {

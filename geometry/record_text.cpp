@@ -1,19 +1,27 @@
-#include "geometry/lattice.h"
+#include "geometry/record_text.h"
 
-#include <cmath>
-#include <cstdlib>
+#include "core/numbers.h"
 
-std::string FormatRight(long value, int width) {
-  std::string digits = std::to_string(value);
-  if (static_cast<int>(digits.size()) < width) digits.insert(0, static_cast<std::size_t>(width) - digits.size(), ' ');
+std::string VertexText(int v) {
+  const char digits[3] = {static_cast<char>('0' + (v / 10) % 10), static_cast<char>('0' + v % 10), '\0'};
   return digits;
 }
 
-std::string FormatSigned(double value, int width) {
-  const long long n = static_cast<long long>(std::floor(value + 0.5));
-  std::string digits = std::to_string(n < 0 ? -n : n);
-  if (static_cast<int>(digits.size()) < width) digits.insert(0, static_cast<std::size_t>(width) - digits.size(), ' ');
-  return (n < 0 ? "-" : "+") + digits;
+std::string FaceText(const std::array<int, 3>& v) {
+  return VertexText(v[0]) + "-" + VertexText(v[1]) + "-" + VertexText(v[2]);
+}
+
+int FaceVertexNumber(const std::string& face, int k, int vertexCount) {
+  const std::size_t at = static_cast<std::size_t>(3 * (k - 1));
+  if (k < 1 || k > 3 || at + 2 > face.size()) return 0;
+  const char hi = face[at], lo = face[at + 1];
+  if (hi < '0' || hi > '9' || lo < '0' || lo > '9') return 0;
+  const int v = (hi - '0') * 10 + (lo - '0');
+  return v >= 1 && v <= vertexCount ? v : 0;
+}
+
+std::array<int, 3> FaceVertexNumbers(const std::string& face) {
+  return {FaceVertexNumber(face, 1), FaceVertexNumber(face, 2), FaceVertexNumber(face, 3)};
 }
 
 std::string LatticeKey(int s, int t) {
