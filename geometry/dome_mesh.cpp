@@ -11,6 +11,7 @@
 
 #include "core/dome_state.h"
 #include "geometry/polyhedron.h"
+#include "geometry/record_text.h"
 
 namespace {
 
@@ -47,10 +48,7 @@ StandingPolyhedron BuildStandingPolyhedron(int facesPerVertex) {
 
   StandingPolyhedron poly;
   for (const Direction& p : raw) poly.vertices.push_back({Dot(p, ex), Dot(p, ey), Dot(p, ez)});
-  for (int f = 1; f <= st.PolyFaceCount; ++f) {
-    const std::string& text = st.FaceVertices(f);
-    poly.faces.push_back({FaceVertexNumber(text, 1), FaceVertexNumber(text, 2), FaceVertexNumber(text, 3)});
-  }
+  for (int f = 1; f <= st.PolyFaceCount; ++f) poly.faces.push_back(FaceVertexNumbers(st.FaceVertices(f)));
   return poly;
 }
 
