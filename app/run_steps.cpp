@@ -108,7 +108,7 @@ void DrawSelectedSteps(DomeState& st, Window& win, Canvas& canvas) {
 
   bool sceneOpened = false;
   if (SceneFileForThisRun(st, win) && !SceneFileOpen(st)) {
-    OpenSceneFile(st, win);
+    OpenSceneFile(st);
     sceneOpened = SceneFileOpen(st);
   }
 

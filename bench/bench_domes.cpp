@@ -70,7 +70,6 @@ class ClockedWindow : public FakeWindow {
   double MonotonicSeconds() override {
     return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
   }
-  float TimeOfDay() override { return static_cast<float>(std::fmod(MonotonicSeconds(), 86400.0)); }
 };
 
 struct LargestDome {

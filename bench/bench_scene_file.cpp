@@ -37,7 +37,7 @@ void BM_LargestSceneFile(benchmark::State& state) {
   st.LatticeB = 0;
   st.SceneTrailer = SceneTrailerText(false);
   for (auto _ : state) {
-    OpenSceneFile(st, win);
+    OpenSceneFile(st);
     for (int i = 1; i <= kLines; ++i) {
       const double t = i * 0.001;
       const ScenePoint corners[3] = {{2 * std::cos(t), 2 * std::sin(t), 0.5},

@@ -69,9 +69,8 @@ class Window {
   virtual void LetEventsRun() = 0;  // handles the pending events and returns
   virtual void Quit() = 0;          // ends the program at once
 
-  // Clocks: seconds since midnight as a 32-bit float, and a monotonic count of seconds
-  // for waits that must not care about midnight. SleepSeconds handles no event.
-  virtual float TimeOfDay() = 0;
+  // Clock: a monotonic count of seconds, for waits that must not care about midnight.
+  // SleepSeconds handles no event.
   virtual double MonotonicSeconds() = 0;
   virtual void SleepSeconds(double seconds) = 0;
 

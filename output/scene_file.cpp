@@ -37,7 +37,7 @@ std::string DomeFileBase(const DomeState& st) {
   return base;
 }
 
-void OpenSceneFile(DomeState& st, Window&) {
+void OpenSceneFile(DomeState& st) {
   // A run that would open a second file while one is open writes into the first.
   if (st.Scene.Open) return;
   st.Scene.FileBase = DomeFileBase(st);

@@ -15,7 +15,7 @@ std::string SceneTrailerText(bool withShade);
 bool SceneFileWanted(const DomeState& st, const Window& win);
 // "Dôme_" N "-" a "-" b, with "_Dual" for step 7.
 std::string DomeFileBase(const DomeState& st);
-void OpenSceneFile(DomeState& st, Window& win);
+void OpenSceneFile(DomeState& st);
 void WriteScenePolygon(DomeState& st, const ScenePoint* corners, int count, bool lastLine);
 // The trailer as last line; the file is then put in place (a French message when it
 // cannot be written, and the previous file of that name stays as it was).

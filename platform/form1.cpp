@@ -15,7 +15,6 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSignalBlocker>
-#include <QTime>
 #include <chrono>
 #include <cmath>
 #include <thread>
@@ -418,7 +417,6 @@ void Form1::Quit() {
   QCoreApplication::quit();
 }
 
-float Form1::TimeOfDay() { return static_cast<float>(QTime::currentTime().msecsSinceStartOfDay() / 1000.0); }
 
 double Form1::MonotonicSeconds() {
   using namespace std::chrono;

@@ -66,7 +66,6 @@ class Form1 : public QMainWindow, public Window {
   void LetEventsRun() override;
   void Quit() override;
 
-  float TimeOfDay() override;
   double MonotonicSeconds() override;
   void SleepSeconds(double seconds) override;
 

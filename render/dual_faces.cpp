@@ -97,12 +97,3 @@ DualFace HexagonFace(const DomeState& st, int h, bool turned, double angle) {
   }
   return face;
 }
-
-std::vector<DualFace> BuildDualFaces(const DomeState& st, bool turned, double angle) {
-  std::vector<DualFace> faces;
-  const std::vector<int> order = NgonRecordOrder(st);
-  for (int v = 1; v <= st.PolyVertexCount; ++v) faces.push_back(NgonFace(st, order, v, turned, angle));
-  const int hexagons = HexagonCount(st);
-  for (int h = 1; h <= hexagons; ++h) faces.push_back(HexagonFace(st, h, turned, angle));
-  return faces;
-}

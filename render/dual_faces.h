@@ -21,6 +21,3 @@ DualFace NgonFace(const DomeState& st, const std::vector<int>& order, int v, boo
 // Hexagon h (1..F0·(P − 3)).
 DualFace HexagonFace(const DomeState& st, int h, bool turned, double angle);
 int HexagonCount(const DomeState& st);
-
-// All of them, N-gons first.
-std::vector<DualFace> BuildDualFaces(const DomeState& st, bool turned = false, double angle = 0);

@@ -86,7 +86,7 @@ TEST_F(SceneFile, TetrahedronOfStepSixByteForByte) {
   const ScenePoint A{a, a, a}, B{a, -a, -a}, C{-a, a, -a}, D{-a, -a, a};
   const ScenePoint faces[4][3] = {{A, B, C}, {A, C, D}, {A, D, B}, {B, D, C}};
 
-  OpenSceneFile(st, win);
+  OpenSceneFile(st);
   EXPECT_TRUE(SceneFileOpen(st));
   for (int f = 0; f < 4; ++f) WriteScenePolygon(st, faces[f], 3, f == 3);
   CloseSceneFile(st, win);
@@ -111,7 +111,7 @@ TEST_F(SceneFile, TetrahedronOfStepSixByteForByte) {
 TEST_F(SceneFile, TwelvePentagonsOfTheIcosahedronDual) {
   Select(7, 5, 1, 0);
   st.SceneTrailer = SceneTrailerText(true);
-  OpenSceneFile(st, win);
+  OpenSceneFile(st);
   for (int v = 1; v <= 12; ++v) {
     ScenePoint corners[5];
     for (int p = 0; p < 5; ++p) corners[p] = {0.5 * p, -0.25 * v, 1.0 + p};
@@ -139,7 +139,7 @@ TEST_F(SceneFile, TwelvePentagonsOfTheIcosahedronDual) {
 TEST_F(SceneFile, SquaresThenHexagonsOfTheOctahedronDual) {
   Select(7, 4, 1, 1);
   st.SceneTrailer = SceneTrailerText(false);
-  OpenSceneFile(st, win);
+  OpenSceneFile(st);
   ScenePoint corners[6] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {-1, 0, 0}, {0, -1, 0}, {0, 0, -1}};
   for (int q = 1; q <= 6; ++q) WriteScenePolygon(st, corners, 4, false);
   for (int h = 1; h <= 8; ++h) WriteScenePolygon(st, corners, 6, h == 8);
@@ -163,7 +163,7 @@ TEST_F(SceneFile, ReplacesAnEarlierFileOfTheSameName) {
   Write("Dôme_3-1-0.g3d", "old text that must go");
   Write("Dôme_4-1-0.g3d", "another dome");
   st.SceneTrailer = SceneTrailerText(false);
-  OpenSceneFile(st, win);
+  OpenSceneFile(st);
   ScenePoint t[3] = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}};
   WriteScenePolygon(st, t, 3, true);
   CloseSceneFile(st, win);
@@ -180,7 +180,7 @@ TEST_F(SceneFile, NothingIsWrittenOutsideAnOpenFile) {
   EXPECT_FALSE(SceneFileWritten(st));
 
   st.SceneTrailer = SceneTrailerText(false);
-  OpenSceneFile(st, win);
+  OpenSceneFile(st);
   WriteScenePolygon(st, t, 3, true);
   CloseSceneFile(st, win);
   const std::string first = Read("Dôme_3-1-0.g3d");
@@ -195,7 +195,7 @@ TEST_F(SceneFile, FinishingTheRunClosesAWholeFileAndDropsAnUnfinishedOne) {
   ScenePoint t[3] = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}};
 
   // The drawing step wrote its last face but did not close the file.
-  OpenSceneFile(st, win);
+  OpenSceneFile(st);
   WriteScenePolygon(st, t, 3, true);
   FinishSceneFile(st, win);
   EXPECT_FALSE(SceneFileOpen(st));
@@ -204,7 +204,7 @@ TEST_F(SceneFile, FinishingTheRunClosesAWholeFileAndDropsAnUnfinishedOne) {
   EXPECT_TRUE(EndsWith(whole, kColourTrailer + "\r\n"));
 
   // The drawing stopped half-way: the earlier file stays as it was.
-  OpenSceneFile(st, win);
+  OpenSceneFile(st);
   WriteScenePolygon(st, t, 3, false);
   FinishSceneFile(st, win);
   EXPECT_FALSE(SceneFileOpen(st));
@@ -218,7 +218,7 @@ TEST_F(SceneFile, AFileThatCannotBeWrittenIsReportedAndLeavesNoPiece) {
   st.SceneTrailer = SceneTrailerText(false);
   // A folder in the way of the file's name: the rename fails whoever runs the test.
   std::filesystem::create_directory(U8(dir + "Dôme_3-1-0.g3d"));
-  OpenSceneFile(st, win);
+  OpenSceneFile(st);
   ScenePoint t[3] = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}};
   WriteScenePolygon(st, t, 3, true);
   CloseSceneFile(st, win);
@@ -233,7 +233,7 @@ TEST_F(SceneFile, AFileThatCannotBeWrittenIsReportedAndLeavesNoPiece) {
   // A folder that does not exist.
   win.Messages.clear();
   st.AppDir = dir + "absent/";
-  OpenSceneFile(st, win);
+  OpenSceneFile(st);
   WriteScenePolygon(st, t, 3, true);
   CloseSceneFile(st, win);
   EXPECT_EQ(win.Messages.size(), 1u);

@@ -239,9 +239,6 @@ TEST_F(Form1Test, TheWindowOperationsActOnTheControls) {
   form.SetEnabled("csh", true);
   EXPECT_TRUE(form.Enabled("csh"));
 
-  const float now = form.TimeOfDay();
-  EXPECT_GE(now, 0.0f);
-  EXPECT_LT(now, 86400.0f);
   const double before = form.MonotonicSeconds();
   form.SleepSeconds(0.01);
   EXPECT_GE(form.MonotonicSeconds() - before, 0.01);

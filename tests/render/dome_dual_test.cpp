@@ -12,6 +12,7 @@
 #include "render/dual_faces.h"
 #include "render/shading.h"
 #include "render/step1.h"
+#include "support/dual_face_list.h"
 #include "support/fake_canvas.h"
 #include "support/fake_window.h"
 

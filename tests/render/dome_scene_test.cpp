@@ -68,7 +68,7 @@ TEST_P(DomeScene, OneLinePerFaceHiddenOnesIncluded) {
   SelectStep(st, c.Step);
   win.SetChecked("mnuG3DCouleur", true);
   st.SceneTrailer = SceneTrailerText(false);
-  OpenSceneFile(st, win);
+  OpenSceneFile(st);
   FakeCanvas canvas;
   if (c.Step == 6) {
     DrawDome(st, canvas, win, files, PassKind::Shaded);
@@ -129,7 +129,7 @@ TEST(DomeSceneFile, WireFramePassWritesNothing) {
   st.AllSteps = 1;
   st.RunPause = 0;  // a scroll bar moved after "Etapes 1 à 7"
   win.SetChecked("mnuG3DCouleur", true);
-  OpenSceneFile(st, win);
+  OpenSceneFile(st);
   FakeCanvas canvas;
   DrawDome(st, canvas, win, files, PassKind::WireFrame);
   EXPECT_TRUE(SceneFileOpen(st));

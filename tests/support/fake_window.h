@@ -133,7 +133,6 @@ class FakeWindow : public Window {
   }
   void Quit() override { QuitCalled = true; }
 
-  float TimeOfDay() override { Now += ClockTick; return static_cast<float>(Now); }
   double MonotonicSeconds() override { Now += ClockTick; return Now; }
   void SleepSeconds(double seconds) override { Slept += seconds; Now += seconds; }
 
