@@ -1,0 +1,99 @@
+#include "output/mesh_file.h"
+
+#include <cctype>
+#include <charconv>
+#include <filesystem>
+
+#include "output/file_write.h"
+#include "output/obj_file.h"
+#include "output/off_file.h"
+#include "output/stl_file.h"
+
+namespace {
+
+constexpr const char* kSorry = "\rDésolé !";
+
+std::string Decimal(double value) {
+  char text[32];
+  const auto result = std::to_chars(text, text + sizeof text, value);
+  return std::string(text, result.ptr);
+}
+
+// The polygons around the generating vertices of the dual: N of them meet there.
+const char* DualCorners(int facesPerVertex) {
+  switch (facesPerVertex) {
+    case 3: return "triangles";
+    case 4: return "carrés";
+    default: return "pentagones";
+  }
+}
+
+std::string LowerEnding(const std::string& path) {
+  const std::size_t slash = path.find_last_of('/');
+  const std::size_t dot = path.find_last_of('.');
+  if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return "";
+  std::string ending = path.substr(dot);
+  for (char& c : ending) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return ending;
+}
+
+// The file's own name and its folder, as the messages show them.
+std::pair<std::string, std::string> NameAndFolder(const std::string& path) {
+  const std::size_t slash = path.find_last_of('/');
+  if (slash == std::string::npos) return {path, "."};
+  return {path.substr(slash + 1), path.substr(0, slash + 1)};
+}
+
+}  // namespace
+
+std::optional<MeshFormat> MeshFormatOf(const std::string& path) {
+  const std::string ending = LowerEnding(path);
+  if (ending == ".obj") return MeshFormat::Obj;
+  if (ending == ".stl") return MeshFormat::Stl;
+  if (ending == ".off") return MeshFormat::Off;
+  return std::nullopt;
+}
+
+std::string MeshObjectName(const MeshTitle& title) {
+  std::string name = "dome_" + std::to_string(title.facesPerVertex) + "_" + std::to_string(title.a) + "_" +
+                     std::to_string(title.b);
+  if (title.shape == DomeShape::Dual) name += "_dual";
+  return name;
+}
+
+std::string MeshDescription(const MeshTitle& title, double radius) {
+  std::string text = "Orbelo : dôme géodésique N = " + std::to_string(title.facesPerVertex) +
+                     ", a = " + std::to_string(title.a) + ", b = " + std::to_string(title.b) + ", ";
+  if (title.shape == DomeShape::Dual) {
+    text += std::string("dôme dual (hexagones et ") + DualCorners(title.facesPerVertex) + ")";
+  } else {
+    text += "dôme normal (triangles)";
+  }
+  text += title.cut >= 1 ? ", sphère entière" : ", coupé à " + Decimal(title.cut) + " de la hauteur";
+  text += ", rayon " + Decimal(radius) + " m";
+  return text;
+}
+
+std::string MeshFileBytes(MeshFormat format, const DomeMesh& mesh, double radius, const MeshTitle& title) {
+  switch (format) {
+    case MeshFormat::Obj: return ObjFileText(mesh, radius, title);
+    case MeshFormat::Stl: return StlFileBytes(mesh, radius, title);
+    case MeshFormat::Off: return OffFileText(mesh, radius, title);
+  }
+  return {};
+}
+
+std::string MeshEndingMessage(const std::string& name) {
+  return "Le fichier \"" + name +
+         "\" n'a pas une terminaison de maillage connue : choisissez .obj, .stl ou .off." + kSorry;
+}
+
+std::optional<std::string> WriteMeshFile(const std::string& path, const DomeMesh& mesh, double radius,
+                                         const MeshTitle& title) {
+  const auto [name, folder] = NameAndFolder(path);
+  const std::optional<MeshFormat> format = MeshFormatOf(path);
+  if (!format) return MeshEndingMessage(name);
+  if (WriteFileReplacing(path, MeshFileBytes(*format, mesh, radius, title))) return std::nullopt;
+  return "Le fichier \"" + name + "\" n'a pas pu être écrit dans le répertoire \"" + folder +
+         "\" (répertoire protégé en écriture, absent, ou disque plein ?)." + kSorry;
+}

@@ -1,0 +1,10 @@
+#pragma once
+// OFF text: "OFF", then the counts of points, faces and edges, the points one a line and
+// each face as its corner count followed by its corners (counted from 0), polygons whole.
+
+#include <string>
+
+#include "geometry/dome_mesh.h"
+#include "output/mesh_file.h"
+
+std::string OffFileText(const DomeMesh& mesh, double radius, const MeshTitle& title);

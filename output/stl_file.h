@@ -1,0 +1,15 @@
+#pragma once
+// Binary STL: an 80-byte header, the triangle count, then per triangle its outward unit
+// normal and three corners as little-endian 32-bit floats and two zero bytes.
+//
+// STL holds triangles only. A polygon of the dual is cut as a fan from its first corner:
+// no point is added, so the file's points are exactly the dome's and the surface stays
+// closed (the fan uses the polygon's own edges all round); the polygons are convex on the
+// sphere, so every triangle of the fan keeps the polygon's outward winding.
+
+#include <string>
+
+#include "geometry/dome_mesh.h"
+#include "output/mesh_file.h"
+
+std::string StlFileBytes(const DomeMesh& mesh, double radius, const MeshTitle& title);
