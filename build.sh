@@ -16,6 +16,8 @@ packages=(g++ cmake ninja-build qt6-base-dev libgl-dev libgtest-dev libgmock-dev
 if [[ "$mode" == test ]]; then
   # The browser test of the viewer page: Debian's chromium driven from Node.js.
   packages+=(chromium nodejs npm ca-certificates)
+  # Outside readers of the mesh files.
+  packages+=(admesh assimp-utils)
 fi
 
 # A tool that is already on the PATH counts as installed, whoever packaged it (Node.js

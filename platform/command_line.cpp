@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/export_command.h"
 #include "core/command_args.h"
 
 #ifndef ORBELO_VERSION
@@ -33,6 +34,14 @@ const std::vector<OptionRow>& Options() {
   static const std::vector<OptionRow> rows = {
       {OptionKind::Help, "help", "h", "", "", "affiche cette aide et s'arrête", nullptr},
       {OptionKind::Version, "version", "v", "", "", "affiche la version du programme et s'arrête", nullptr},
+      {OptionKind::Command, "export", "", "FICHIER", "--export FICHIER N a b",
+       "écrit le maillage du dôme (N, a, b) en OBJ, STL ou OFF selon la terminaison de FICHIER, sans fenêtre",
+       RunExportCommand},
+      {OptionKind::Modifier, "dual", "", "", "", "avec --export : le dôme dual (hexagones et N-gones)", nullptr},
+      {OptionKind::Modifier, "cut", "", "F", "",
+       "avec --export : la calotte coupée à F de la hauteur (« 3/8 », « 0,5 » ; 1, la sphère entière, par défaut)",
+       nullptr},
+      {OptionKind::Modifier, "radius", "", "R", "", "avec --export : le rayon en mètres (1 par défaut)", nullptr},
   };
   return rows;
 }

@@ -2,6 +2,9 @@
 // it without a display; with no display it says so in French and ends with status 1.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QRegularExpression>
@@ -9,6 +12,8 @@
 #include <algorithm>
 #include <string>
 #include <vector>
+
+#include "output/mesh_readers.h"
 
 namespace {
 
@@ -122,6 +127,60 @@ TEST(CommandLine, NoDisplayGivesAFrenchMessageAndStatusOne) {
     EXPECT_NE(run.err.find("Orbelo : aucun écran"), std::string::npos) << run.err;
     EXPECT_EQ(run.err.find("einstall"), std::string::npos) << run.err;  // not Qt's abort
     EXPECT_EQ(Lines(run.err), 1) << run.err;
+  }
+}
+
+// The export runs without a window and without any display, and writes a file that an
+// outside reader takes for the dome.
+TEST(CommandLine, ExportWritesTheMeshWithoutDisplay) {
+  const QString folder = QDir::tempPath() + QStringLiteral("/orbelo-cli-export-") + QString::number(QCoreApplication::applicationPid());
+  QDir().mkpath(folder);
+  const QString file = folder + QStringLiteral("/Dôme_5-3-1_Dual.stl");
+  const ProcessRun run = RunOrbelo({QStringLiteral("--export"), file, QStringLiteral("5"), QStringLiteral("3"),
+                                    QStringLiteral("1"), QStringLiteral("--dual"), QStringLiteral("--radius"),
+                                    QStringLiteral("2,5")});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(run.out, "");
+  // The dual of (5, 3, 1): 260 points, 390 edges, 132 faces, cut into 2·390 − 2·132 triangles.
+  EXPECT_EQ(QFileInfo(file).size(), 80 + 4 + 50 * 516);
+  if (HaveTool("admesh")) {
+    auto report = AdmeshReport(file.toStdString());
+    EXPECT_EQ(report["Number of facets"], 516);
+    EXPECT_EQ(report["Total disconnected facets"], 0);
+    EXPECT_EQ(report["Facets reversed"], 0);
+    EXPECT_EQ(report["Normals fixed"], 0);
+  }
+  QDir(folder).removeRecursively();
+}
+
+TEST(CommandLine, ExportWithWrongArgumentsSaysWhyAndEndsWithStatusTwo) {
+  struct Case {
+    std::vector<QString> arguments;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {{QStringLiteral("--export"), QStringLiteral("d.txt"), QStringLiteral("5"), QStringLiteral("3"), QStringLiteral("1")},
+       "Orbelo --export : Le fichier \"d.txt\" n'a pas une terminaison de maillage connue"},
+      {{QStringLiteral("--export"), QStringLiteral("d.obj"), QStringLiteral("7"), QStringLiteral("3"), QStringLiteral("1")},
+       "Orbelo --export : N doit valoir 3, 4 ou 5."},
+      {{QStringLiteral("--export"), QStringLiteral("d.obj"), QStringLiteral("5")}, "Orbelo --export : il faut N, a et b"},
+      {{QStringLiteral("--export")}, "Orbelo : ligne de commande incorrecte"},
+      {{QStringLiteral("--cut"), QStringLiteral("1/2")}, "l'option « --cut » s'emploie avec une commande"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.expected);
+    const ProcessRun run = RunOrbelo(c.arguments);
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(Lines(run.err), 1) << run.err;
+    EXPECT_NE(run.err.find(c.expected), std::string::npos) << run.err;
+  }
+}
+
+TEST(CommandLine, HelpNamesTheExport) {
+  const ProcessRun run = RunOrbelo({QStringLiteral("--help")});
+  for (const char* piece : {"--export FICHIER N a b", "--dual", "--cut F", "--radius R"}) {
+    EXPECT_NE(run.out.find(piece), std::string::npos) << piece << "\n" << run.out;
   }
 }
 

@@ -1,0 +1,72 @@
+#include "app/export_command.h"
+
+#include <charconv>
+#include <optional>
+#include <string>
+
+#include "geometry/dome_size.h"
+#include "output/mesh_export.h"
+#include "output/mesh_file.h"
+
+namespace {
+
+constexpr const char* kStart = "Orbelo --export : ";
+constexpr const char* kUsage = " (Orbelo --export FICHIER N a b [--dual] [--cut F] [--radius R])";
+
+// A plain whole number: digits with an optional minus, no blank or decimal part.
+std::optional<int> Whole(const std::string& word) {
+  int value = 0;
+  const auto [end, error] = std::from_chars(word.data(), word.data() + word.size(), value);
+  if (word.empty() || error != std::errc() || end != word.data() + word.size()) return std::nullopt;
+  return value;
+}
+
+// A message of the core on one line: its line breaks become blanks.
+std::string OneLine(std::string text) {
+  for (char& c : text) {
+    if (c == '\r' || c == '\n') c = ' ';
+  }
+  return text;
+}
+
+int Refuse(std::ostream& err, const std::string& what) {
+  err << kStart << OneLine(what) << '\n';
+  return kExitUsage;
+}
+
+}  // namespace
+
+int RunExportCommand(const CommandArgs& args, std::ostream&, std::ostream& err) {
+  if (args.words.size() != 3) return Refuse(err, std::string("il faut N, a et b après le nom du fichier") + kUsage);
+  const char* names[3] = {"N", "a", "b"};
+  int numbers[3] = {0, 0, 0};
+  for (int i = 0; i < 3; ++i) {
+    const std::optional<int> value = Whole(args.words[i]);
+    if (!value) return Refuse(err, std::string(names[i]) + " doit être un nombre entier, pas « " + args.words[i] + " ».");
+    numbers[i] = *value;
+  }
+  if (auto problem = DomeParametersProblem(numbers[0], numbers[1], numbers[2])) return Refuse(err, *problem);
+
+  MeshExportRequest request{numbers[0], numbers[1], numbers[2], DomeShape::Normal, 1, 1};
+  if (args.flags.count("dual")) request.shape = DomeShape::Dual;
+  if (auto text = args.values.find("cut"); text != args.values.end()) {
+    const std::optional<double> cut = ParseCutFraction(text->second);
+    if (!cut) {
+      return Refuse(err, "la coupe « " + text->second +
+                             " » n'est pas une fraction de la hauteur au-dessus de 0 et jusqu'à 1 (« 3/8 », « 0,5 », « 1 »).");
+    }
+    request.cut = *cut;
+  }
+  if (auto text = args.values.find("radius"); text != args.values.end()) {
+    const std::optional<double> radius = ParseRadius(text->second);
+    if (!radius) return Refuse(err, "le rayon « " + text->second + " » n'est pas un nombre de mètres au-dessus de 0.");
+    request.radius = *radius;
+  }
+
+  const std::string& path = args.commandValue;
+  if (!MeshFormatOf(path)) return Refuse(err, MeshEndingMessage(path.substr(path.find_last_of('/') + 1)));
+  const std::optional<std::string> problem = ExportDomeMesh(path, request);
+  if (!problem) return kExitDone;
+  err << kStart << OneLine(*problem) << '\n';  // a file that could not be written
+  return kExitFailed;
+}

@@ -1,0 +1,27 @@
+#include "output/mesh_export.h"
+
+#include "geometry/lattice.h"
+#include "output/mesh_file.h"
+
+namespace {
+constexpr int kLargestA = 33;  // the MaxA of the window's checks
+}  // namespace
+
+std::optional<std::string> DomeParametersProblem(int facesPerVertex, int a, int b) {
+  if (facesPerVertex < 3 || facesPerVertex > 5) return std::string("N doit valoir 3, 4 ou 5.");
+  if (a < 1 || a > kLargestA) return "a doit être un entier de 1 à " + std::to_string(kLargestA) + ".";
+  if (b < 0 || b > a) return std::string("b doit être un entier de 0 à a.");
+  if (a * a + a * b + b * b > kLatticeDensityLimit) {
+    return "a² + ab + b² ne peut pas dépasser " + std::to_string(kLatticeDensityLimit) + ".";
+  }
+  return std::nullopt;
+}
+
+std::optional<std::string> ExportDomeMesh(const std::string& path, const MeshExportRequest& request) {
+  if (auto problem = DomeParametersProblem(request.facesPerVertex, request.a, request.b)) return problem;
+  if (!MeshFormatOf(path)) return MeshEndingMessage(path.substr(path.find_last_of('/') + 1));
+  DomeMesh mesh = BuildDomeMesh(request.facesPerVertex, request.a, request.b, request.shape);
+  if (request.cut < 1) mesh = CutDome(mesh, request.cut);
+  const MeshTitle title{request.facesPerVertex, request.a, request.b, request.shape, request.cut};
+  return WriteMeshFile(path, mesh, request.radius, title);
+}
