@@ -13,7 +13,7 @@ void Serve(DomeState& st, Window& win, Canvas& canvas, std::int16_t request) {
   RequestQueue& queue = st.Requests;
   queue.Busy = true;
   queue.Pending = RequestQueue::kNone;
-  while (request != RequestQueue::kNone) {
+  while (request != RequestQueue::kNone && !win.Quitting()) {  // nothing more once the program ends
     if (request == RequestQueue::kDraw) DrawCommand(st, win, canvas);
     else if (st.DomeShown == 1) RunSteps(st, win, canvas);
     request = queue.Pending;

@@ -28,10 +28,12 @@ bool PolyhedronMatchesN(const DomeState& st) {
   return n >= 3 && n <= 5 && st.PolyVertexCount == 12 / (6 - n);
 }
 
-// Lets pending events run; false when one of them changed N, so that the tables no longer
-// fit and the picture is out of date.
+// Lets pending events run; false when one of them ended the program, or changed N so that
+// the tables no longer fit and the picture is out of date.
 bool LetEventsRunAndGoOn(DomeState& st, Window& win) {
+  if (win.Quitting()) return false;  // a pause let the quit through
   win.LetEventsRun();
+  if (win.Quitting()) return false;
   if (PolyhedronMatchesN(st)) return true;
   st.DomeShown = 0;
   return false;
@@ -78,6 +80,7 @@ void DrawSelectedSteps(DomeState& st, Window& win, Canvas& canvas) {
       SetGridFaceRanges(st, k);
       DrawLatticeGrid(st, canvas);
       Pause(win, st.RunPause);
+      if (win.Quitting()) return;
     }
   } else {
     int highest = 0;
@@ -105,6 +108,7 @@ void DrawSelectedSteps(DomeState& st, Window& win, Canvas& canvas) {
   DomeFiles files(st, win);
   if (StepSelected(st, 5)) DrawDome(st, canvas, win, files, PassKind::WireFrame);
   if (StepSelected(st, 6)) Pause(win, st.RunPause);
+  if (win.Quitting()) return;
 
   bool sceneOpened = false;
   if (SceneFileForThisRun(st, win) && !SceneFileOpen(st)) {
@@ -116,9 +120,9 @@ void DrawSelectedSteps(DomeState& st, Window& win, Canvas& canvas) {
   if (!StepSelected(st, 5) && !StepSelected(st, 6) && StepSelected(st, 7) && PolyhedronMatchesN(st)) {
     DrawDome(st, canvas, win, files, PassKind::WireFrame);
   }
-  if (StepSelected(st, 7) && PolyhedronMatchesN(st)) {
+  if (StepSelected(st, 7) && PolyhedronMatchesN(st) && !win.Quitting()) {
     Pause(win, st.RunPause);
-    DrawDualDome(st, canvas, win, files);
+    if (!win.Quitting()) DrawDualDome(st, canvas, win, files);
   }
 
   if (sceneOpened) {
@@ -154,11 +158,14 @@ void ShowStepCaption(Window& win, int k) {
 
 void Pause(Window& win, std::int16_t seconds) {
   if (seconds <= 0) return;
-  // The monotonic clock: a pause across midnight ends on time too. No event is handled.
+  // The monotonic clock: a pause across midnight ends on time too. No event is handled,
+  // except quitting, which ends the pause at once.
   const double start = win.MonotonicSeconds();
   for (;;) {
     const double left = seconds - (win.MonotonicSeconds() - start);
     if (left <= 0) return;
     win.SleepSeconds(std::min(left, kPauseSlice));
+    win.LetQuitThrough();
+    if (win.Quitting()) return;
   }
 }

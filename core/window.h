@@ -68,6 +68,13 @@ class Window {
   virtual void SetNormalPointer() = 0;
   virtual void LetEventsRun() = 0;  // handles the pending events and returns
   virtual void Quit() = 0;          // ends the program at once
+  // True from Quit (or the window's close control) on: a run stops at its next event point
+  // and writes no further file.
+  virtual bool Quitting() const = 0;
+  // Handles, among the pending events, only those that end the program ("Quitter !",
+  // Ctrl+Q, the close control); other input is dropped. For the waits where no other event
+  // may run, so that quitting still gets through.
+  virtual void LetQuitThrough() = 0;
 
   // Clock: a monotonic count of seconds, for waits that must not care about midnight.
   // SleepSeconds handles no event.

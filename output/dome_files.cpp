@@ -9,10 +9,16 @@ void DomeFiles::AddScenePolygon(const ScenePoint* corners, int count, bool lastL
   WriteScenePolygon(st_, corners, count, lastLine);
 }
 
-void DomeFiles::CloseScene() { CloseSceneFile(st_, win_); }
+// Once the program is ending nothing more is written: the scene stays open for the
+// sequencer to drop, and no picture or frame is saved.
+void DomeFiles::CloseScene() {
+  if (!win_.Quitting()) CloseSceneFile(st_, win_);
+}
 
-void DomeFiles::SavePicture(Canvas& canvas) { SaveDomeBmp(st_, canvas, win_); }
+void DomeFiles::SavePicture(Canvas& canvas) {
+  if (!win_.Quitting()) SaveDomeBmp(st_, canvas, win_);
+}
 
 void DomeFiles::SaveFrame(Canvas& canvas, const std::string& prefix, int degrees) {
-  SaveAnimationFrame(st_, canvas, win_, prefix, degrees);
+  if (!win_.Quitting()) SaveAnimationFrame(st_, canvas, win_, prefix, degrees);
 }

@@ -84,12 +84,12 @@ bool SceneFileWritten(const DomeState& st) { return st.Scene.Written; }
 
 void FinishSceneFile(DomeState& st, Window& win) {
   if (!st.Scene.Open) return;
-  if (st.Scene.LastLineWritten) {
+  if (st.Scene.LastLineWritten && !win.Quitting()) {
     CloseSceneFile(st, win);
     return;
   }
-  // The drawing step stopped before its last face: an incomplete scene is not put in
-  // place of the previous file.
+  // The drawing step stopped before its last face, or the program is ending: an
+  // incomplete scene is not put in place of the previous file.
   st.Scene.Open = false;
   st.Scene.Written = false;
   std::string().swap(st.Scene.Text);

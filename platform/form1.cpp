@@ -14,6 +14,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QShortcut>
 #include <QSignalBlocker>
 #include <chrono>
 #include <cmath>
@@ -57,6 +58,92 @@ QFont ControlFont() {
   return font;
 }
 
+// The Alt+letter of each menu and item: the letter is underlined where it first stands in
+// the caption, so that the caption reads the same.
+const std::map<std::string, char> kMnemonics = {
+    {"mnuOptions", 'O'},   {"mnuE1", '1'},      {"mnuE2", '2'},     {"mnuE3", '3'},        {"mnuE4", '4'},
+    {"mnuE5", '5'},        {"mnuEf", 'f'},      {"mnuE6", '6'},     {"mnuE7", '7'},        {"mnuFaces", 'f'},
+    {"mnuColor", 'c'},     {"mnuGris", 'g'},    {"mnuArêtes", 'a'}, {"mnuNoir", 'N'},      {"mnuBlanc", 'B'},
+    {"mnuBmp", 'i'},       {"mnuSpots", 'c'},   {"mnuG3DCouleur", 's'}, {"mnuG3DOmbre", 'a'}, {"mnuEsccs", 's'},
+    {"mnuE1a7", 'E'},      {"mnuPoz", 'D'},     {"mnuP1", '1'},     {"mnuP2", '2'},        {"mnuP3", '3'},
+    {"mnuP5", '5'},        {"mnuP8", '8'},      {"mnuFormu", 'F'},  {"mnuTables", 'T'},    {"mnuDens", 'L'},
+    {"mnuCaract", 'c'},    {"mnuAide", 'A'},    {"mnuHlp", 'E'},    {"mnuPrincipes", 'P'}, {"mnuUtilisation", 'U'},
+    {"mnuAPropos", 'p'}};
+
+QString WithMnemonic(const char* name, const char* caption) {
+  QString text = QString::fromUtf8(caption);
+  text.replace(QLatin1Char('&'), QStringLiteral("&&"));
+  const auto it = kMnemonics.find(name);
+  if (it == kMnemonics.end()) return text;
+  const qsizetype at = text.indexOf(QLatin1Char(it->second), 0, Qt::CaseInsensitive);
+  if (at >= 0) text.insert(at, QLatin1Char('&'));
+  return text;
+}
+
+// While a wait lets only quitting through: the input that reaches a control other than
+// "Quitter !" (or a shortcut other than Ctrl+Q) is dropped. Input first reaches the window
+// system's window, which hands it on to the control: that first step is let by.
+class QuitOnlyFilter : public QObject {
+ public:
+  QuitOnlyFilter(QObject* quitButton, QObject* quitShortcut) : button_(quitButton), shortcut_(quitShortcut) {}
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (!IsInput(event->type())) return false;
+    if (event->type() == QEvent::Shortcut) return watched != shortcut_;
+    return watched->isWidgetType() && watched != button_;
+  }
+
+ private:
+  static bool IsInput(QEvent::Type type) {
+    switch (type) {
+      case QEvent::MouseButtonPress:
+      case QEvent::MouseButtonRelease:
+      case QEvent::MouseButtonDblClick:
+      case QEvent::MouseMove:
+      case QEvent::Wheel:
+      case QEvent::KeyPress:
+      case QEvent::KeyRelease:
+      case QEvent::Shortcut:
+      case QEvent::ContextMenu:
+      case QEvent::InputMethod:
+      case QEvent::TouchBegin:
+      case QEvent::TouchUpdate:
+      case QEvent::TouchEnd:
+      case QEvent::TabletPress:
+      case QEvent::TabletRelease:
+      case QEvent::TabletMove:
+      case QEvent::Drop:
+        return true;
+      default:
+        return false;
+    }
+  }
+  QObject* button_;
+  QObject* shortcut_;
+};
+
+QAbstractSlider::SliderAction ScrollActionOf(int key) {
+  switch (key) {
+    case Qt::Key_Left:
+    case Qt::Key_Up:
+      return QAbstractSlider::SliderSingleStepSub;
+    case Qt::Key_Right:
+    case Qt::Key_Down:
+      return QAbstractSlider::SliderSingleStepAdd;
+    case Qt::Key_PageUp:
+      return QAbstractSlider::SliderPageStepSub;
+    case Qt::Key_PageDown:
+      return QAbstractSlider::SliderPageStepAdd;
+    case Qt::Key_Home:
+      return QAbstractSlider::SliderToMinimum;
+    case Qt::Key_End:
+      return QAbstractSlider::SliderToMaximum;
+    default:
+      return QAbstractSlider::SliderNoAction;
+  }
+}
+
 MouseButton ButtonOf(Qt::MouseButton button) {
   if (button == Qt::RightButton) return MouseButton::Right;
   if (button == Qt::MiddleButton) return MouseButton::Middle;
@@ -77,6 +164,7 @@ Form1::Form1(QWidget* parent) : QMainWindow(parent) {
   setCentralWidget(client_);
   BuildControls();
   BuildMenus();
+  BuildKeyboard();
   move(TwipsToPixels(24), TwipsToPixels(804));
   resize(TwipsToPixels(kClientWidthTwips), TwipsToPixels(kClientHeightTwips) + menuBar()->sizeHint().height());
 }
@@ -140,6 +228,7 @@ void Form1::BuildControls() {
     // are gathered into one redraw after it.
     bar->setTracking(true);
     bar->setEnabled(false);
+    bar->installEventFilter(this);  // the arrow keys move the thumb the way they point
     Place(bar, name, left, top, width, height);
     const std::string barName = name;
     connect(bar, &QScrollBar::valueChanged, this, [this, barName] {
@@ -185,8 +274,31 @@ void Form1::BuildControls() {
   lstS->hide();
 }
 
+void Form1::BuildKeyboard() {
+  // Enter in N, a or b, or on the button, draws as a click does.
+  auto* go = ControlAs<QPushButton>("cmdGo");
+  go->setDefault(true);
+  for (const char* box : {"txtN", "txta", "txtb"}) {
+    connect(ControlAs<QLineEdit>(box), &QLineEdit::returnPressed, go, &QPushButton::click);
+  }
+  // Ctrl+Q quits from either window, as "Quitter !" does.
+  auto* quit = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q), this);
+  quit->setObjectName(QStringLiteral("quitShortcut"));
+  quit->setContext(Qt::ApplicationShortcut);
+  connect(quit, &QShortcut::activated, ControlAs<QPushButton>("cmdEnd"), &QPushButton::click);
+  Item("mnuPrincipes")->setShortcut(QKeySequence(Qt::Key_F1));
+
+  // Tab walks the controls that take input in reading order: the left column, the tables
+  // list, the view controls on the right, then the bottom row.
+  for (const char* bar : {"csh", "csv"}) Control(bar)->setFocusPolicy(Qt::StrongFocus);
+  Control("lstS")->setFocusPolicy(Qt::NoFocus);
+  const char* order[] = {"txtN", "txta", "txtb", "cmdGo", "lstDensité", "csv", "txtv", "csh", "txth", "cmdEnd"};
+  for (std::size_t i = 1; i < std::size(order); ++i) QWidget::setTabOrder(Control(order[i - 1]), Control(order[i]));
+}
+
 QMenu* Form1::AddSubmenu(QMenu* parent, const char* name, const char* caption) {
-  QMenu* menu = parent ? parent->addMenu(QString::fromUtf8(caption)) : menuBar()->addMenu(QString::fromUtf8(caption));
+  const QString text = WithMnemonic(name, caption);
+  QMenu* menu = parent ? parent->addMenu(text) : menuBar()->addMenu(text);
   menu->setObjectName(QString::fromUtf8(name));
   menu->menuAction()->setObjectName(QString::fromUtf8(name));
   items_[name] = menu->menuAction();
@@ -194,7 +306,8 @@ QMenu* Form1::AddSubmenu(QMenu* parent, const char* name, const char* caption) {
 }
 
 QAction* Form1::AddItem(QMenu* menu, const char* name, const char* caption, bool checkable) {
-  QAction* action = menu ? menu->addAction(QString::fromUtf8(caption)) : menuBar()->addAction(QString::fromUtf8(caption));
+  const QString text = WithMnemonic(name, caption);
+  QAction* action = menu ? menu->addAction(text) : menuBar()->addAction(text);
   action->setObjectName(QString::fromUtf8(name));
   action->setCheckable(checkable);
   items_[name] = action;
@@ -382,6 +495,7 @@ std::string Form1::Caption() const { return S(windowTitle()); }
 void Form1::RefreshWindow() { repaint(); }
 
 void Form1::ShowMessage(const std::string& text) {
+  if (quitting_) return;  // the window is gone; a run that ends says nothing more
   if (messageHook_) {
     messageHook_(text);
     return;
@@ -411,7 +525,15 @@ void Form1::SetNormalPointer() {
 
 void Form1::LetEventsRun() { QCoreApplication::processEvents(); }
 
+void Form1::LetQuitThrough() {
+  QuitOnlyFilter filter(Control("cmdEnd"), findChild<QShortcut*>(QStringLiteral("quitShortcut")));
+  qApp->installEventFilter(&filter);
+  QCoreApplication::processEvents();
+  qApp->removeEventFilter(&filter);
+}
+
 void Form1::Quit() {
+  quitting_ = true;
   if (help_) help_->close();
   hide();
   QCoreApplication::quit();
@@ -437,6 +559,7 @@ HelpWindow& Form1::Help() {
 
 void Form1::closeEvent(QCloseEvent* event) {
   // The window's own close control ends the program, help window included.
+  quitting_ = true;
   if (help_) help_->close();
   event->accept();
   QCoreApplication::quit();
@@ -449,6 +572,16 @@ bool Form1::eventFilter(QObject* watched, QEvent* event) {
       if (events_) events_->ButtonPressed(S(button->objectName()), ButtonOf(mouse->button()));
       // Only the left button goes on to make a click.
       return mouse->button() != Qt::LeftButton;
+    }
+  }
+  if (event->type() == QEvent::KeyPress) {
+    if (auto* bar = qobject_cast<QScrollBar*>(watched)) {
+      // Qt's scroll bar turns the arrow keys round (its controls are inverted for the
+      // wheel); here the thumb goes where the key points, and Page Down goes on by a track step.
+      const auto action = ScrollActionOf(static_cast<QKeyEvent*>(event)->key());
+      if (action == QAbstractSlider::SliderNoAction) return false;
+      bar->triggerAction(action);
+      return true;
     }
   }
   if (event->type() == QEvent::KeyPress && watched == Control("lstDensité")) {

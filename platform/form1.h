@@ -65,6 +65,8 @@ class Form1 : public QMainWindow, public Window {
   void SetNormalPointer() override;
   void LetEventsRun() override;
   void Quit() override;
+  bool Quitting() const override { return quitting_; }
+  void LetQuitThrough() override;
 
   double MonotonicSeconds() override;
   void SleepSeconds(double seconds) override;
@@ -79,6 +81,7 @@ class Form1 : public QMainWindow, public Window {
  private:
   void BuildControls();
   void BuildMenus();
+  void BuildKeyboard();
   QAction* AddItem(QMenu* menu, const char* name, const char* caption, bool checkable);
   QMenu* AddSubmenu(QMenu* parent, const char* name, const char* caption);
   void Place(QWidget* widget, const char* name, int left, int top, int width, int height);
@@ -96,4 +99,5 @@ class Form1 : public QMainWindow, public Window {
   std::unique_ptr<FrmHelp> help_;
   std::function<void(const std::string&)> messageHook_;
   bool busy_ = false;
+  bool quitting_ = false;
 };

@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QPixmap>
 #include <QPushButton>
+#include <QShortcut>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextEdit>
@@ -48,6 +49,9 @@ FrmHelp::FrmHelp(QWidget* parent) : QWidget(parent, Qt::Window) {
   cmdFermer_->setObjectName("cmdFermer");
   // The window stays loaded with its content; the next command shows it again.
   connect(cmdFermer_, &QPushButton::clicked, this, [this] { Hide(); });
+  // Escape closes the window as "Fermer" does.
+  auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+  connect(escape, &QShortcut::activated, cmdFermer_, &QPushButton::click);
 
   // The text and the picture share one place; the button sits centred below them.
   auto* grid = new QGridLayout(this);

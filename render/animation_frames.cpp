@@ -8,6 +8,9 @@ void DrawAnimationFrames(DomeState& st, Canvas& canvas, Window& win, DomeOutput&
   pass.EveryOccurrence = options.FillEveryOccurrence;
   // Degrees 1, 3, ..., 71: the loop bound of 71.9 stops it after the 36th frame.
   for (int degrees = 1; degrees <= 71; degrees += 2) {
+    // Between frames only quitting is let through; it ends the sequence.
+    win.LetQuitThrough();
+    if (win.Quitting()) break;
     pass.Angle = double(st.PiValue) * degrees / 180;
     drawFrame(pass);
     canvas.RefreshCanvas();

@@ -194,6 +194,7 @@ void DrawLatticeFaces(DomeState& st, Canvas& canvas, Window& win, DomeOutput& ou
   if (!pass.Fill) {
     for (int f = 1; f <= n.F0; ++f) {
       win.LetEventsRun();
+      if (win.Quitting()) return;  // the program is ending: the picture is left unfinished
       CarryFace(st, canvas, out, n, lat, pass, work, f, record);
       if (win.MonotonicSeconds() - t0 > kRefreshAfterSeconds) canvas.RefreshCanvas();
     }
@@ -204,6 +205,7 @@ void DrawLatticeFaces(DomeState& st, Canvas& canvas, Window& win, DomeOutput& ou
   std::size_t next = 0;
   for (int f = 1; f <= n.F0; ++f) {
     win.LetEventsRun();
+    if (win.Quitting()) return;
     for (; next < work.Fills.size() && work.Fills[next].Face == f; ++next) {
       const PendingFill& fill = work.Fills[next];
       if (fill.Covered) continue;

@@ -149,9 +149,19 @@ TEST_F(Form1Test, ControlsHaveTheirDesignSettings) {
   EXPECT_TRUE(sorter->isSortingEnabled());
 }
 
+// A caption as it reads: the "&" that marks the Alt+letter is not shown.
+std::string AsShown(const QString& text) {
+  QString shown;
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    if (text[i] == QLatin1Char('&') && i + 1 < text.size()) ++i;
+    shown += text[i];
+  }
+  return shown.toStdString();
+}
+
 void Walk(const QList<QAction*>& actions, int depth, std::vector<std::string>& out) {
   for (QAction* a : actions) {
-    out.push_back(std::string(2 * depth, ' ') + a->objectName().toStdString() + " " + a->text().toStdString());
+    out.push_back(std::string(2 * depth, ' ') + a->objectName().toStdString() + " " + AsShown(a->text()));
     if (a->menu()) Walk(a->menu()->actions(), depth + 1, out);
   }
 }

@@ -29,6 +29,8 @@ class FakeWindow : public Window {
   std::vector<std::string> Focus;
   std::function<void()> OnLetEventsRun;  // runs inside LetEventsRun, to inject events
   int LetEventsRunCount = 0;
+  std::function<void()> OnLetQuitThrough;  // runs inside LetQuitThrough (a pause), to quit there
+  int LetQuitThroughCount = 0;
   int RefreshCount = 0;
   bool Busy = false;
   int BusyCount = 0;
@@ -132,6 +134,14 @@ class FakeWindow : public Window {
     }
   }
   void Quit() override { QuitCalled = true; }
+  bool Quitting() const override { return QuitCalled; }
+  void LetQuitThrough() override {
+    ++LetQuitThroughCount;
+    if (OnLetQuitThrough) {
+      auto hook = OnLetQuitThrough;
+      hook();
+    }
+  }
 
   double MonotonicSeconds() override { Now += ClockTick; return Now; }
   void SleepSeconds(double seconds) override { Slept += seconds; Now += seconds; }
