@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/export_command.h"
+#include "construction/table_command.h"
 #include "core/command_args.h"
 
 #ifndef ORBELO_VERSION
@@ -37,11 +38,13 @@ const std::vector<OptionRow>& Options() {
       {OptionKind::Command, "export", "", "FICHIER", "--export FICHIER N a b",
        "écrit le maillage du dôme (N, a, b) en OBJ, STL ou OFF selon la terminaison de FICHIER, sans fenêtre",
        RunExportCommand},
-      {OptionKind::Modifier, "dual", "", "", "", "avec --export : le dôme dual (hexagones et N-gones)", nullptr},
+      {OptionKind::Command, "table", "", "", "--table N a b",
+       "écrit en CSV sur la sortie la table de construction du dôme (N, a, b), sans fenêtre", RunTableCommand},
+      {OptionKind::Modifier, "dual", "", "", "", "avec --export ou --table : le dôme dual (hexagones et N-gones)", nullptr},
       {OptionKind::Modifier, "cut", "", "F", "",
-       "avec --export : la calotte coupée à F de la hauteur (« 3/8 », « 0,5 » ; 1, la sphère entière, par défaut)",
+       "avec --export ou --table : la calotte coupée à F de la hauteur (« 3/8 », « 0,5 » ; 1, la sphère entière, par défaut)",
        nullptr},
-      {OptionKind::Modifier, "radius", "", "R", "", "avec --export : le rayon en mètres (1 par défaut)", nullptr},
+      {OptionKind::Modifier, "radius", "", "R", "", "avec --export ou --table : le rayon en mètres (1 par défaut)", nullptr},
   };
   return rows;
 }

@@ -70,7 +70,7 @@ struct LayerRule {
 
 void PrintTo(const LayerRule& rule, std::ostream* os) { *os << rule.Name; }
 
-const std::set<std::string> kProgramFolders = {"core", "geometry", "render", "output", "tables",
+const std::set<std::string> kProgramFolders = {"core", "geometry", "construction", "render", "output", "tables",
                                                "help", "app", "platform", "resources", ""};
 
 bool InProgram(const std::string& file) { return kProgramFolders.count(FolderOf(file)) != 0; }
@@ -97,7 +97,7 @@ const LayerRule kRules[] = {
     {"TheLibrariesBelowAppDoNotIncludeIt",
      [](const std::string& f) {
        const std::string folder = FolderOf(f);
-       return folder == "core" || folder == "geometry" || folder == "render" || folder == "output" ||
+       return folder == "core" || folder == "geometry" || folder == "construction" || folder == "render" || folder == "output" ||
               folder == "tables" || folder == "help";
      },
      [](const Include& inc) { return FolderNamed(inc) == "app" || FolderNamed(inc) == "platform"; }},

@@ -1,0 +1,75 @@
+#include "construction/table_command.h"
+
+#include <charconv>
+
+#include "geometry/dome_size.h"
+
+namespace {
+
+const char kErrorStart[] = "Orbelo : ";
+const char kThreeWords[] = "--table attend trois nombres entiers : N a b";
+const char kBadN[] = "N doit valoir 3, 4 ou 5";
+const char kBadA[] = "a doit être un entier de 1 à 33";
+const char kBadB[] = "b doit être un entier de 0 à a";
+const char kTooDense[] = "a² + ab + b² ne peut pas dépasser 1092";
+const char kBadRadius[] = "rayon incorrect « ";
+const char kRadiusHint[] = " » : un nombre de mètres plus grand que 0, avec un point ou une virgule";
+const char kBadCut[] = "coupe incorrecte « ";
+const char kCutHint[] = " » : une fraction de la hauteur plus grande que 0 et au plus 1, comme 5/8 ou 0,625";
+const char kNotWithTable[] = "l'option « --";
+const char kNotWithTableEnd[] = " » ne s'emploie pas avec --table";
+
+constexpr int kMaxA = 33;
+constexpr int kMaxDensity = 1092;
+
+std::optional<int> WholeNumber(const std::string& word) {
+  int value = 0;
+  const auto [end, error] = std::from_chars(word.data(), word.data() + word.size(), value);
+  if (error != std::errc() || end != word.data() + word.size() || word.empty()) return std::nullopt;
+  return value;
+}
+
+TableRequestReading Refused(std::string reason) { return {std::nullopt, std::move(reason)}; }
+
+}  // namespace
+
+TableRequestReading ReadTableRequest(const CommandArgs& args) {
+  for (const std::string& flag : args.flags)
+    if (flag != "dual") return Refused(kNotWithTable + flag + kNotWithTableEnd);
+  for (const auto& [name, value] : args.values)
+    if (name != "radius" && name != "cut") return Refused(kNotWithTable + name + kNotWithTableEnd);
+  if (args.words.size() != 3) return Refused(kThreeWords);
+  const std::optional<int> n = WholeNumber(args.words[0]), a = WholeNumber(args.words[1]), b = WholeNumber(args.words[2]);
+  if (!n || !a || !b) return Refused(kThreeWords);
+  if (*n < 3 || *n > 5) return Refused(kBadN);
+  if (*a < 1 || *a > kMaxA) return Refused(kBadA);
+  if (*b < 0 || *b > *a) return Refused(kBadB);
+  if (*a * *a + *a * *b + *b * *b > kMaxDensity) return Refused(kTooDense);
+
+  DomeRequest request;
+  request.facesPerVertex = *n, request.a = *a, request.b = *b;
+  request.dual = args.flags.count("dual") > 0;
+  if (const auto it = args.values.find("radius"); it != args.values.end()) {
+    const std::optional<double> radius = ParseRadius(it->second);
+    if (!radius) return Refused(kBadRadius + it->second + kRadiusHint);
+    request.radiusMetres = *radius;
+  }
+  if (const auto it = args.values.find("cut"); it != args.values.end()) {
+    const std::optional<double> cut = ParseCutFraction(it->second);
+    if (!cut) return Refused(kBadCut + it->second + kCutHint);
+    request.cutFraction = *cut;
+    request.cutText = it->second;
+  }
+  return {request, ""};
+}
+
+int RunTableCommand(const CommandArgs& args, std::ostream& out, std::ostream& err) {
+  const TableRequestReading reading = ReadTableRequest(args);
+  if (!reading.request) {
+    err << kErrorStart << reading.reason << '\n';
+    return kExitUsage;
+  }
+  out << SheetCsv(BuildConstructionSheet(*reading.request));
+  out.flush();
+  return out ? kExitDone : kExitFailed;
+}
