@@ -5,17 +5,11 @@
 
 #include "app/choice_of_n.h"
 #include "app/requests.h"
+#include "core/trim_blanks.h"
 
 namespace {
 
 const std::string kTableList = "lstDensité";
-
-// Blanks only, as the rows are padded with blanks.
-std::string TrimBlanks(const std::string& text) {
-  const std::size_t begin = text.find_first_not_of(' ');
-  if (begin == std::string::npos) return {};
-  return text.substr(begin, text.find_last_not_of(' ') - begin + 1);
-}
 
 // The text up to the first blank, and what follows it, trimmed; nothing without a blank.
 std::optional<std::pair<std::string, std::string>> SplitAtBlank(const std::string& text) {

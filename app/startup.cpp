@@ -4,6 +4,7 @@
 #include <exception>
 
 #include "app/choice_of_n.h"
+#include "core/files.h"
 #include "core/numbers.h"
 #include "geometry/lattice.h"
 #include "help/help_store.h"
@@ -16,6 +17,9 @@ std::int16_t PixelsToInt16(double pixels) { return ToInt16(pixels).value_or(0); 
 
 // Steps 5 to 16; any exception here is an unexpected failure.
 void StartUpBody(DomeState& st, Window& win, Canvas& canvas) {
+  // A write cut short between the write and the rename (the program killed, the machine
+  // stopped) leaves its temporary file; nothing else would ever remove it.
+  RemoveStaleTemporaries(st.AppDir);
   RefreshHelpStore(st, win);
 
   st.CanvasWidth = PixelsToInt16(canvas.PixelWidth());

@@ -1,11 +1,8 @@
 #include "help/help_commands.h"
 
-#include <filesystem>
-#include <system_error>
-
 #include "help/help_key_stream.h"
-#include "help/help_paths.h"
 #include "help/help_store.h"
+#include "core/files.h"
 #include "core/help_window.h"
 
 namespace {
@@ -17,6 +14,8 @@ const char* const kFormulaSheetName = "Orbelo_formulaire.bmp";
 const char* const kStoreMissingText =
     "Le fichier d'aide « Orbelo.bin » est absent du dossier du programme ou ne peut pas être lu : "
     "cette aide ne peut pas être affichée. Désolé !";
+const char* const kStoreDamagedText =
+    "Le fichier d'aide « Orbelo.bin » est endommagé : cette aide ne peut pas être affichée. Désolé !";
 const char* const kSectionMissingText =
     "Le fichier d'aide « Orbelo.bin » ne contient pas la section « %s » : "
     "cette aide ne peut pas être affichée. Désolé !";
@@ -38,22 +37,26 @@ void ShowTextBox(HelpWindow& help) {
   help.ShowRichText(true);
 }
 
+enum class HelpDocument { Loaded, Unreadable, Damaged };
+
 // Steps 1 to 4: the store is decoded into the passing file "Orbelo.rtf", loaded and the
 // passing file deleted. In a folder that cannot be written the store is decoded in memory.
-bool LoadHelpDocument(DomeState& st, Window& win, HelpWindow& help) {
-  bool loaded = false;
+// A store that was read but does not decode into a document is damaged.
+HelpDocument LoadHelpDocument(DomeState& st, Window& win, HelpWindow& help) {
+  HelpDocument result = HelpDocument::Unreadable;
   if (TryConvertHelpFile(st, win, kStoreName, kPassingName)) {
-    loaded = help.LoadRichText(st.AppDir + kPassingName);
+    result = help.LoadRichText(JoinPath(st.AppDir, kPassingName)) ? HelpDocument::Loaded : HelpDocument::Damaged;
   } else {
     std::string bytes;
-    if (ReadWholeFile(st.AppDir + kStoreName, bytes)) {
+    if (ReadWholeFile(JoinPath(st.AppDir, kStoreName), bytes)) {
       const auto sum = FirstCharacterSum(kStoreName, kPassingName);
-      loaded = help.LoadRichTextData(ConvertHelpBytes(std::move(bytes), sum, st.Phi, st.PiValue));
+      result = help.LoadRichTextData(ConvertHelpBytes(std::move(bytes), sum, st.Phi, st.PiValue))
+                   ? HelpDocument::Loaded
+                   : HelpDocument::Damaged;
     }
   }
-  std::error_code ec;
-  std::filesystem::remove(PathOf(st.AppDir + kPassingName), ec);
-  return loaded;
+  RemoveQuietly(JoinPath(st.AppDir, kPassingName));
+  return result;
 }
 
 }  // namespace
@@ -68,10 +71,10 @@ int CharacterCount(const std::string& utf8, std::size_t bytes) {
 void ShowHelpSection(DomeState& st, Window& win, const std::string& caption, const std::string& startWord,
                      const std::optional<std::string>& endWord) {
   HelpWindow& help = win.Help();
-  const bool loaded = LoadHelpDocument(st, win, help);
+  const HelpDocument document = LoadHelpDocument(st, win, help);
   help.SetCaption(caption);
-  if (!loaded) {
-    help.SetPlainMessage(kStoreMissingText);
+  if (document != HelpDocument::Loaded) {
+    help.SetPlainMessage(document == HelpDocument::Damaged ? kStoreDamagedText : kStoreMissingText);
     ShowTextBox(help);
     return;
   }
@@ -101,7 +104,7 @@ void ShowHelpSection(DomeState& st, Window& win, const std::string& caption, con
 void ShowFormulaSheet(DomeState& st, Window& win) {
   HelpWindow& help = win.Help();
   help.SetCaption("Formulaire");
-  const bool loaded = help.LoadPicture(st.AppDir + kFormulaSheetName);
+  const bool loaded = help.LoadPicture(JoinPath(st.AppDir, kFormulaSheetName));
   help.ShowModeless();
   help.SetNormalState();
   if (loaded) {

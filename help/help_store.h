@@ -27,6 +27,3 @@ bool ConvertHelpPaths(const std::string& sourcePath, const std::string& destinat
 
 // The conversion in memory, for a program folder that cannot be written.
 std::string ConvertHelpBytes(std::string bytes, std::uint32_t firstCharacterSum, float phi, float piValue);
-
-// The bytes of a whole file; false when it cannot be read.
-bool ReadWholeFile(const std::string& path, std::string& bytes);

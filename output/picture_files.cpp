@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "core/files.h"
 #include "output/file_write.h"
 #include "output/scene_file.h"
 
@@ -11,8 +12,7 @@ namespace {
 bool SaveCanvasAs(Canvas& canvas, const std::string& path) {
   const std::string temporary = TemporaryNameFor(path);
   if (canvas.SaveCanvasBmp(temporary) && PutInPlace(temporary, path)) return true;
-  std::error_code ec;
-  std::filesystem::remove(FilePath(temporary), ec);
+  RemoveQuietly(temporary);
   return false;
 }
 }  // namespace

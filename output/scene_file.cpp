@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 
+#include "core/files.h"
 #include "output/file_write.h"
 
 namespace {

@@ -1,10 +1,10 @@
 #include "output/viewer_page.h"
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <system_error>
 
+#include "core/files.h"
+#include "core/trim_blanks.h"
 #include "output/file_write.h"
 #include "output/scene_file.h"
 
@@ -21,15 +21,8 @@ const char kShippedPage[] =
 #include "shipped_viewer_page.inc"
     ;
 
-std::string TrimSpaces(const std::string& line) {
-  std::size_t begin = line.find_first_not_of(' ');
-  if (begin == std::string::npos) return {};
-  std::size_t end = line.find_last_not_of(' ');
-  return line.substr(begin, end - begin + 1);
-}
-
 bool IsAppletLine(const std::string& line) {
-  const std::string s = TrimSpaces(line);  // tabs stay: a tab-indented line is not an applet line
+  const std::string s = TrimBlanks(line);  // tabs stay: a tab-indented line is not an applet line
   if (s.size() < 16) return false;  // shorter lines cannot hold the 16 characters compared
   std::string head = s.substr(0, 16);
   for (char& c : head) {
@@ -39,7 +32,7 @@ bool IsAppletLine(const std::string& line) {
 }
 
 bool IsParamLine(const std::string& line) {
-  std::string s = TrimSpaces(line);
+  std::string s = TrimBlanks(line);
   if (s.size() < 6) return false;
   s = s.substr(0, 6);
   for (char& c : s) {
@@ -64,28 +57,11 @@ std::string AttributeText(const std::string& text) {
   return out;
 }
 
-bool ReadWholeFile(const std::string& path, std::string& bytes) {
-  std::error_code ec;
-  if (!fs::is_regular_file(FilePath(path), ec)) return false;
-  std::ifstream in(FilePath(path), std::ios::binary);
-  if (!in) return false;
-  std::ostringstream s;
-  s << in.rdbuf();
-  if (in.bad()) return false;
-  bytes = s.str();
-  return true;
-}
-
-void RemoveQuietly(const std::string& path) {
-  std::error_code ec;
-  fs::remove(FilePath(path), ec);
-}
-
 // Read-only on Linux is the absence of write permission; hidden and archive have no
 // counterpart there (a hidden file would need another name).
 void MakeReadOnly(const std::string& path) {
   std::error_code ec;
-  fs::permissions(FilePath(path), fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+  fs::permissions(PathOf(path), fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
                   fs::perm_options::remove, ec);
 }
 }  // namespace
@@ -138,7 +114,7 @@ void RewriteViewerPage(DomeState& st, Window& win) {
   // A page that has gone is put back from the one the program ships.
   std::string text;
   std::error_code ec;
-  if (!fs::exists(FilePath(page), ec)) {
+  if (!fs::exists(PathOf(page), ec)) {
     text = ShippedViewerPage();
   } else if (!ReadWholeFile(page, text)) {
     win.ShowMessage(std::string("Le fichier \"Orbelo.htm\" du répertoire \"") + st.AppDir +

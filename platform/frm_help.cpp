@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include <QFile>
 #include <QFont>
 #include <QGridLayout>
 #include <QLabel>
@@ -13,6 +12,7 @@
 #include <QTextDocument>
 #include <QTextEdit>
 
+#include "core/files.h"
 #include "platform/rtf_reader.h"
 
 namespace {
@@ -77,10 +77,9 @@ void FrmHelp::SetNormalState() {
 void FrmHelp::Hide() { hide(); }
 
 bool FrmHelp::LoadRichText(const std::string& path) {
-  QFile file(QString::fromStdString(path));
-  if (!file.open(QIODevice::ReadOnly)) return false;
-  const QByteArray bytes = file.readAll();
-  return LoadRichTextData(bytes.toStdString());
+  std::string bytes;
+  if (!ReadWholeFile(path, bytes)) return false;
+  return LoadRichTextData(bytes);
 }
 
 bool FrmHelp::LoadRichTextData(const std::string& bytes) {

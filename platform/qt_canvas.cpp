@@ -1,13 +1,14 @@
 #include "platform/qt_canvas.h"
 
+#include <QBuffer>
 #include <QImageWriter>
 #include <QPaintEvent>
-#include <QSaveFile>
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <vector>
 
+#include "core/files.h"
 #include "core/numbers.h"
 
 namespace {
@@ -379,16 +380,14 @@ void QtCanvas::RefreshCanvas() {
 bool QtCanvas::SaveCanvasBmp(const std::string& path) {
   EndPainting();
   EnsureImage();
-  // QSaveFile writes under a temporary name beside the file and renames it at the end,
-  // so a failed write leaves any earlier picture of that name as it was.
-  QSaveFile file(QString::fromStdString(path));
-  if (!file.open(QIODevice::WriteOnly)) return false;
-  QImageWriter writer(&file, "bmp");
-  if (!writer.write(image_.convertToFormat(QImage::Format_RGB32))) {
-    file.cancelWriting();
-    return false;
-  }
-  return file.commit();
+  // The picture is encoded in memory and written by the file helper; the pictures of the
+  // program come here under their temporary name and are renamed into place after.
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  QImageWriter writer(&buffer, "bmp");
+  if (!writer.write(image_.convertToFormat(QImage::Format_RGB32))) return false;
+  return WriteWholeFile(path, bytes.toStdString());
 }
 
 int QtCanvas::PixelWidth() const { return width(); }

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <random>
 #include <stdexcept>
 
 #include "app_fixture.h"
@@ -124,6 +127,37 @@ TEST(StartUp, AnUnexpectedFailureIsToldAndEndsTheProgram) {
   ASSERT_EQ(win.Messages.size(), 1u);
   EXPECT_EQ(win.Messages[0], "Désolé! \rErreur imprévue !");
   EXPECT_TRUE(win.QuitCalled);
+}
+
+}  // namespace
+
+namespace {
+
+// A write cut short between the write and the rename leaves its temporary file; the next
+// start removes such leftovers of the program's own naming and nothing else.
+TEST(StartUp, RemovesTheTemporaryFilesOfAWriteCutShort) {
+  namespace fs = std::filesystem;
+  std::random_device seed;
+  const fs::path dir = fs::temp_directory_path() / ("orbelo-startup-" + std::to_string(seed()));
+  fs::create_directories(dir);
+  const auto file = [&](const std::string& name) { return dir / fs::path(std::u8string(name.begin(), name.end())); };
+  for (const char* name : {"Dôme_5_3_1.partiel.g3d", "Dôme_5_3_1.partiel.bmp", "GéoWik003.partiel.bmp",
+                           "Dôme_5_3_1.g3d", "Orbelo.bin", "Lettre partielle.txt"})
+    std::ofstream(file(name)) << "x";
+
+  DomeState st;
+  FakeWindow win;
+  FakeCanvas canvas;
+  Form1Rules rules(st, win, canvas);
+  win.Folder = dir.string() + "/";
+  ASSERT_TRUE(StartUp(st, win, canvas));
+
+  for (const char* gone : {"Dôme_5_3_1.partiel.g3d", "Dôme_5_3_1.partiel.bmp", "GéoWik003.partiel.bmp"})
+    EXPECT_FALSE(fs::exists(file(gone))) << gone;
+  for (const char* kept : {"Dôme_5_3_1.g3d", "Orbelo.bin", "Lettre partielle.txt"})
+    EXPECT_TRUE(fs::exists(file(kept))) << kept;
+  EXPECT_TRUE(win.Messages.empty());
+  fs::remove_all(dir);
 }
 
 }  // namespace

@@ -120,6 +120,18 @@ TEST_F(HelpCommandsTest, MissingFilesShowAMessageInTheWindow) {
   EXPECT_FALSE(Exists("Orbelo.rtf"));
 }
 
+TEST_F(HelpCommandsTest, AFolderNamedLikeTheStoreIsAMissingStore) {
+  std::filesystem::create_directory(PathOf("Orbelo.bin"));
+  for (const char* item : {"mnuPrincipes", "mnuUtilisation", "mnuAPropos"}) {
+    SCOPED_TRACE(item);
+    ASSERT_NO_THROW(RunHelpCommand(st, win, item));
+    EXPECT_NE(help().Content.find("« Orbelo.bin » est absent"), std::string::npos);
+    EXPECT_TRUE(help().Shown);
+  }
+  EXPECT_TRUE(std::filesystem::is_directory(PathOf("Orbelo.bin")));
+  EXPECT_FALSE(Exists("Orbelo.rtf"));
+}
+
 TEST_F(HelpCommandsTest, MissingWords) {
   // No start word: a message in its place. No end word: the section runs to the end.
   WriteStore("Principes seuls, sans la suite.");
@@ -136,7 +148,7 @@ TEST_F(HelpCommandsTest, MissingWords) {
 TEST_F(HelpCommandsTest, AFolderThatCannotBeWrittenIsReadInMemory) {
   WriteStore(kDocument);
   // Where the passing file would be written first stands a folder: the write fails.
-  std::filesystem::create_directory(PathOf("Orbelo.rtf.tmp"));
+  std::filesystem::create_directory(PathOf("Orbelo.partiel.rtf"));
   RunHelpCommand(st, win, "mnuUtilisation");
   EXPECT_TRUE(help().LoadedFromMemory);
   EXPECT_EQ(help().Content, kUtilisation);

@@ -89,7 +89,7 @@ TEST_F(HelpStoreTest, MissingSourceWritesNothingAndKeepsTheDestination) {
   Write("Orbelo.bin", "ancien");
   ConvertHelpFile(st, win, "Absent.rtf", "Orbelo.bin");
   EXPECT_EQ(Read("Orbelo.bin"), "ancien");
-  EXPECT_FALSE(Exists("Orbelo.bin.tmp"));
+  EXPECT_FALSE(Exists("Orbelo.partiel.bin"));
   EXPECT_FALSE(win.Busy);
 }
 
@@ -143,7 +143,7 @@ TEST_F(RefreshTest, NewerPlainTextRebuildsTheStore) {
   RefreshHelpStore(st, win);
   EXPECT_EQ(Read("Orbelo.bin"), Rebuilt());
   EXPECT_TRUE(win.Messages.empty());
-  EXPECT_FALSE(Exists("Orbelo.bin.tmp"));
+  EXPECT_FALSE(Exists("Orbelo.partiel.bin"));
   // The rebuilt store decodes into the plain text for the help commands.
   ASSERT_TRUE(TryConvertHelpFile(st, win, "Orbelo.bin", "Orbelo.rtf"));
   EXPECT_EQ(Read("Orbelo.rtf"), plain);
@@ -177,7 +177,7 @@ TEST_F(RefreshTest, EitherFileMissingDoesNothing) {
 TEST_F(RefreshTest, AStoreThatCannotBeRewrittenIsKept) {
   WriteBoth(std::chrono::seconds(5));
   // A folder where the new store would be written first: the write fails.
-  std::filesystem::create_directory(PathOf("Orbelo.bin.tmp"));
+  std::filesystem::create_directory(PathOf("Orbelo.partiel.bin"));
   RefreshHelpStore(st, win);
   EXPECT_EQ(Read("Orbelo.bin"), oldStore);
   ASSERT_EQ(win.Messages.size(), 1u);

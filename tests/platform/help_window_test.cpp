@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <random>
 
 #include <QLabel>
@@ -158,6 +159,28 @@ TEST_F(FrmHelpTest, MissingFilesGiveAMessageInTheWindow) {
   EXPECT_TRUE(text->isVisible());
   EXPECT_FALSE(picture->isVisible());
   EXPECT_TRUE(Shown().contains(QString::fromUtf8("« Orbelo_formulaire.bmp »")));
+}
+
+TEST_F(FrmHelpTest, AStoreThatIsAFolderIsAbsentAndADamagedOneIsSaidDamaged) {
+  std::filesystem::remove(dir_ / "Orbelo.bin");
+  std::filesystem::create_directory(dir_ / "Orbelo.bin");
+  ASSERT_NO_THROW(RunHelpCommand(st, win, "mnuPrincipes"));
+  EXPECT_TRUE(Shown().contains(QString::fromUtf8("« Orbelo.bin » est absent"))) << Shown().toStdString();
+
+  // Present and read, but its bytes do not decode into a rich-text document.
+  std::filesystem::remove(dir_ / "Orbelo.bin");
+  {
+    std::ofstream out(dir_ / "Orbelo.bin", std::ios::binary);
+    out << "Ce fichier a été remplacé par autre chose.";
+  }
+  for (const char* item : {"mnuPrincipes", "mnuAPropos"}) {
+    SCOPED_TRACE(item);
+    RunHelpCommand(st, win, item);
+    EXPECT_EQ(Shown(), QString::fromUtf8("Le fichier d'aide « Orbelo.bin » est endommagé : cette aide ne peut pas "
+                                         "être affichée. Désolé !"));
+    EXPECT_TRUE(text->isVisible());
+  }
+  EXPECT_FALSE(std::filesystem::exists(dir_ / "Orbelo.rtf"));
 }
 
 TEST_F(FrmHelpTest, DeleteRangeCountsCharactersBeyondTheBasicPlane) {

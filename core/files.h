@@ -1,0 +1,45 @@
+#pragma once
+// The files of the program, in one place for every folder: UTF-8 names as paths, a folder
+// and a name joined, a whole file read, and a file written so that it is never seen half
+// written under its final name (the bytes go to a temporary name in the same folder, then
+// one rename puts them in place). None of these lets an exception out: a file system that
+// fails is a false answer, never the end of the program.
+
+#include <filesystem>
+#include <string>
+
+// A UTF-8 file name as a path, its bytes kept as they are.
+std::filesystem::path PathOf(const std::string& utf8);
+
+// The folder and the name with one '/' between them ("" leaves the name alone).
+std::string JoinPath(const std::string& folder, const std::string& name);
+
+// The bytes of the regular file at path; false, and bytes emptied, when it is absent, is
+// not a regular file (a folder, for instance) or cannot be read to its end.
+bool ReadWholeFile(const std::string& path, std::string& bytes) noexcept;
+
+// The bytes as the whole file at path (created or emptied); false, and no file left, when
+// any of it failed.
+bool WriteWholeFile(const std::string& path, const std::string& bytes) noexcept;
+
+// The whole content under a temporary name, then renamed to path. False when any of it
+// failed; the temporary file is then removed and an existing file at path is untouched.
+bool WriteFileReplacing(const std::string& path, const std::string& bytes) noexcept;
+
+// The temporary name used for path: beside it, never mistaken for a finished file, and
+// ending with the same extension so that a writer that goes by the extension still works.
+// "Dôme_5_3_1.g3d" gives "Dôme_5_3_1.partiel.g3d".
+std::string TemporaryNameFor(const std::string& path);
+
+// True for a file name that TemporaryNameFor gives (the name alone, without its folder).
+bool IsTemporaryName(const std::string& fileName);
+
+// Puts the finished temporary file in place of path; false (and the temporary removed) on failure.
+bool PutInPlace(const std::string& temporary, const std::string& path) noexcept;
+
+// Removes the file at path if there is one; nothing is told either way.
+void RemoveQuietly(const std::string& path) noexcept;
+
+// Removes the regular files of the folder that bear a temporary name: what a write cut
+// short between the write and the rename left behind. Folders of such a name are kept.
+void RemoveStaleTemporaries(const std::string& folder) noexcept;
