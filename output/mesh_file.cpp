@@ -4,6 +4,7 @@
 #include <charconv>
 #include <filesystem>
 
+#include "core/files.h"
 #include "output/file_write.h"
 #include "output/obj_file.h"
 #include "output/off_file.h"
