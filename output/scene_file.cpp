@@ -5,6 +5,7 @@
 
 #include "core/files.h"
 #include "output/file_write.h"
+#include "output/scene_companion.h"
 
 namespace {
 constexpr const char* kLineEnd = "\r\n";
@@ -76,6 +77,7 @@ void CloseSceneFile(DomeState& st, Window& win) {
   st.Scene.Open = false;
   st.Scene.Written = WriteFileReplacing(ScenePath(st), st.Scene.Text);
   if (!st.Scene.Written) win.ShowMessage(FileNotWrittenMessage(st.Scene.FileBase + ".g3d", st.AppDir));
+  else WriteSceneCompanion(st, win);
   std::string().swap(st.Scene.Text);  // the text may be several megabytes
 }
 

@@ -103,7 +103,8 @@ TEST_F(SceneFile, TetrahedronOfStepSixByteForByte) {
   EXPECT_FALSE(SceneFileOpen(st));
   EXPECT_TRUE(SceneFileWritten(st));
   EXPECT_TRUE(win.Messages.empty());
-  EXPECT_EQ(Names(), std::vector<std::string>{"Dôme_3-1-0.g3d"});  // no temporary left
+  // The file and its companion script for the viewer page; no temporary left.
+  EXPECT_EQ(Names(), (std::vector<std::string>{"Dôme_3-1-0.g3d", "Dôme_3-1-0.g3d.js"}));
 }
 
 // Twelve pentagons about the icosahedron's vertices (step 7, a = 1, b = 0): only the
@@ -210,7 +211,7 @@ TEST_F(SceneFile, FinishingTheRunClosesAWholeFileAndDropsAnUnfinishedOne) {
   EXPECT_FALSE(SceneFileOpen(st));
   EXPECT_FALSE(SceneFileWritten(st));
   EXPECT_EQ(Read("Dôme_3-1-0.g3d"), whole);
-  EXPECT_EQ(Names(), std::vector<std::string>{"Dôme_3-1-0.g3d"});
+  EXPECT_EQ(Names(), (std::vector<std::string>{"Dôme_3-1-0.g3d", "Dôme_3-1-0.g3d.js"}));
 }
 
 TEST_F(SceneFile, AFileThatCannotBeWrittenIsReportedAndLeavesNoPiece) {

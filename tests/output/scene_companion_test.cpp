@@ -1,0 +1,93 @@
+// The companion script beside each complete scene file: its text, and when it is written.
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "output/scene_companion.h"
+#include "output/scene_file.h"
+#include "output_folder.h"
+
+namespace {
+using SceneCompanion = OutputFolder;
+
+const std::string kNotWritten =
+    "Le fichier \"Dôme_3-1-0.g3d.js\" n'a pas pu être écrit dans le répertoire \"";
+
+// One small scene of step 6 through the scene file's own writer.
+void WriteOneScene(DomeState& st, Window& win) {
+  st.SceneTrailer = SceneTrailerText(false);
+  OpenSceneFile(st, win);
+  ScenePoint t[3] = {{0, 0, 0}, {1, 0.5, 0}, {0, 1, -0.25}};
+  WriteScenePolygon(st, t, 3, true);
+  CloseSceneFile(st, win);
+}
+}  // namespace
+
+TEST(SceneCompanionText, EscapesAndOneScriptLinePerSceneLine) {
+  EXPECT_EQ(SceneCompanionName("Dôme_5-3-1.g3d"), "Dôme_5-3-1.g3d.js");
+  struct Case {
+    const char* name;
+    std::string text;
+    std::string literal;  // what stands between the quotes of the second argument
+  } cases[] = {
+      {"plain lines", "Graphics3D[{\r\nPolygon[{{0.500, -1.000, 2.000}}]}}, \r\n",
+       "Graphics3D[{\\r\\n\\\r\nPolygon[{{0.500, -1.000, 2.000}}]}}, \\r\\n\\\r\n"},
+      {"quote and backslash", "a\"b\\c", "a\\\"b\\\\c"},
+      {"control characters", std::string("x\ty\0z", 5), "x\\u0009y\\u0000z"},
+      {"letters beyond ASCII", "Dôme € 𝄞", "D\\u00f4me \\u20ac \\ud834\\udd1e"},
+      {"a byte that is not UTF-8", "a\xe9z", "a\\u00e9z"},
+      {"a lone line feed", "a\nb", "a\\n\\\r\nb"},
+      {"empty", "", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(SceneCompanionText("Dôme_5-3-1.g3d", c.text),
+              "// Orbelo: the scene file named below, for its viewer page opened from the disc.\r\n"
+              "OrbeloSceneFile(\"D\\u00f4me_5-3-1.g3d\", \"" +
+                  c.literal + "\");\r\n");
+  }
+}
+
+TEST_F(SceneCompanion, WrittenBesideTheSceneFileOnceItIsComplete) {
+  Select(6, 3, 1, 0);
+  WriteOneScene(st, win);
+  ASSERT_TRUE(SceneFileWritten(st));
+  EXPECT_TRUE(win.Messages.empty());
+  EXPECT_EQ(Read("Dôme_3-1-0.g3d.js"), SceneCompanionText("Dôme_3-1-0.g3d", Read("Dôme_3-1-0.g3d")));
+  EXPECT_EQ(Names(), (std::vector<std::string>{"Dôme_3-1-0.g3d", "Dôme_3-1-0.g3d.js"}));
+
+  // A drawing that stops half-way leaves the file and its companion as they were.
+  const std::string companion = Read("Dôme_3-1-0.g3d.js");
+  OpenSceneFile(st, win);
+  ScenePoint t[3] = {{0, 0, 0}, {2, 0, 0}, {0, 2, 0}};
+  WriteScenePolygon(st, t, 3, false);
+  FinishSceneFile(st, win);
+  EXPECT_EQ(Read("Dôme_3-1-0.g3d.js"), companion);
+
+  // A scene file that cannot be put in place keeps its earlier companion with it.
+  std::filesystem::remove(U8(dir + "Dôme_3-1-0.g3d"));
+  std::filesystem::create_directory(U8(dir + "Dôme_3-1-0.g3d"));
+  WriteOneScene(st, win);
+  EXPECT_FALSE(SceneFileWritten(st));
+  EXPECT_EQ(win.Messages.size(), 1u);
+  EXPECT_EQ(Read("Dôme_3-1-0.g3d.js"), companion);
+}
+
+TEST_F(SceneCompanion, ACompanionThatCannotBeWrittenIsReportedAndNoStaleOneStays) {
+  Select(6, 3, 1, 0);
+  // The companion of an earlier scene, and a folder in the way of the temporary name.
+  Write("Dôme_3-1-0.g3d.js", "OrbeloSceneFile(\"D\\u00f4me_3-1-0.g3d\", \"an older scene\");\r\n");
+  std::filesystem::create_directory(U8(dir + "Dôme_3-1-0.g3d.partiel.js"));
+  Write("Dôme_3-1-0.g3d.partiel.js/keep", "x");
+  WriteOneScene(st, win);
+
+  // The scene file is in place and the drawing goes on, with the message.
+  EXPECT_TRUE(SceneFileWritten(st));
+  ASSERT_EQ(win.Messages.size(), 1u);
+  EXPECT_EQ(win.Messages[0], kNotWritten + dir +
+                                 "\" (répertoire protégé en écriture ou disque plein ?). Le dessin continue sans lui.\r"
+                                 "Désolé !");
+  EXPECT_FALSE(Exists("Dôme_3-1-0.g3d.js"));
+  EXPECT_TRUE(Exists("Dôme_3-1-0.g3d"));
+}
