@@ -5,34 +5,56 @@
   "use strict";
 
   // ---------------------------------------------------------------------------------
-  // Reading the scene text
+  // Reading the scene text. Every reader moves forward through the text and looks at each
+  // character a bounded number of times, so that a hostile file (runs of tens of thousands
+  // of digits, say) costs time in proportion to its size.
 
-  // Reads a number at text[i] ("-0.577", "2.", "1.5e-3", "1.5*^-3"); returns the index
-  // after it, the value in out[0], or -1 when no number starts there.
+  var kPowersOfTen = [1, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                      1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22];
+
+  function isDigit(c) { return c >= 48 && c <= 57; }
+
+  // Reads a number at text[i] ("-0.577", "2.", ".5", "1.5e-3", "1.5*^-3"); returns the
+  // index after it, the value in out[0], or -1 when no finite number starts there.
   function readNumber(text, i, out) {
-    var n = text.length, sign = 1, value = 0, digits = 0, c;
-    if (i < n && (text.charCodeAt(i) === 45 || text.charCodeAt(i) === 43)) {
-      if (text.charCodeAt(i) === 45) sign = -1;
-      i++;
+    var n = text.length, begin = i, c = text.charCodeAt(i), negative = false;
+    if (c === 45 || c === 43) { negative = c === 45; i++; }
+    var mantissa = 0, digits = 0, decimals = 0, exact = true;
+    while (i < n && isDigit(c = text.charCodeAt(i))) {
+      if (digits < 15) mantissa = mantissa * 10 + (c - 48); else exact = false;
+      digits++; i++;
     }
-    while (i < n && (c = text.charCodeAt(i)) >= 48 && c <= 57) { value = value * 10 + (c - 48); i++; digits++; }
     if (i < n && text.charCodeAt(i) === 46) {
       i++;
-      var scale = 0.1;
-      while (i < n && (c = text.charCodeAt(i)) >= 48 && c <= 57) { value += (c - 48) * scale; scale *= 0.1; i++; digits++; }
+      while (i < n && isDigit(c = text.charCodeAt(i))) {
+        if (digits < 15) { mantissa = mantissa * 10 + (c - 48); decimals++; } else exact = false;
+        digits++; i++;
+      }
     }
     if (digits === 0) return -1;
-    var expAt = -1;
-    if (i < n && (text.charCodeAt(i) === 101 || text.charCodeAt(i) === 69)) expAt = i + 1;
-    else if (i + 1 < n && text.charCodeAt(i) === 42 && text.charCodeAt(i + 1) === 94) expAt = i + 2;
-    if (expAt >= 0) {
-      var j = expAt, es = 1, e = 0, ed = 0;
-      if (j < n && (text.charCodeAt(j) === 45 || text.charCodeAt(j) === 43)) { if (text.charCodeAt(j) === 45) es = -1; j++; }
-      while (j < n && (c = text.charCodeAt(j)) >= 48 && c <= 57) { e = e * 10 + (c - 48); j++; ed++; }
-      if (ed > 0) { value *= Math.pow(10, es * e); i = j; }
+    var end = i, exponent = 0, expEnd = -1, j = -1;
+    if (i < n && ((c = text.charCodeAt(i)) === 101 || c === 69)) j = i + 1;
+    else if (i + 1 < n && text.charCodeAt(i) === 42 && text.charCodeAt(i + 1) === 94) j = i + 2;
+    if (j >= 0) {
+      var expNegative = false, expDigits = 0;
+      if (j < n && ((c = text.charCodeAt(j)) === 45 || c === 43)) { expNegative = c === 45; j++; }
+      while (j < n && isDigit(c = text.charCodeAt(j))) {
+        if (exponent < 100000) exponent = exponent * 10 + (c - 48);
+        expDigits++; j++;
+      }
+      if (expDigits > 0) { expEnd = j; if (expNegative) exponent = -exponent; }
     }
-    out[0] = sign * value;
-    return i;
+    var value;
+    if (exact && expEnd < 0 && decimals <= 22) value = mantissa / kPowersOfTen[decimals];
+    else {
+      // Long or scaled numbers: the browser's own conversion, once, on this number alone.
+      var body = text.substring(negative || text.charCodeAt(begin) === 43 ? begin + 1 : begin, end).replace(/^\./, "0.");
+      value = parseFloat(body) * (expEnd >= 0 ? Math.pow(10, exponent) : 1);
+    }
+    if (expEnd >= 0) end = expEnd;
+    if (!isFinite(value)) return -1;
+    out[0] = negative ? -value : value;
+    return end;
   }
 
   function skipBlanks(text, i) {
@@ -41,16 +63,35 @@
     return i;
   }
 
-  // The bracketed expression that starts at text[open] ("{" or "["), as a substring.
-  function balanced(text, open) {
-    var depth = 0;
-    for (var i = open; i < text.length; i++) {
-      var c = text.charAt(i);
-      if (c === "{" || c === "[") depth++;
-      else if (c === "}" || c === "]") { depth--; if (depth === 0) return text.substring(open, i + 1); }
+  // A small cursor over the text for the option list: each step skips blanks first.
+  function Cursor(text, at) { this.text = text; this.at = at; this.ok = true; this.tmp = [0]; }
+  Cursor.prototype.take = function (word) {
+    if (!this.ok) return false;
+    var i = skipBlanks(this.text, this.at);
+    if (this.text.substr(i, word.length) !== word) { this.ok = false; return false; }
+    this.at = i + word.length;
+    return true;
+  };
+  Cursor.prototype.number = function () {
+    if (!this.ok) return 0;
+    var i = readNumber(this.text, skipBlanks(this.text, this.at), this.tmp);
+    if (i < 0) { this.ok = false; return 0; }
+    this.at = i;
+    return this.tmp[0];
+  };
+  // Numbers separated by commas up to the closing character; at most `most` of them.
+  Cursor.prototype.numbers = function (close, most) {
+    var list = [];
+    if (!this.ok || this.take(close)) return list;
+    this.ok = true;
+    for (;;) {
+      list.push(this.number());
+      if (!this.ok || list.length > most) { this.ok = false; return list; }
+      if (this.take(close)) return list;
+      this.ok = true;
+      if (!this.take(",")) return list;
     }
-    return text.substring(open);
-  }
+  };
 
   // Hue[h] (and Hue[h, s, b]) as red, green, blue in 0..1.
   function hueToRgb(h, s, b) {
@@ -66,104 +107,180 @@
     }
   }
 
-  var NUM = "(-?[0-9]*\\.?[0-9]+(?:[eE][-+]?[0-9]+)?|-?[0-9]+\\.)";
-
-  function parseColour(kind, args) {
-    var v = args.split(",").map(function (a) { return parseFloat(a); });
+  function colourOf(kind, v) {
     if (kind === "Hue") return hueToRgb(v[0] || 0, v.length > 1 ? v[1] : 1, v.length > 2 ? v[2] : 1);
     if (kind === "GrayLevel") return [v[0] || 0, v[0] || 0, v[0] || 0];
     return [v[0] || 0, v[1] || 0, v[2] || 0];
   }
 
-  // The scene: polygons as flat typed arrays, lights, plot range and edge form.
+  // The lights of "sans zone d'ombre", the program's first choice, for a file whose own
+  // lights could not be read.
+  function defaultLights() {
+    var hues = [[0, 0, 1, 0.72], [0, 0, -1, 0.72], [1, 0, 0, 0.27], [-1, 0, 0, 0.27], [0, 1, 0, 0.9], [0, -1, 0, 0.9]];
+    return hues.map(function (h) { return { dir: [h[0], h[1], h[2]], colour: hueToRgb(h[3], 1, 1) }; });
+  }
+
+  // "{{x, y, z}, Hue[h]}" and the like, at text[at]; null when it is not a light.
+  function readLight(text, at) {
+    var c = new Cursor(text, at);
+    c.take("{"); c.take("{");
+    var d = [c.number()]; c.take(","); d.push(c.number()); c.take(","); d.push(c.number());
+    c.take("}"); c.take(",");
+    if (!c.ok) return null;
+    var i = skipBlanks(text, c.at), kind = null;
+    ["Hue", "RGBColor", "GrayLevel"].forEach(function (k) { if (!kind && text.substr(i, k.length) === k) kind = k; });
+    if (!kind) return null;
+    c.at = i + kind.length;
+    c.take("[");
+    var args = c.numbers("]", 4);
+    c.take("}");
+    if (!c.ok) return null;
+    var len = Math.sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]) || 1;
+    return { dir: [d[0] / len, d[1] / len, d[2] / len], colour: colourOf(kind, args), end: c.at };
+  }
+
+  // The lights listed after "LightSources ->", up to the list's end.
+  function readLights(text, from) {
+    var c = new Cursor(text, from), lights = [];
+    if (!c.take("->") || !c.take("{")) return lights;
+    var at = c.at;
+    for (;;) {
+      var light = readLight(text, at);
+      if (!light) break;
+      lights.push(light);
+      var next = new Cursor(text, light.end);
+      if (!next.take(",")) break;
+      at = next.at;
+    }
+    return lights;
+  }
+
+  // A polygon's corners as thousandths (the precision of the file), to find the copies
+  // of one small triangle that the program writes for each face of the generating
+  // polyhedron that holds it: copies have the same corners, in any order.
+  function sameCorners(q, a, b, k) {
+    for (var i = 0; i < k; i++) {
+      var found = false;
+      for (var j = 0; j < k && !found; j++) {
+        found = q[a + 3 * i] === q[b + 3 * j] && q[a + 3 * i + 1] === q[b + 3 * j + 1] && q[a + 3 * i + 2] === q[b + 3 * j + 2];
+      }
+      if (!found) return false;
+    }
+    return true;
+  }
+
+  // The scene: polygons as flat typed arrays, lights, plot range and edge form, and what
+  // went wrong in reading it: an empty text, a text that stops before its last line.
   function parseScene(text) {
-    var coords = [], starts = [0], tmp = [0], seen = new Set(), total = 0;
-    var pos = 0;
+    var size = text.length, capacity = 3 * 1024;
+    var xyz = new Float64Array(capacity), quant = new Float64Array(capacity);
+    var starts = [0], corners = 0, tmp = [0], total = 0, broken = 0;
+    var buckets = new Map(), chain = [];
+    var pos = 0, lastEnd = -1;
     for (;;) {
       var at = text.indexOf("Polygon[", pos);
       if (at < 0) break;
-      var i = skipBlanks(text, at + 8);
       pos = at + 8;
-      if (text.charAt(i) !== "{") continue;
+      var i = skipBlanks(text, pos), k = 0, ok = text.charCodeAt(i) === 123;
       i++;
-      var corners = 0, ok = true;
-      for (;;) {
+      while (ok) {
         i = skipBlanks(text, i);
-        if (text.charAt(i) !== "{") { ok = false; break; }
-        for (var k = 0; k < 3; k++) {
-          i = skipBlanks(text, i + (k === 0 ? 1 : 0));
-          i = readNumber(text, i, tmp);
+        if (text.charCodeAt(i) !== 123) { ok = false; break; }
+        i++;
+        if (3 * (corners + k + 1) > capacity) {
+          capacity *= 2;
+          var grown = new Float64Array(capacity); grown.set(xyz); xyz = grown;
+          grown = new Float64Array(capacity); grown.set(quant); quant = grown;
+        }
+        for (var axis = 0; axis < 3; axis++) {
+          i = readNumber(text, skipBlanks(text, i), tmp);
           if (i < 0) { ok = false; break; }
-          coords.push(tmp[0]);
+          var slot = 3 * (corners + k) + axis;
+          xyz[slot] = tmp[0];
+          quant[slot] = Math.round(tmp[0] * 1000);
           i = skipBlanks(text, i);
-          var expect = k < 2 ? "," : "}";
-          if (text.charAt(i) !== expect) { ok = false; break; }
+          if (text.charCodeAt(i) !== (axis < 2 ? 44 : 125)) { ok = false; break; }
           i++;
         }
         if (!ok) break;
-        corners++;
+        k++;
         i = skipBlanks(text, i);
-        if (text.charAt(i) === ",") { i++; continue; }
-        if (text.charAt(i) === "}") { i++; break; }
+        if (text.charCodeAt(i) === 44) { i++; continue; }
+        if (text.charCodeAt(i) === 125) { i++; break; }
         ok = false;
-        break;
       }
-      if (!ok || corners < 3) {
-        coords.length = starts[starts.length - 1] * 3;  // drop a broken polygon
-        continue;
+      if (ok) {
+        i = skipBlanks(text, i);
+        ok = text.charCodeAt(i) === 93;
+        i++;
       }
-      pos = i;
+      if (!ok || k < 3) { broken++; continue; }
+      pos = lastEnd = i;
       total++;
-      // The program writes a small triangle once for every face of the generating
-      // polyhedron it touches: one copy of each is kept, whatever the order of its corners.
-      var first = starts[starts.length - 1] * 3, names = [];
-      for (var c = 0; c < corners; c++) {
-        names.push(Math.round(coords[first + 3 * c] * 1000) + "," + Math.round(coords[first + 3 * c + 1] * 1000) + "," +
-                   Math.round(coords[first + 3 * c + 2] * 1000));
+      var first = 3 * corners, sx = 0, sy = 0, sz = 0;
+      for (var v = 0; v < k; v++) { sx += quant[first + 3 * v]; sy += quant[first + 3 * v + 1]; sz += quant[first + 3 * v + 2]; }
+      var key = (Math.imul(sx | 0, 73856093) ^ Math.imul(sy | 0, 19349663) ^ Math.imul(sz | 0, 83492791) ^ k) | 0;
+      var copy = false;
+      if (k <= 8) {
+        for (var p = buckets.has(key) ? buckets.get(key) : -1; p >= 0 && !copy; p = chain[p]) {
+          copy = starts[p + 1] - starts[p] === k && sameCorners(quant, 3 * starts[p], first, k);
+        }
       }
-      var key = names.sort().join(";");
-      if (seen.has(key)) { coords.length = first; continue; }
-      seen.add(key);
-      starts.push(starts[starts.length - 1] + corners);
+      if (copy) continue;
+      var index = starts.length - 1;
+      chain.push(buckets.has(key) ? buckets.get(key) : -1);
+      buckets.set(key, index);
+      corners += k;
+      starts.push(corners);
     }
+
     var scene = {
       count: starts.length - 1,
       written: total,
+      broken: broken,
       start: new Int32Array(starts),
-      xyz: new Float32Array(coords),
+      xyz: new Float32Array(xyz.subarray(0, 3 * corners)),
       lights: [],
       plotRange: null,
       edges: true,
       edgeGrey: 0,
-      edgeWidth: 1
+      edgeWidth: 1,
+      empty: /^\s*$/.test(text),
+      complete: false,
+      defaultLights: false
     };
-
-    var ls = text.indexOf("LightSources");
-    if (ls >= 0) {
-      var open = text.indexOf("{", ls);
-      if (open >= 0) {
-        var body = balanced(text, open);
-        var re = new RegExp("\\{\\s*\\{\\s*" + NUM + "\\s*,\\s*" + NUM + "\\s*,\\s*" + NUM +
-                            "\\s*\\}\\s*,\\s*(Hue|RGBColor|GrayLevel)\\[([^\\]]*)\\]\\s*\\}", "g");
-        var m;
-        while ((m = re.exec(body)) !== null) {
-          var d = [parseFloat(m[1]), parseFloat(m[2]), parseFloat(m[3])];
-          var len = Math.sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]) || 1;
-          scene.lights.push({ dir: [d[0] / len, d[1] / len, d[2] / len], colour: parseColour(m[4], m[5]) });
-        }
+    var tail = lastEnd >= 0 ? lastEnd : 0;
+    var ls = text.indexOf("LightSources", tail);
+    if (ls >= 0) scene.lights = readLights(text, ls + 12);
+    var pr = text.indexOf("PlotRange", tail);
+    if (pr >= 0) {
+      var c = new Cursor(text, pr + 9), range = [];
+      c.take("->"); c.take("{");
+      for (var r = 0; r < 3; r++) {
+        if (r > 0) c.take(",");
+        c.take("{"); range.push(c.number()); c.take(","); range.push(c.number()); c.take("}");
       }
+      if (c.take("}")) scene.plotRange = range;
     }
-    var pr = new RegExp("PlotRange\\s*->\\s*\\{\\s*\\{\\s*" + NUM + "\\s*,\\s*" + NUM + "\\s*\\}\\s*,\\s*\\{\\s*" + NUM +
-                        "\\s*,\\s*" + NUM + "\\s*\\}\\s*,\\s*\\{\\s*" + NUM + "\\s*,\\s*" + NUM + "\\s*\\}\\s*\\}").exec(text);
-    if (pr) scene.plotRange = [1, 2, 3, 4, 5, 6].map(function (k) { return parseFloat(pr[k]); });
-    var g = new RegExp("EdgeForm\\[\\s*GrayLevel\\[\\s*" + NUM).exec(text);
-    if (g) scene.edgeGrey = Math.min(1, Math.max(0, parseFloat(g[1])));
-    var t = new RegExp("EdgeForm\\[\\s*AbsoluteThickness\\[\\s*" + NUM).exec(text);
-    if (t) scene.edgeWidth = Math.max(0.25, parseFloat(t[1]));
-    if (/EdgeForm\[\s*\]/.test(text)) scene.edges = false;
+    for (var e = text.indexOf("EdgeForm[", 0); e >= 0 && e < size; e = text.indexOf("EdgeForm[", e + 9)) {
+      var f = new Cursor(text, e + 9);
+      if (f.take("]")) { scene.edges = false; continue; }
+      f.ok = true;
+      if (f.take("GrayLevel[")) { var g = f.number(); if (f.ok) scene.edgeGrey = Math.min(1, Math.max(0, g)); continue; }
+      f.ok = true;
+      if (f.take("AbsoluteThickness[")) { var t = f.number(); if (f.ok) scene.edgeWidth = Math.min(20, Math.max(0.25, t)); }
+    }
+    // Whole: the face list closed after the last polygon, then the options up to the
+    // closing bracket of Graphics3D at the end of the text.
+    if (lastEnd >= 0) {
+      var close = new Cursor(text, lastEnd);
+      var end = text.length;
+      while (end > 0 && /\s/.test(text.charAt(end - 1))) end--;
+      scene.complete = close.take("}") && close.take("}") && scene.lights.length > 0 && text.charAt(end - 1) === "]";
+    }
     if (scene.lights.length === 0) {
-      // Without light sources, one white light from the viewer's side.
-      scene.lights.push({ dir: [0, 0, 1], colour: [1, 1, 1] });
+      scene.lights = defaultLights();
+      scene.defaultLights = true;
     }
     prepareGeometry(scene);
     return scene;
@@ -438,10 +555,23 @@
     this.spinning = false;
     this.pending = false;
     this.lastTime = 0;
+    this.paints = 0;
 
     root.textContent = "";
     this.status = root.appendChild(element("p", { id: "orbelo-status" }, "Chargement…"));
     this.fallback = root.appendChild(element("div", { id: "orbelo-fallback", hidden: "" }));
+    // Another scene file can be opened at any time, with a button of the page (the
+    // browser's own file button speaks the browser's language).
+    var open = root.appendChild(element("p", { id: "orbelo-open" }));
+    this.fileInput = open.appendChild(element("input", { id: "orbelo-file", type: "file", accept: ".g3d,text/plain", hidden: "" }));
+    var choose = open.appendChild(element("button", { id: "orbelo-choose", type: "button" }, "Ouvrir un fichier de scène…"));
+    open.appendChild(element("span", { "class": "orbelo-hint" }, " ou déposez un fichier « .g3d » sur cette page."));
+    choose.addEventListener("click", function () { self.fileInput.click(); });
+    this.fileInput.addEventListener("change", function () {
+      var input = self.fileInput;
+      if (input.files && input.files[0]) self.readLocal(input.files[0]);
+      input.value = "";
+    });
     var stage = root.appendChild(element("div", { id: "orbelo-stage" }));
     this.canvas = stage.appendChild(element("canvas", { id: "orbelo-canvas", width: "640", height: "640" }));
     this.canvas.setAttribute("aria-label", "Géode");
@@ -455,7 +585,8 @@
     this.edges = this.checkbox(controls, "orbelo-edges", "Arêtes", true);
     this.hint = root.appendChild(element("p", { "class": "orbelo-hint" },
       "Faites glisser la souris sur la géode pour la tourner ; la molette l'agrandit ou la réduit. " +
-      "Les flèches du clavier la tournent aussi."));
+      "Après un clic sur la géode, les flèches du clavier la tournent aussi, et « + » et « - » l'agrandissent " +
+      "ou la réduisent."));
 
     // The picture and its controls wait for a scene.
     this.parts = [stage, controls, this.hint];
@@ -464,7 +595,12 @@
     this.spinButton.addEventListener("click", function () { self.setSpinning(!self.spinning); });
     larger.addEventListener("click", function () { self.setZoom(self.zoom * 1.25); });
     smaller.addEventListener("click", function () { self.setZoom(self.zoom / 1.25); });
-    reset.addEventListener("click", function () { self.rot = startRotation(); self.zoom = 1; self.request(); });
+    reset.addEventListener("click", function () {
+      self.setSpinning(false);
+      self.rot = startRotation();
+      self.zoom = 1;
+      self.request();
+    });
     [this.transparent, this.stereo, this.edges].forEach(function (box) {
       box.addEventListener("change", function () { self.request(); });
     });
@@ -516,7 +652,10 @@
       last = { x: e.clientX, y: e.clientY };
       if (canvas.setPointerCapture) canvas.setPointerCapture(e.pointerId);
       canvas.style.cursor = "grabbing";
+      // preventDefault keeps the drag from selecting text, but also keeps the click from
+      // giving the canvas the keyboard: it is given here.
       e.preventDefault();
+      canvas.focus({ preventScroll: true });
     });
     canvas.addEventListener("pointermove", function (e) {
       if (!last) return;
@@ -529,7 +668,7 @@
     canvas.addEventListener("pointercancel", end);
     canvas.addEventListener("wheel", function (e) {
       e.preventDefault();
-      self.setZoom(self.zoom * Math.exp(-e.deltaY * 0.0015));
+      self.setZoom(self.zoom * Math.exp(-wheelPixels(e, canvas) * 0.0015));
     }, { passive: false });
     canvas.tabIndex = 0;
     canvas.addEventListener("keydown", function (e) {
@@ -544,6 +683,16 @@
       e.preventDefault();
     });
   };
+
+  // The wheel's turn in pixels whatever unit the browser reports it in: a line counts a
+  // third of the usual 100-pixel notch (browsers that count lines give 3 a notch), a page
+  // the height of the picture.
+  var kPixelsPerLine = 100 / 3;
+  function wheelPixels(e, canvas) {
+    if (e.deltaMode === 1) return e.deltaY * kPixelsPerLine;
+    if (e.deltaMode === 2) return e.deltaY * (canvas.clientHeight || 640);
+    return e.deltaY;
+  }
 
   // One drawing per display frame at most, however many moves arrive.
   Viewer.prototype.request = function () {
@@ -560,6 +709,12 @@
       this.rot = multiply(turnAboutUp(dt * 0.6), this.rot);
     }
     this.paint();
+    this.paints++;
+    if (this.firstPicture) {
+      // For the measures of the page's speed: from the opening of the page to its first dome.
+      this.firstPicture = false;
+      this.status.setAttribute("data-first-picture-ms", String(Math.round(performance.now())));
+    }
     if (this.spinning) this.request();
   };
 
@@ -597,37 +752,56 @@
     ctx.putImageData(main.image, 0, 0);
   };
 
+  function polygons(n) { return formatCount(n) + (n === 1 ? " polygone" : " polygones"); }
+
+  // Shows the scene of the text, or says why not. A text that gives no polygon leaves the
+  // dome already shown, if any, with the message; a text that stops early shows what it
+  // holds, with the message.
   Viewer.prototype.show = function (text, name) {
     var started = performance.now();
     var scene = parseScene(text);
-    if (scene.count === 0) {
-      this.offerPicker("Le fichier « " + name + " » ne contient aucun polygone lisible : ce n'est pas un fichier de scène " +
-                       "Graphics3D écrit par Orbelo.");
+    var parsed = performance.now();
+    if (scene.empty || scene.count === 0) {
+      var why = scene.empty ? "Le fichier « " + name + " » est vide : il ne contient aucune géode."
+        : "Le fichier « " + name + " » ne contient aucun polygone lisible : ce n'est pas un fichier de scène " +
+          "Graphics3D écrit par Orbelo.";
+      this.offerPicker(why + (this.scene ? " La géode affichée reste celle de « " + this.sceneName + " »." : ""));
       return;
     }
     this.scene = scene;
+    this.sceneName = name;
     this.renderer = new Renderer(scene);
-    this.fallback.hidden = true;
     this.parts.forEach(function (part) { part.hidden = false; });
-    this.status.textContent = name + " : " + formatCount(scene.written) + " polygones" +
+    if (scene.complete) this.hideMessage();
+    else {
+      this.message("Le fichier « " + name + " » est incomplet : il s'arrête avant sa dernière ligne. Seuls les " +
+                   polygons(scene.written) + " qui ont pu être lus sont montrés" +
+                   (scene.defaultLights ? ", sous l'éclairage « sans zone d'ombre » d'Orbelo." : "."));
+    }
+    this.status.textContent = name + " : " + polygons(scene.written) +
       (scene.written !== scene.count ? " (" + formatCount(scene.count) + " distincts)" : "");
     this.status.setAttribute("data-count", String(scene.written));
     this.status.setAttribute("data-distinct", String(scene.count));
+    this.status.setAttribute("data-complete", scene.complete ? "1" : "0");
+    this.status.setAttribute("data-parse-ms", (parsed - started).toFixed(1));
     this.status.setAttribute("data-load-ms", String(Math.round(performance.now() - started)));
+    this.rot = startRotation();
+    this.zoom = 1;
+    this.firstPicture = true;
     document.title = "Orbelo : " + name;
     this.request();
   };
 
-  // Where the page expects the scene file: beside the page, or in the codeBase folder.
-  Viewer.prototype.candidates = function () {
+  // Where the page expects a file of the scene: beside the page, or in the codeBase folder.
+  Viewer.prototype.candidates = function (name) {
     var list = [];
-    try { list.push(new URL(this.inputFile, window.location.href).href); } catch (e) { /* no usable name */ }
+    try { list.push(new URL(name, window.location.href).href); } catch (e) { /* no usable name */ }
     if (window.location.protocol === "file:" && this.codeBase) {
       try {
         var folder = this.codeBase.replace(/\\/g, "/");
         if (folder.charAt(folder.length - 1) !== "/") folder += "/";
         if (folder.charAt(0) !== "/") folder = "/" + folder;
-        var alt = new URL(this.inputFile, "file://" + folder).href;
+        var alt = new URL(name, "file://" + folder).href;
         if (list.indexOf(alt) < 0) list.push(alt);
       } catch (e) { /* not a folder name */ }
     }
@@ -635,14 +809,19 @@
   };
 
   Viewer.prototype.load = function () {
-    var self = this;
     if (!this.inputFile) {
       this.offerPicker("Aucun fichier de scène n'est encore indiqué par cette page : dessinez un dôme (étape 6 ou 7) " +
                        "dans Orbelo avec l'option « Sauvegarder les coordonnées du dôme (au format g3d) », " +
-                       "ou choisissez un fichier « .g3d » ci-dessous.");
+                       "ou ouvrez un fichier « .g3d » avec le bouton ci-dessus.");
       return;
     }
-    var urls = this.candidates(), lastStatus = 0;
+    if (window.location.protocol === "file:") this.loadCompanion();
+    else this.loadByRequest();
+  };
+
+  // Over http the page reads the scene file itself.
+  Viewer.prototype.loadByRequest = function () {
+    var self = this, urls = this.candidates(this.inputFile), lastStatus = 0;
     function attempt(k) {
       if (k >= urls.length) { self.cannotRead(lastStatus); return; }
       var xhr = new XMLHttpRequest();
@@ -652,7 +831,7 @@
       } catch (e) { attempt(k + 1); return; }
       xhr.onload = function () {
         // A local file answers with status 0.
-        if ((xhr.status === 200 || xhr.status === 0) && xhr.responseText) self.show(xhr.responseText, self.inputFile);
+        if (xhr.status === 200 || (xhr.status === 0 && xhr.responseText)) self.show(xhr.responseText, self.inputFile);
         else { lastStatus = xhr.status; attempt(k + 1); }
       };
       xhr.onerror = function () { attempt(k + 1); };
@@ -661,32 +840,77 @@
     attempt(0);
   };
 
-  Viewer.prototype.cannotRead = function (status) {
-    var where = this.codeBase ? " (dans le répertoire « " + this.codeBase + " »)" : "";
-    if (window.location.protocol === "file:") {
-      this.offerPicker("Votre navigateur interdit à une page ouverte depuis le disque de lire d'elle-même un autre fichier " +
-                       "du disque. Choisissez donc le fichier « " + this.inputFile + " »" + where +
-                       " avec le bouton ci-dessous, ou déposez-le sur cette page.");
-    } else {
-      this.offerPicker("Le fichier « " + this.inputFile + " » n'a pas pu être lu" + (status ? " (erreur " + status + ")" : "") +
-                       ". Choisissez-le" + where + " avec le bouton ci-dessous, ou déposez-le sur cette page.");
+  // From the disc the browser lets the page run a script of its folder but not read a
+  // file: the program writes beside each scene file "name.g3d.js", which calls
+  // OrbeloSceneFile(name, text). A script that names another scene file is not shown.
+  Viewer.prototype.loadCompanion = function () {
+    var self = this, script = this.inputFile + ".js", urls = this.candidates(script), k = 0;
+    var wanted = this.inputFile.normalize ? this.inputFile.normalize("NFC") : this.inputFile;
+    function attempt() {
+      if (k >= urls.length) { self.companionMissing(script); return; }
+      var received = null, tag = document.createElement("script");
+      window.OrbeloSceneFile = function (name, text) { received = { name: String(name), text: String(text) }; };
+      tag.onload = function () {
+        tag.remove();
+        window.OrbeloSceneFile = undefined;
+        var name = received ? (received.name.normalize ? received.name.normalize("NFC") : received.name) : null;
+        if (name === wanted) self.show(received.text, self.inputFile);
+        else self.companionStale(script, received ? received.name : null);
+      };
+      tag.onerror = function () { tag.remove(); k++; attempt(); };
+      tag.src = urls[k];
+      document.head.appendChild(tag);
     }
+    attempt();
   };
 
-  Viewer.prototype.offerPicker = function (message) {
-    var self = this, box = this.fallback;
+  Viewer.prototype.whereAndHow = function () {
+    var where = this.codeBase ? " (dans le répertoire « " + this.codeBase + " »)" : "";
+    return "Ouvrez le fichier « " + this.inputFile + " »" + where +
+           " avec le bouton « Ouvrir un fichier de scène… », ou déposez-le sur cette page.";
+  };
+
+  Viewer.prototype.companionMissing = function (script) {
+    this.offerPicker("Votre navigateur interdit à une page ouverte depuis le disque de lire d'elle-même le fichier " +
+                     "« " + this.inputFile + " », et le script « " + script + " » qu'Orbelo écrit à côté de lui pour " +
+                     "cette page est introuvable. " + this.whereAndHow());
+  };
+
+  Viewer.prototype.companionStale = function (script, named) {
+    this.offerPicker("Le script « " + script + " » ne correspond pas au fichier de scène « " + this.inputFile +
+                     " » que nomme cette page" + (named ? " : il apporte « " + named + " »" : "") +
+                     ". Sa géode n'est donc pas montrée. " + this.whereAndHow());
+  };
+
+  Viewer.prototype.cannotRead = function (status) {
+    this.offerPicker("Le fichier « " + this.inputFile + " » n'a pas pu être lu" + (status ? " (erreur " + status + ")" : "") +
+                     ". " + this.whereAndHow());
+  };
+
+  Viewer.prototype.message = function (text) {
+    var box = this.fallback;
     box.textContent = "";
-    box.appendChild(element("p", { id: "orbelo-fallback-text" }, message));
-    var label = box.appendChild(element("label", { "for": "orbelo-file" }, "Choisir le fichier de scène : "));
-    var input = label.appendChild(element("input", { id: "orbelo-file", type: "file", accept: ".g3d,text/plain" }));
-    input.addEventListener("change", function () { if (input.files && input.files[0]) self.readLocal(input.files[0]); });
+    box.appendChild(element("p", { id: "orbelo-fallback-text" }, text));
     box.hidden = false;
-    this.status.textContent = this.inputFile ? "Fichier attendu : « " + this.inputFile + " »" : "Aucun fichier de scène";
+  };
+
+  Viewer.prototype.hideMessage = function () {
+    this.fallback.hidden = true;
+    this.fallback.textContent = "";
+  };
+
+  // A message, and the file button always at hand below it.
+  Viewer.prototype.offerPicker = function (text) {
+    this.message(text);
+    if (!this.scene) {
+      this.status.textContent = this.inputFile ? "Fichier attendu : « " + this.inputFile + " »" : "Aucun fichier de scène";
+    }
+    this.status.setAttribute("data-message", "1");
   };
 
   Viewer.prototype.readLocal = function (file) {
     var self = this, reader = new FileReader();
-    this.status.textContent = "Lecture de « " + file.name + " »…";
+    if (!this.scene) this.status.textContent = "Lecture de « " + file.name + " »…";
     reader.onload = function () { self.show(String(reader.result), file.name); };
     reader.onerror = function () { self.offerPicker("Le fichier « " + file.name + " » n'a pas pu être lu."); };
     reader.readAsText(file);
