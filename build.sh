@@ -14,15 +14,15 @@ fi
 # libraries, and the fixed-pitch font of the tables.
 packages=(g++ cmake ninja-build qt6-base-dev libgl-dev libgtest-dev libgmock-dev libbenchmark-dev fonts-liberation)
 if [[ "$mode" == test ]]; then
-  # The browser test of the viewer page: Debian's chromium driven from Node.js.
-  packages+=(chromium nodejs npm ca-certificates)
+  # The browser tests of the viewer page: Debian's chromium and firefox-esr driven from Node.js.
+  packages+=(chromium firefox-esr nodejs npm ca-certificates)
   # Outside readers of the mesh files.
   packages+=(admesh assimp-utils)
 fi
 
 # A tool that is already on the PATH counts as installed, whoever packaged it (Node.js
 # from NodeSource, for instance, brings its own npm and conflicts with Debian's).
-declare -A provides=([nodejs]=node [npm]=npm [chromium]=chromium)
+declare -A provides=([nodejs]=node [npm]=npm [chromium]=chromium [firefox-esr]=firefox-esr)
 missing=()
 for p in "${packages[@]}"; do
   if [[ -n "${provides[$p]:-}" ]] && command -v "${provides[$p]}" >/dev/null 2>&1; then
@@ -65,6 +65,7 @@ fi
 
 # The browser test installs its Node.js packages beside itself.
 if [[ -f tests/browser/package.json ]]; then
-  (cd tests/browser && npm ci --no-audit --no-fund)
+  # The tests drive the browsers installed above: nothing may download a browser.
+  (cd tests/browser && PUPPETEER_SKIP_DOWNLOAD=1 PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm ci --no-audit --no-fund)
 fi
 QT_QPA_PLATFORM=offscreen ctest --test-dir "$build_dir" --output-on-failure --parallel "$(nproc)"

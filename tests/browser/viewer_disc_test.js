@@ -1,0 +1,575 @@
+// The viewer page opened from the disc (file://, no flag), in Debian's chromium and in
+// Debian's firefox-esr, both driven by puppeteer-core (Chromium over its DevTools
+// protocol, Firefox over WebDriver BiDi), on the files the program itself wrote:
+// make_viewer_files draws (5, 3, 1) at step 6 and (5, 2, 1) at step 7 and keeps the
+// program's own step-6 picture beside them. The page must show these domes as the
+// program drew them, lit by the file's lights, and say in French what is wrong with a
+// file it cannot show. Speed is measured and printed, never asserted.
+"use strict";
+
+const fs = require("fs");
+const os = require("os");
+const path = require("path");
+const vm = require("vm");
+const assert = require("assert");
+const { execFileSync } = require("child_process");
+const { pathToFileURL } = require("url");
+
+const kSkip = 77;  // ctest's SKIP_RETURN_CODE
+
+let puppeteer;
+try {
+  puppeteer = require("puppeteer-core");
+} catch (e) {
+  console.log("SKIP: tests/browser/node_modules is missing (npm ci could not run): " + e.message);
+  process.exit(kSkip);
+}
+
+const sourceDir = process.env.ORBELO_SOURCE_DIR || path.resolve(__dirname, "..", "..");
+const viewerScript = path.join(sourceDir, "resources", "viewer", "orbelo_viewer.js");
+const makeFiles = process.argv[2] || process.env.ORBELO_MAKE_VIEWER_FILES;
+// A hostile file must give its message within this time: generous, the page needs far less.
+const kBoundMs = 5000;
+
+function findOnPath(names) {
+  for (const name of names) {
+    for (const dir of (process.env.PATH || "").split(path.delimiter)) {
+      const candidate = path.join(dir, name);
+      try {
+        fs.accessSync(candidate, fs.constants.X_OK);
+        return candidate;
+      } catch (e) { /* not here */ }
+    }
+  }
+  return null;
+}
+
+function median(list) {
+  const s = list.slice().sort((a, b) => a - b);
+  return s.length % 2 ? s[(s.length - 1) / 2] : (s[s.length / 2 - 1] + s[s.length / 2]) / 2;
+}
+
+// ---------------------------------------------------------------------------------
+// What the program wrote, read here on its own terms.
+
+function polygonLines(text) { return text.split("\r\n").filter((l) => l.startsWith("Polygon[")); }
+
+function numbersOf(s) { return (s.match(/-?[0-9]+(?:\.[0-9]+)?/g) || []).map(Number); }
+
+// The lights of the file's last line, with Hue[h] turned to red, green, blue at full
+// saturation and brightness.
+function lightsOf(text) {
+  const lines = text.split("\r\n").filter((l) => l.length);
+  const trailer = lines[lines.length - 1];
+  const lights = [];
+  const re = /\{\{([^}]*)\}, (Hue|RGBColor)\[([^\]]*)\]\}/g;
+  let m;
+  while ((m = re.exec(trailer))) {
+    const d = numbersOf(m[1]);
+    const len = Math.hypot(d[0], d[1], d[2]);
+    const v = numbersOf(m[3]);
+    let colour;
+    if (m[2] === "RGBColor") colour = v;
+    else {
+      const h = v[0] * 6, k = Math.floor(h), f = h - k;
+      colour = [[1, f, 0], [1 - f, 1, 0], [0, 1, f], [0, 1 - f, 1], [f, 0, 1], [1, 0, 1 - f]][k % 6];
+    }
+    lights.push({ dir: d.map((c) => c / len), colour });
+  }
+  return lights;
+}
+
+// The program's step-6 picture: each filled face with its colour, its centre and its
+// outward normal. The corners lie on the circumscribed sphere, whose circle on the
+// canvas the picture gives, so each corner's depth follows from its place on the canvas.
+// Directions are the viewer's: x to the right, y upward, z toward the viewer (the frame
+// in which Graphics3D places its light sources).
+function programFaces(picture) {
+  const [cx, cy] = picture.centre, r = (picture.radius[0] + picture.radius[1]) / 2;
+  const faces = [];
+  for (const p of picture.polygons) {
+    const pts = [];
+    for (let i = 0; i < p.px.length; i += 2) {
+      const x = (p.px[i] - cx) / r, y = (cy - p.px[i + 1]) / r;
+      pts.push([x, y, Math.sqrt(Math.max(0, 1 - x * x - y * y))]);
+    }
+    const u = pts[1].map((c, i) => c - pts[0][i]), w = pts[2].map((c, i) => c - pts[0][i]);
+    let n = [u[1] * w[2] - u[2] * w[1], u[2] * w[0] - u[0] * w[2], u[0] * w[1] - u[1] * w[0]];
+    const len = Math.hypot(n[0], n[1], n[2]);
+    if (len < 1e-4) continue;
+    n = n.map((c) => c / len);
+    if (n[2] < 0) n = n.map((c) => -c);
+    const mid = [0, 1].map((k) => pts.reduce((s, q) => s + q[k], 0) / pts.length);
+    const size = Math.min(...pts.map((q) => Math.hypot(q[0] - mid[0], q[1] - mid[1])));
+    faces.push({ rgb: p.rgb, n, mid, corners: pts, size });
+  }
+  return faces;
+}
+
+// The colour a face of normal n takes under the lights (Lambert's rule, a little ambient light).
+function lit(n, lights, ambient) {
+  const c = [ambient, ambient, ambient];
+  for (const l of lights) {
+    const k = n[0] * l.dir[0] + n[1] * l.dir[1] + n[2] * l.dir[2];
+    if (k > 0) for (let i = 0; i < 3; i++) c[i] += k * l.colour[i];
+  }
+  return c.map((v) => Math.round(255 * Math.min(1, v)));
+}
+
+// A scene text from a header, some polygon lines and a trailer, the last line closing the list.
+function sceneOf(header, lines, trailer) {
+  const body = lines.map((l, i) => (i === lines.length - 1 ? l.replace(/\}\}\], $/, "}}]}}, ") : l.replace(/\}\}\]\}\}, $/, "}}], ")));
+  return [header, ...body, trailer].join("\r\n") + "\r\n";
+}
+
+// ---------------------------------------------------------------------------------
+// Pages
+
+async function nextFrames(page) {
+  await page.evaluate(() => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(() => r()))));
+}
+
+// The canvas: how many pixels are inked (not white), how many nearly black, its
+// fingerprint, and the box of the inked pixels.
+async function picture(page) {
+  return page.evaluate(() => {
+    const c = document.getElementById("orbelo-canvas");
+    const d = c.getContext("2d").getImageData(0, 0, c.width, c.height).data;
+    let inked = 0, black = 0, hash = 0, x0 = c.width, x1 = -1, y0 = c.height, y1 = -1;
+    for (let i = 0, p = 0; i < d.length; i += 4, p++) {
+      if (d[i] < 250 || d[i + 1] < 250 || d[i + 2] < 250) {
+        inked++;
+        const x = p % c.width, y = (p - x) / c.width;
+        if (x < x0) x0 = x;
+        if (x > x1) x1 = x;
+        if (y < y0) y0 = y;
+        if (y > y1) y1 = y;
+      }
+      if (d[i] < 60 && d[i + 1] < 60 && d[i + 2] < 60) black++;
+      hash = (hash * 31 + d[i] * 7 + d[i + 1] * 3 + d[i + 2]) >>> 0;
+    }
+    return { inked, black, hash, total: d.length / 4, box: [x0, y0, x1, y1] };
+  });
+}
+
+// Colours of the canvas at points given in the dome's own units (centre 0, radius 1, y up).
+async function coloursAt(page, box, points) {
+  const cx = (box[0] + box[2] + 1) / 2, cy = (box[1] + box[3] + 1) / 2, r = (box[2] - box[0] + box[3] - box[1] + 2) / 4;
+  return page.evaluate((pts, cx, cy, r) => {
+    const c = document.getElementById("orbelo-canvas");
+    const d = c.getContext("2d").getImageData(0, 0, c.width, c.height).data;
+    return pts.map(([x, y]) => {
+      const i = 4 * (Math.round(cy - y * r) * c.width + Math.round(cx + x * r));
+      return [d[i], d[i + 1], d[i + 2]];
+    });
+  }, points, cx, cy, r);
+}
+
+async function status(page) {
+  return page.$eval("#orbelo-status", (e) => ({
+    text: e.textContent, count: Number(e.getAttribute("data-count")), firstMs: Number(e.getAttribute("data-first-picture-ms")),
+    parseMs: Number(e.getAttribute("data-parse-ms")), complete: e.getAttribute("data-complete"),
+  }));
+}
+
+async function messageText(page) {
+  return page.$eval("#orbelo-fallback", (e) => (e.hidden ? "" : e.textContent));
+}
+
+async function waitDome(page) {
+  await page.waitForSelector("#orbelo-status[data-first-picture-ms]", { timeout: 20000 });
+  await nextFrames(page);
+}
+
+// Gives the page a file through its own file button's input, as the user's choice would.
+async function choose(page, file) {
+  const before = await page.$eval("#orbelo-status", (e) => e.getAttribute("data-seen") || "0");
+  await page.$eval("#orbelo-status", (e) => {
+    e.removeAttribute("data-message");
+    e.removeAttribute("data-first-picture-ms");
+  });
+  const input = await page.$("#orbelo-file");
+  const started = Date.now();
+  await input.uploadFile(file);
+  await page.waitForFunction(() => {
+    const s = document.getElementById("orbelo-status");
+    return s.hasAttribute("data-message") || s.hasAttribute("data-first-picture-ms");
+  }, { timeout: kBoundMs * 4, polling: 20 });
+  await nextFrames(page);
+  return { ms: Date.now() - started, before };
+}
+
+async function click(page, selector) {
+  await page.$eval(selector, (e) => e.click());
+  await nextFrames(page);
+}
+
+// ---------------------------------------------------------------------------------
+
+async function main() {
+  assert.ok(makeFiles, "ORBELO_MAKE_VIEWER_FILES names the program that writes the files");
+  const chromiumPath = findOnPath(["chromium", "chromium-browser"]);
+  const firefoxPath = findOnPath(["firefox-esr", "firefox"]);
+  assert.ok(chromiumPath, "chromium is installed");
+  assert.ok(firefoxPath, "firefox-esr is installed");
+
+  const root = fs.mkdtempSync(path.join(os.tmpdir(), "orbelo-disc-"));
+  const results = [];
+  const failures = [];
+  const measures = {};
+  function check(name, body) {
+    return Promise.resolve()
+      .then(body)
+      .then(() => console.log("ok - " + name))
+      .catch((e) => {
+        failures.push(name);
+        console.log("not ok - " + name + "\n  " + String(e.stack || e).split("\n").join("\n  "));
+      });
+  }
+
+  try {
+    execFileSync(makeFiles, [root]);
+    // The application folder holds the viewer script beside the page.
+    for (const sub of ["step6", "step6-colour", "step7", "largest"]) fs.copyFileSync(viewerScript, path.join(root, sub, "orbelo_viewer.js"));
+    const file = (sub, name) => path.join(root, sub, name);
+    const read = (sub, name) => fs.readFileSync(file(sub, name), "utf8");
+    const scene6 = read("step6", "Dôme_5-3-1.g3d"), colour6 = read("step6-colour", "Dôme_5-3-1.g3d");
+    const scene7 = read("step7", "Dôme_5-2-1_Dual.g3d");
+    const picture6 = JSON.parse(read("", "picture.json"));
+    const faces6 = programFaces(picture6);
+
+    // Files the page must refuse or show in part, in a folder of their own.
+    const bad = path.join(root, "bad");
+    fs.mkdirSync(bad);
+    const lines6 = scene6.split("\r\n");
+    fs.writeFileSync(path.join(bad, "vide.g3d"), "");
+    const kept = Math.floor((lines6.length - 2) * 0.6);
+    fs.writeFileSync(path.join(bad, "coupé.g3d"), lines6.slice(0, 1 + kept).join("\r\n") + "\r\nPolygon[{{0.1, 0.2");
+    const noise = Buffer.alloc(200000);
+    let seed = 12345;
+    for (let i = 0; i < noise.length; i++) noise[i] = (seed = (seed * 1103515245 + 12345) >>> 0) >>> 24;
+    fs.writeFileSync(path.join(bad, "binaire.g3d"), noise);
+    const digits = "7".repeat(60000);
+    const hostile = [];
+    while (hostile.join("").length < 1000000) {
+      hostile.push("Polygon[{{" + digits + ", " + digits + ".", "EdgeForm[GrayLevel[" + digits,
+                   "PlotRange -> {{" + digits, "LightSources -> {{{" + digits + "." + digits);
+    }
+    fs.writeFileSync(path.join(bad, "hostile.g3d"), hostile.join("\r\n"));
+    // Only the faces turned away from the viewer at the start (file y below 0).
+    const header = lines6[0], trailer6 = lines6[lines6.length - 2];
+    const back = polygonLines(scene6).filter((l) => {
+      const v = numbersOf(l.slice(8));
+      let y = 0;
+      for (let i = 1; i < v.length; i += 3) y += v[i];
+      return y < -0.05;
+    });
+    fs.writeFileSync(path.join(bad, "dos.g3d"), sceneOf(header, back, trailer6));
+
+    // A page whose companion script is missing, and one whose companion belongs to another scene.
+    for (const sub of ["missing", "stale"]) {
+      fs.mkdirSync(path.join(root, sub));
+      for (const f of ["orbelo_viewer.js", "Dôme_5-3-1.g3d"]) fs.copyFileSync(file("step6", f), path.join(root, sub, f));
+      // The page's folder is its own application folder, where the page also looks.
+      const page = read("step6", "Orbelo.htm").split(path.join(root, "step6") + "/").join(path.join(root, sub) + "/");
+      assert.ok(page.includes('VALUE="' + path.join(root, sub) + '/"'), "codeBase names the page's folder");
+      fs.writeFileSync(path.join(root, sub, "Orbelo.htm"), page);
+    }
+    fs.copyFileSync(file("step7", "Dôme_5-2-1_Dual.g3d.js"), path.join(root, "stale", "Dôme_5-3-1.g3d.js"));
+
+    await check("each companion script hands its scene file to the viewer byte for byte", () => {
+      for (const [sub, name] of [["step6", "Dôme_5-3-1.g3d"], ["step7", "Dôme_5-2-1_Dual.g3d"], ["largest", "Dôme_5-33-0.g3d"]]) {
+        const calls = [];
+        vm.runInNewContext(read(sub, name + ".js"), { OrbeloSceneFile: (n, t) => calls.push([n, t]) });
+        assert.strictEqual(calls.length, 1, sub);
+        assert.strictEqual(calls[0][0], name, sub);
+        assert.ok(calls[0][1] === read(sub, name), sub + ": the same text");
+      }
+      const page = read("step6", "Orbelo.htm");
+      assert.ok(page.includes('<PARAM NAME="INPUT_FILE" VALUE="Dôme_5-3-1.g3d">'), "the page names the scene file");
+    });
+
+    const browsers = [
+      { name: "chromium", options: { browser: "chrome", executablePath: chromiumPath, protocol: "cdp",
+        args: ["--disable-gpu", "--no-first-run", "--disable-background-networking", "--disable-component-update", "--disable-sync"]
+          .concat(process.getuid && process.getuid() === 0 ? ["--no-sandbox"] : []) } },
+      { name: "firefox", options: { browser: "firefox", executablePath: firefoxPath, protocol: "webDriverBiDi" } },
+    ];
+    for (const b of browsers) {
+      const launchStarted = Date.now();
+      const browser = await puppeteer.launch(Object.assign({ headless: true }, b.options));
+      measures[b.name] = { launchMs: Date.now() - launchStarted, version: await browser.version() };
+      const m = measures[b.name];
+      async function withPage(url, body) {
+        const page = await browser.newPage();
+        await page.setViewport({ width: 900, height: 900 });
+        const errors = [];
+        page.on("pageerror", (e) => errors.push(String(e.message || e)));
+        try {
+          if (url) await page.goto(url);
+          await body(page);
+          assert.deepStrictEqual(errors, [], "no script error");
+        } finally {
+          await page.close();
+        }
+      }
+      const url = (sub) => pathToFileURL(file(sub, "Orbelo.htm")).href;
+      const t = (name) => b.name + ": " + name;
+
+      await check(t("from the disc the domes of steps 6 and 7 appear, with their polygon counts"), async () => {
+        for (const [sub, text] of [["step6", scene6], ["step7", scene7]]) {
+          await withPage(url(sub), async (page) => {
+            await waitDome(page);
+            const s = await status(page);
+            const count = polygonLines(text).length;
+            assert.strictEqual(s.count, count, sub);
+            assert.ok(s.text.replace(/\s/g, "").includes(String(count) + "polygones"), s.text);
+            assert.strictEqual(await messageText(page), "", "no message");
+            const pic = await picture(page);
+            assert.ok(pic.inked > pic.total * 0.3, sub + ": the dome covers the canvas " + JSON.stringify(pic));
+          });
+        }
+      });
+
+      await check(t("the starting view is the program's step-6 picture, coloured by the file's lights"), async () => {
+        for (const [sub, text] of [["step6", scene6], ["step6-colour", colour6]]) {
+          await withPage(url(sub), async (page) => {
+            await waitDome(page);
+            const pic = await picture(page);
+            const faces = faces6.filter((f) => f.size > 0.06);
+            assert.ok(faces.length > 60, "enough faces in the program's picture");
+            // Each face of the program's picture is one face of the page's picture: its
+            // centre and three points toward its corners show the same colour...
+            const pts = [];
+            for (const f of faces) {
+              pts.push(f.mid);
+              for (const q of f.corners) pts.push([f.mid[0] + 0.5 * (q[0] - f.mid[0]), f.mid[1] + 0.5 * (q[1] - f.mid[1])]);
+            }
+            const got = await coloursAt(page, pic.box, pts);
+            const lights = lightsOf(text);
+            let whole = 0, litRight = 0;
+            const wrong = [];
+            faces.forEach((f, k) => {
+              const c = got.slice(4 * k, 4 * k + 4);
+              if (c.every((q) => q.every((v, i) => Math.abs(v - c[0][i]) <= 3))) whole++;
+              // ...and the colour that the file's lights give to the face's normal.
+              const want = lit(f.n, lights, 0.05);
+              if (want.every((v, i) => Math.abs(v - c[0][i]) <= 30)) litRight++;
+              else if (wrong.length < 3) wrong.push({ at: f.mid, want, got: c[0] });
+            });
+            assert.ok(whole >= 0.9 * faces.length, sub + ": faces seen whole " + whole + " of " + faces.length);
+            assert.ok(litRight >= 0.9 * faces.length, sub + ": faces lit as the file says " + litRight + " of " +
+                      faces.length + " " + JSON.stringify(wrong));
+          });
+        }
+      });
+
+      await check(t("the back faces are hidden unless the dome is transparent"), async () => {
+        await withPage(url("step6"), async (page) => {
+          await waitDome(page);
+          await choose(page, path.join(bad, "dos.g3d"));
+          const s = await status(page);
+          assert.strictEqual(s.count, back.length);
+          const opaque = await picture(page);
+          assert.ok(opaque.inked < opaque.total * 0.001, "nothing drawn of the far side " + JSON.stringify(opaque));
+          await click(page, "#orbelo-transparent");
+          const seeThrough = await picture(page);
+          assert.ok(seeThrough.inked > seeThrough.total * 0.2, "the far side through the dome " + JSON.stringify(seeThrough));
+        });
+      });
+
+      await check(t("Arêtes, Réduire, Agrandir, the spin and Vue de départ"), async () => {
+        await withPage(url("step6-colour"), async (page) => {
+          await waitDome(page);
+          const first = await picture(page);
+          await click(page, "#orbelo-edges");
+          const bare = await picture(page);
+          assert.ok(first.black > 2000 && bare.black < first.black / 20, "the black edges go " + first.black + " → " + bare.black);
+          assert.ok(Math.abs(bare.inked - first.inked) < first.inked * 0.02, "the faces stay");
+          await click(page, "#orbelo-edges");
+          assert.strictEqual((await picture(page)).hash, first.hash, "the edges come back");
+          await click(page, "#orbelo-smaller");
+          const small = await picture(page);
+          const ratio = small.inked / first.inked;
+          assert.ok(ratio > 0.58 && ratio < 0.7, "Réduire: the area shrinks by 1.25² " + ratio);
+          await click(page, "#orbelo-larger");
+          await click(page, "#orbelo-larger");
+          const large = await picture(page);
+          assert.ok(large.inked > first.inked * 1.2, "Agrandir: the area grows " + large.inked / first.inked);
+          await click(page, "#orbelo-spin");
+          await page.evaluate(() => new Promise((r) => setTimeout(r, 300)));
+          await nextFrames(page);
+          const spun = await picture(page);
+          assert.notStrictEqual(spun.hash, large.hash, "the spin turns the dome");
+          await click(page, "#orbelo-reset");
+          await page.evaluate(() => new Promise((r) => setTimeout(r, 100)));
+          await nextFrames(page);
+          assert.strictEqual((await picture(page)).hash, first.hash, "Vue de départ brings back the first picture exactly");
+        });
+      });
+
+      await check(t("after a click on the picture the arrow keys turn the dome; the wheel counts lines and pages"), async () => {
+        await withPage(url("step6"), async (page) => {
+          await waitDome(page);
+          const first = await picture(page);
+          await page.click("#orbelo-canvas");
+          await nextFrames(page);
+          assert.strictEqual((await picture(page)).hash, first.hash, "a click alone does not turn it");
+          await page.keyboard.press("ArrowRight");
+          await nextFrames(page);
+          const turned = await picture(page);
+          assert.notStrictEqual(turned.hash, first.hash, "ArrowRight turns the dome");
+          await page.keyboard.press("ArrowUp");
+          await nextFrames(page);
+          assert.notStrictEqual((await picture(page)).hash, turned.hash, "ArrowUp turns the dome");
+          // A wheel notch in lines or in pages zooms as the same turn in pixels.
+          const wheel = async (deltaY, deltaMode) => {
+            await click(page, "#orbelo-reset");
+            await page.$eval("#orbelo-canvas", (c, y, mode) => c.dispatchEvent(new WheelEvent("wheel",
+              { deltaY: y === "page" ? -c.clientHeight / 4 : y, deltaMode: mode, bubbles: true, cancelable: true })), deltaY, deltaMode);
+            await nextFrames(page);
+            return picture(page);
+          };
+          const lines = await wheel(-3, 1), pixels = await wheel(-100, 0);
+          assert.ok(lines.inked > first.inked * 1.05, "a line notch zooms");
+          assert.strictEqual(lines.hash, pixels.hash, "three lines zoom as 100 pixels");
+          const pageNotch = await page.$eval("#orbelo-canvas", (c) => c.clientHeight);
+          const quarterPage = await wheel(-0.25, 2), samePixels = await wheel(-pageNotch / 4, 0);
+          assert.strictEqual(quarterPage.hash, samePixels.hash, "a quarter page zooms as a quarter of the picture's height");
+        });
+      });
+
+      await check(t("a missing or stale companion script: French message and the file button"), async () => {
+        for (const [sub, words] of [["missing", ["introuvable", "interdit", "« Dôme_5-3-1.g3d »"]],
+                                    ["stale", ["ne correspond pas", "« Dôme_5-2-1_Dual.g3d »", "« Dôme_5-3-1.g3d »"]]]) {
+          await withPage(url(sub), async (page) => {
+            await page.waitForSelector("#orbelo-status[data-message]", { timeout: 10000 });
+            const text = await messageText(page);
+            for (const w of words) assert.ok(text.includes(w), sub + ": " + text);
+            assert.ok(!(await page.$eval("#orbelo-status", (e) => e.hasAttribute("data-count"))), sub + ": no dome shown");
+            assert.strictEqual(await page.$eval("#orbelo-choose", (e) => e.textContent), "Ouvrir un fichier de scène…");
+            assert.ok(await page.$eval("#orbelo-choose", (e) => e.offsetParent !== null), "the button is visible");
+            await choose(page, file(sub, "Dôme_5-3-1.g3d"));
+            assert.strictEqual((await status(page)).count, polygonLines(scene6).length, "the chosen file is shown");
+            assert.strictEqual(await messageText(page), "");
+          });
+        }
+      });
+
+      await check(t("empty, truncated, binary and hostile files each give their message in bounded time"), async () => {
+        await withPage(url("step6"), async (page) => {
+          await waitDome(page);
+          const shown = await picture(page);
+          const cases = [["vide.g3d", "est vide"], ["binaire.g3d", "aucun polygone lisible"], ["hostile.g3d", "aucun polygone lisible"]];
+          const times = [];
+          for (const [name, words] of cases) {
+            const { ms } = await choose(page, path.join(bad, name));
+            times.push(name + " " + ms + " ms");
+            assert.ok(ms < kBoundMs, name + " took " + ms + " ms");
+            const text = await messageText(page);
+            assert.ok(text.includes("« " + name + " »") && text.includes(words), text);
+            assert.ok(text.includes("reste celle de « Dôme_5-3-1.g3d »"), "the dome shown stays: " + text);
+            assert.strictEqual((await picture(page)).hash, shown.hash, "the same dome stays on the canvas");
+            assert.ok(await page.$eval("#orbelo-choose", (e) => e.offsetParent !== null), "the button stays");
+          }
+          const { ms } = await choose(page, path.join(bad, "coupé.g3d"));
+          times.push("coupé.g3d " + ms + " ms");
+          const text = await messageText(page);
+          assert.ok(text.includes("« coupé.g3d » est incomplet"), text);
+          const s = await status(page);
+          assert.strictEqual(s.count, kept, "the polygons that could be read");
+          assert.ok(s.text.includes("coupé.g3d"), s.text);
+          assert.ok(text.includes(kept + " polygones") || text.replace(/\s/g, "").includes(kept + "polygones"), text);
+          m.badFiles = times.join(", ");
+        });
+      });
+
+      await check(t("one polygon is «1 polygone»"), async () => {
+        const one = path.join(bad, "un.g3d");
+        fs.writeFileSync(one, sceneOf(header, [polygonLines(scene6)[0]], trailer6));
+        await withPage(url("step6"), async (page) => {
+          await waitDome(page);
+          await choose(page, one);
+          assert.ok((await status(page)).text.endsWith(": 1 polygone"), (await status(page)).text);
+        });
+      });
+
+      await check(t("the largest dome from the disc (measured)"), async () => {
+        const firsts = [];
+        for (let k = 0; k < (b.name === "chromium" ? 5 : 3); k++) {
+          await withPage(url("largest"), async (page) => {
+            await waitDome(page);
+            const s = await status(page);
+            assert.strictEqual(s.count, 71040);
+            firsts.push(s.firstMs);
+            if (k > 0) return;
+            // The same numbers read by the page's parser and by a plain regular expression.
+            const timing = await page.evaluate(async (src) => {
+              const text = await new Promise((resolve) => {
+                window.OrbeloSceneFile = (n, t) => resolve(t);
+                const tag = document.createElement("script");
+                tag.src = src;
+                document.head.appendChild(tag);
+              });
+              const parse = [], regex = [];
+              for (let r = 0; r < 5; r++) {
+                let t0 = performance.now();
+                window.OrbeloParseScene(text);
+                parse.push(performance.now() - t0);
+                t0 = performance.now();
+                const re = /-?[0-9]+(?:\.[0-9]+)?/g;
+                let mm, sum = 0;
+                while ((mm = re.exec(text)) !== null) sum += +mm[0];
+                regex.push(performance.now() - t0 + (sum === 1e300 ? 1 : 0));
+              }
+              const paints = [];
+              for (let r = 0; r < 15; r++) {
+                const t0 = performance.now();
+                window.orbeloViewer.paint();
+                paints.push(performance.now() - t0);
+              }
+              return { parse, regex, paints };
+            }, pathToFileURL(file("largest", "Dôme_5-33-0.g3d.js")).href);
+            m.parseMs = median(timing.parse);
+            m.regexMs = median(timing.regex);
+            m.paintMs = median(timing.paints);
+            await click(page, "#orbelo-spin");
+            const spin = await page.evaluate(() => new Promise((resolve) => {
+              const v = window.orbeloViewer, p0 = v.paints, t0 = performance.now();
+              setTimeout(() => resolve({ frames: v.paints - p0, ms: performance.now() - t0 }), 1500);
+            }));
+            m.spinFps = spin.frames / (spin.ms / 1000);
+          });
+        }
+        m.firstPictureMs = median(firsts);
+      });
+
+      await browser.close();
+    }
+  } finally {
+    fs.rmSync(root, { recursive: true, force: true });
+  }
+
+  for (const [name, m] of Object.entries(measures)) {
+    console.log("# " + name + " " + m.version + " (launched in " + m.launchMs + " ms)");
+    if (m.firstPictureMs !== undefined) {
+      console.log("#   largest dome (71 040 polygons) from the disc: first picture " + m.firstPictureMs.toFixed(0) +
+                  " ms after opening (median)");
+      console.log("#   parse " + m.parseMs.toFixed(1) + " ms, plain regular-expression pass " + m.regexMs.toFixed(1) +
+                  " ms, ratio " + (m.parseMs / m.regexMs).toFixed(2) + " (medians of 5)");
+      console.log("#   one picture of it " + m.paintMs.toFixed(1) + " ms (median of 15); spinning at " + m.spinFps.toFixed(1) +
+                  " frames/s");
+    }
+    if (m.badFiles) console.log("#   messages: " + m.badFiles);
+  }
+  if (failures.length) {
+    console.log(failures.length + " failed");
+    process.exit(1);
+  }
+  console.log("all passed");
+}
+
+main().catch((e) => {
+  console.log("not ok - " + (e.stack || e));
+  process.exit(1);
+});
