@@ -13,7 +13,7 @@
 
 #include "app/form1_rules.h"
 #include "app/startup.h"
-#include "render/step1.h"
+#include "render/view.h"
 #include "support/fake_canvas.h"
 #include "support/fake_window.h"
 
