@@ -17,7 +17,7 @@ const std::string kNotWritten =
 // One small scene of step 6 through the scene file's own writer.
 void WriteOneScene(DomeState& st, Window& win) {
   st.SceneTrailer = SceneTrailerText(false);
-  OpenSceneFile(st, win);
+  OpenSceneFile(st);
   ScenePoint t[3] = {{0, 0, 0}, {1, 0.5, 0}, {0, 1, -0.25}};
   WriteScenePolygon(st, t, 3, true);
   CloseSceneFile(st, win);
@@ -59,7 +59,7 @@ TEST_F(SceneCompanion, WrittenBesideTheSceneFileOnceItIsComplete) {
 
   // A drawing that stops half-way leaves the file and its companion as they were.
   const std::string companion = Read("Dôme_3-1-0.g3d.js");
-  OpenSceneFile(st, win);
+  OpenSceneFile(st);
   ScenePoint t[3] = {{0, 0, 0}, {2, 0, 0}, {0, 2, 0}};
   WriteScenePolygon(st, t, 3, false);
   FinishSceneFile(st, win);
