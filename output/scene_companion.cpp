@@ -1,8 +1,6 @@
 #include "output/scene_companion.h"
 
 #include <cstdio>
-#include <filesystem>
-#include <system_error>
 
 #include "output/file_write.h"
 
@@ -82,8 +80,7 @@ bool WriteSceneCompanion(const DomeState& st, Window& win) {
   const std::string path = st.AppDir + name;
   if (WriteFileReplacing(path, SceneCompanionText(sceneName, st.Scene.Text))) return true;
   // The companion of an earlier scene of this name would show that scene: it goes.
-  std::error_code ec;
-  std::filesystem::remove(FilePath(path), ec);
+  RemoveQuietly(path);
   win.ShowMessage(FileNotWrittenMessage(name, st.AppDir));
   return false;
 }
