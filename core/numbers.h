@@ -13,8 +13,46 @@
 // Nearest integer, halves to the even neighbour (the default rounding mode).
 inline double RoundHalfEven(double v) { return std::nearbyint(v); }
 
+// The power of ten of the first significant digit of a well-formed number that a double
+// cannot hold ("1e999" → 999, "0.0001e-999" → -1003, 10 000 digits → 9 999), kept within
+// a million either way: its sign says whether the number is too large or too small.
+inline long DecimalOrderOf(const std::string& body) {
+  constexpr long kFar = 1000000;
+  std::size_t i = 0;
+  if (i < body.size() && (body[i] == '+' || body[i] == '-')) ++i;
+  long order = 0;
+  bool significant = false;
+  for (; i < body.size() && body[i] >= '0' && body[i] <= '9'; ++i) {
+    if (body[i] != '0') significant = true;
+    if (significant && order < kFar) ++order;
+  }
+  --order;  // the first significant digit of the whole part stands for 10^(digits - 1)
+  if (i < body.size() && body[i] == '.') {
+    ++i;
+    if (!significant) order = -1;
+    for (; !significant && i < body.size() && body[i] >= '0' && body[i] <= '9'; ++i) {
+      if (body[i] != '0') significant = true;
+      else if (order > -kFar) --order;
+    }
+    while (i < body.size() && body[i] >= '0' && body[i] <= '9') ++i;
+  }
+  long exponent = 0;
+  if (i < body.size() && (body[i] == 'e' || body[i] == 'E')) {
+    ++i;
+    const bool negative = i < body.size() && body[i] == '-';
+    if (i < body.size() && (body[i] == '+' || body[i] == '-')) ++i;
+    for (; i < body.size(); ++i) {
+      if (exponent < kFar) exponent = exponent * 10 + (body[i] - '0');
+    }
+    if (negative) exponent = -exponent;
+  }
+  return order + exponent;
+}
+
 // The text as a decimal number: optional blanks around it, an optional sign, digits with
 // a point or a comma as decimal separator, an optional exponent. Anything else: no value.
+// A number too large for a double is infinity of its sign ("1e999", 10 000 digits), so that
+// it is refused as out of range and not as text; one too small to hold is zero of its sign.
 inline std::optional<double> ParseNumber(const std::string& text) {
   std::size_t begin = text.find_first_not_of(" \t");
   if (begin == std::string::npos) return std::nullopt;
@@ -45,6 +83,10 @@ inline std::optional<double> ParseNumber(const std::string& text) {
   if (*first == '+') ++first;
   double value = 0;
   auto [ptr, ec] = std::from_chars(first, body.c_str() + body.size(), value);
+  if (ec == std::errc::result_out_of_range) {
+    const double magnitude = DecimalOrderOf(body) > 0 ? std::numeric_limits<double>::infinity() : 0.0;
+    return body[0] == '-' ? -magnitude : magnitude;
+  }
   if (ec != std::errc() || !std::isfinite(value)) return std::nullopt;
   return value;
 }

@@ -109,7 +109,9 @@ INSTANTIATE_TEST_SUITE_P(Texts, DrawCommandRefused,
                          ::testing::Values(RefusedCase{"abc", false}, RefusedCase{"", false},
                                            RefusedCase{"7", true}, RefusedCase{"5.6", true},
                                            RefusedCase{"2.5", true}, RefusedCase{"-4", true},
-                                           RefusedCase{"1e9", true}),
+                                           RefusedCase{"1e9", true}, RefusedCase{"1e999", true},
+                                           RefusedCase{"-1e999", true}, RefusedCase{"1e-999", true},
+                                           RefusedCase{"1e999 5", false}),
                          [](const auto& info) {
                            std::string name = std::string("Text") + info.param.Text;
                            for (char& ch : name) if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';

@@ -227,6 +227,8 @@ struct CheckCase {
   Texts messages;
   std::string shownA, shownB;
   int latticeA, latticeB;
+  // A 10 000-digit case would otherwise print as its bytes.
+  friend void PrintTo(const CheckCase& c, std::ostream* os) { *os << c.name; }
 };
 
 const std::string kSorry = "\rDésolé !";
@@ -275,7 +277,20 @@ INSTANTIATE_TEST_SUITE_P(
                       CheckCase{"JustPast16Bits", "32767.5", "0", {kBigA}, "1", "0", 1, 0},
                       CheckCase{"HugeB", "5", "65538", {kBAboveA}, "5", "5", 5, 5},
                       CheckCase{"HugeNegativeB", "5", "-99999", {kNegB}, "5", "0", 5, 0},
-                      CheckCase{"OverflowingExponent", "1e999", "0", {kANaN}, "1", "0", 1, 0}),
+                      // numbers past what a double holds are still numbers, out of range
+                      CheckCase{"OverflowingExponent", "1e999", "0", {kBigA}, "1", "0", 1, 0},
+                      CheckCase{"TenThousandDigitsA", std::string(10000, '7'), "0", {kBigA}, "1", "0", 1, 0},
+                      CheckCase{"NegativeOverflowA", "-1e999", "0", {kNegA}, "1", "0", 1, 0},
+                      CheckCase{"TenThousandDigitsNegativeA", "-" + std::string(10000, '9'), "0", {kNegA}, "1", "0", 1, 0},
+                      CheckCase{"HugeExponentWithFraction", " 0,5E+99999999999999999999 ", "0", {kBigA}, "1", "0", 1, 0},
+                      CheckCase{"OverflowingB", "5", "1e999", {kBAboveA}, "5", "5", 5, 5},
+                      CheckCase{"TenThousandDigitsB", "5", "1" + std::string(9999, '0'), {kBAboveA}, "5", "5", 5, 5},
+                      CheckCase{"NegativeOverflowB", "5", "-1e999", {kNegB}, "5", "0", 5, 0},
+                      CheckCase{"TenThousandDigitsNegativeB", "5", "-" + std::string(10000, '3'), {kNegB}, "5", "0", 5, 0},
+                      // too small to hold: zero, which a refuses and b takes
+                      CheckCase{"UnderflowingA", "1e-999", "0", {kNegA}, "1", "0", 1, 0},
+                      CheckCase{"UnderflowingB", "4", "0.000001e-999", {}, "4", "0.000001e-999", 4, 0},
+                      CheckCase{"OverflowWithTrailingText", "1e999x", "0", {kANaN}, "1", "0", 1, 0}),
     [](const ::testing::TestParamInfo<CheckCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
