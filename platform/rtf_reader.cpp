@@ -26,6 +26,11 @@ char16_t FromCp1252(unsigned char byte) {
 constexpr int kMaxDepth = 1000;        // deeper groups share the state of this depth
 constexpr int kMaxWordLength = 32;     // longer control words are read but not known
 constexpr int kDefaultHalfPoints = 24; // 12 points
+// A line of the window breaks only where the text allows it, and the layout looks for that
+// place from the start of the line to the end of the word: a word of thousands of letters
+// makes every line cost the whole word. Such a word gets an invisible break place (a zero
+// width space) every so many letters; no word of a help text comes near that length.
+constexpr int kLongestUnbrokenWord = 200;
 
 enum class Destination { Text, ColourTable, Skipped };
 
@@ -57,6 +62,8 @@ class RtfReader {
   RtfReader(const QByteArray& data, QTextDocument& doc) : data_(data), cursor_(&doc) {}
 
   void Run() {
+    // One edit for the whole text: the window lays the document out once, not once per run.
+    cursor_.beginEditBlock();
     stack_.push_back(GroupState());
     const int n = static_cast<int>(data_.size());
     while (pos_ < n) {
@@ -68,6 +75,7 @@ class RtfReader {
       else TextByte(c);
     }
     Flush();
+    cursor_.endEditBlock();
   }
 
  private:
@@ -192,13 +200,20 @@ class RtfReader {
     if (pending_.isEmpty()) pendingLook_ = State();
     // A surrogate stands only in a pair; alone it becomes the replacement character.
     if (QChar::isLowSurrogate(ch)) {
+      CountLetter(ch);
       if (highSurrogate_) { pending_.append(QChar(highSurrogate_)); pending_.append(QChar(ch)); highSurrogate_ = 0; }
       else pending_.append(QChar(0xFFFD));
       return;
     }
     DropLoneSurrogate();
     if (QChar::isHighSurrogate(ch)) { highSurrogate_ = ch; return; }
+    CountLetter(ch);
     pending_.append(QChar(ch));
+  }
+
+  void CountLetter(char16_t ch) {
+    if (QChar::isSpace(ch)) { wordLength_ = 0; return; }
+    if (++wordLength_ > kLongestUnbrokenWord) { pending_.append(QChar(0x200B)); wordLength_ = 1; }
   }
 
   void DropLoneSurrogate() {
@@ -226,6 +241,7 @@ class RtfReader {
   void Paragraph() {
     if (State().destination != Destination::Text) return;
     Flush();
+    wordLength_ = 0;
     cursor_.insertBlock(QTextBlockFormat(), FormatOf(State()));
   }
 
@@ -249,6 +265,7 @@ class RtfReader {
   QString pending_;
   GroupState pendingLook_;
   char16_t highSurrogate_ = 0;
+  int wordLength_ = 0;  // letters since the last blank or break place
 };
 
 }  // namespace

@@ -56,6 +56,27 @@ TEST(RtfReaderTest, TextOfTheControls) {
   }
 }
 
+// The window breaks a line only where the text lets it, and looks for that place up to the
+// end of the word: a word of thousands of letters gets an invisible break place (U+200B)
+// after every 200 letters. Blanks, tabs and paragraph ends start the count again.
+TEST(RtfReaderTest, AnOverlongWordGetsInvisibleBreakPlaces) {
+  const QString x200(200, u'x'), zw(1, QChar(0x200B));
+  struct Case { QByteArray rtf; QString text; };
+  const Case cases[] = {
+      {"{\\rtf1 " + QByteArray(200, 'x') + " fin}", x200 + " fin"},
+      {"{\\rtf1 " + QByteArray(201, 'x') + "}", x200 + zw + "x"},
+      {"{\\rtf1 " + QByteArray(150, 'x') + "{\\b " + QByteArray(100, 'x') + "}}", x200 + zw + QString(50, u'x')},
+      {"{\\rtf1 " + QByteArray(599, 'x') + "\\tab " + QByteArray(199, 'x') + "\\par " + QByteArray(200, 'x') + "}",
+       x200 + zw + x200 + zw + QString(199, u'x') + "\t" + QString(199, u'x') + "\n" + x200},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.rtf.size());
+    QTextDocument doc;
+    ASSERT_TRUE(ReadRtf(c.rtf, doc));
+    EXPECT_EQ(Text(doc).toStdString(), c.text.toStdString());
+  }
+}
+
 TEST(RtfReaderTest, NotRichTextIsRefused) {
   QTextDocument doc;
   doc.setPlainText("ancien");

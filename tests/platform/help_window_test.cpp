@@ -14,7 +14,10 @@
 #include <QTextDocument>
 #include <QTextEdit>
 
+#include "core/files.h"
 #include "help/help_commands.h"
+#include "help/help_key_stream.h"
+#include "help/help_store.h"
 #include "support/fake_window.h"
 
 namespace {
@@ -181,6 +184,29 @@ TEST_F(FrmHelpTest, AStoreThatIsAFolderIsAbsentAndADamagedOneIsSaidDamaged) {
     EXPECT_TRUE(text->isVisible());
   }
   EXPECT_FALSE(std::filesystem::exists(dir_ / "Orbelo.rtf"));
+}
+
+// The window lays out the whole paragraph again after each change of its document, so a
+// text filled run by run costs the square of its runs: the document shown must change a
+// fixed number of times per help command, however many runs the paragraph holds.
+TEST_F(FrmHelpTest, TheShownDocumentChangesAsOftenForManyRunsAsForFew) {
+  auto changesFor = [&](int runs) {
+    std::string rtf = "{\\rtf1 Principes ";
+    for (int i = 0; i < runs; ++i) rtf += i % 2 == 0 ? "{\\b gras }" : "maigre ";
+    rtf += "\\par Utilisation\\par A propos}";
+    const auto sum = FirstCharacterSum("Orbelo.bin", "Orbelo.rtf");
+    EXPECT_TRUE(WriteFileReplacing((dir_ / "Orbelo.bin").string(), ConvertHelpBytes(rtf, sum, st.Phi, st.PiValue)));
+    int changes = 0;
+    const auto counter = QObject::connect(text->document(), &QTextDocument::contentsChange, [&] { ++changes; });
+    RunHelpCommand(st, win, "mnuPrincipes");
+    QObject::disconnect(counter);
+    EXPECT_TRUE(Shown().startsWith("Principes gras maigre ")) << runs;
+    EXPECT_EQ(Shown().count("gras"), (runs + 1) / 2) << runs;
+    return changes;
+  };
+  const int few = changesFor(2);
+  EXPECT_GT(few, 0);
+  EXPECT_EQ(changesFor(3000), few);
 }
 
 TEST_F(FrmHelpTest, DeleteRangeCountsCharactersBeyondTheBasicPlane) {
