@@ -1,5 +1,7 @@
 // The largest scene file: 71 040 triangle lines (a = 33, b = 0 on the icosahedron), built
-// line by line and written under its temporary name, then renamed.
+// line by line and written under its temporary name, then renamed, with its companion
+// script. Beside it, what the numbers alone cost: the same 639 360 coordinates written as
+// integer thousandths into one reserved buffer, with nothing else of the line.
 
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
@@ -7,12 +9,29 @@
 #include <cmath>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "output/scene_file.h"
 #include "support/fake_window.h"
 
 namespace {
 constexpr int kLines = 71040;
+
+// The corners of every line, computed once so that only the writing is measured.
+const std::vector<ScenePoint>& Corners() {
+  static const std::vector<ScenePoint> corners = [] {
+    std::vector<ScenePoint> all;
+    all.reserve(3 * kLines);
+    for (int i = 1; i <= kLines; ++i) {
+      const double t = i * 0.001;
+      all.push_back({2 * std::cos(t), 2 * std::sin(t), 0.5});
+      all.push_back({std::sin(t), -0.25, 2 * std::cos(t)});
+      all.push_back({-1.5, std::cos(t), -std::sin(t)});
+    }
+    return all;
+  }();
+  return corners;
+}
 
 void BM_FormatWithPoint(benchmark::State& state) {
   double v = -1.23456;
@@ -23,33 +42,89 @@ void BM_FormatWithPoint(benchmark::State& state) {
 }
 BENCHMARK(BM_FormatWithPoint);
 
-void BM_LargestSceneFile(benchmark::State& state) {
+struct SceneBench {
   std::string folder = (std::filesystem::temp_directory_path() / "orbelo-bench-XXXXXX").string();
-  if (!mkdtemp(folder.data())) {
+  DomeState st;
+  FakeWindow win;
+  bool ready = false;
+  SceneBench() {
+    ready = mkdtemp(folder.data()) != nullptr;
+    st.AppDir = folder + "/";
+    st.FacesPerVertex = 5;
+    st.LatticeA = 33;
+    st.LatticeB = 0;
+    st.SceneTrailer = SceneTrailerText(false);
+  }
+  ~SceneBench() {
+    std::error_code ec;
+    std::filesystem::remove_all(folder, ec);
+  }
+  void WriteLines() {
+    const ScenePoint* corners = Corners().data();
+    OpenSceneFile(st);
+    for (int i = 1; i <= kLines; ++i) WriteScenePolygon(st, corners + 3 * (i - 1), 3, i == kLines);
+  }
+};
+
+// The lines in memory, without the files.
+void BM_SceneLines(benchmark::State& state) {
+  SceneBench b;
+  b.win.QuitCalled = true;  // an ending program drops the finished text unwritten
+  for (auto _ : state) {
+    b.WriteLines();
+    benchmark::DoNotOptimize(b.st.Scene.Text.data());
+    FinishSceneFile(b.st, b.win);
+  }
+}
+
+// The whole scene file as the program writes it: the lines, the file and its companion.
+void BM_LargestSceneFile(benchmark::State& state) {
+  SceneBench b;
+  if (!b.ready) {
     state.SkipWithError("no temporary folder");
     return;
   }
-  DomeState st;
-  FakeWindow win;
-  st.AppDir = folder + "/";
-  st.FacesPerVertex = 5;
-  st.LatticeA = 33;
-  st.LatticeB = 0;
-  st.SceneTrailer = SceneTrailerText(false);
   for (auto _ : state) {
-    OpenSceneFile(st);
-    for (int i = 1; i <= kLines; ++i) {
-      const double t = i * 0.001;
-      const ScenePoint corners[3] = {{2 * std::cos(t), 2 * std::sin(t), 0.5},
-                                     {std::sin(t), -0.25, 2 * std::cos(t)},
-                                     {-1.5, std::cos(t), -std::sin(t)}};
-      WriteScenePolygon(st, corners, 3, i == kLines);
-    }
-    CloseSceneFile(st, win);
+    b.WriteLines();
+    CloseSceneFile(b.st, b.win);
   }
-  std::filesystem::remove_all(folder);
+  if (!b.win.Messages.empty()) state.SkipWithError("the file was not written");
 }
-BENCHMARK(BM_LargestSceneFile)->Unit(benchmark::kMillisecond);
+
+// The reference: each coordinate rounded to thousandths and written as digits, a point
+// and three decimals, into one buffer reserved beforehand.
+void BM_BareThousandths(benchmark::State& state) {
+  const std::vector<ScenePoint>& corners = Corners();
+  std::string text;
+  for (auto _ : state) {
+    text.clear();
+    text.reserve(corners.size() * 3 * 8);
+    for (const ScenePoint& p : corners) {
+      for (double v : {p.X, p.Y, -p.Z}) {
+        long long k = std::llround(v * 1000);
+        char digits[24];
+        char* end = digits + sizeof digits;
+        char* at = end;
+        const bool negative = k < 0;
+        unsigned long long u = negative ? -static_cast<unsigned long long>(k) : static_cast<unsigned long long>(k);
+        for (int d = 0; d < 3; ++d, u /= 10) *--at = static_cast<char>('0' + u % 10);
+        *--at = '.';
+        do {
+          *--at = static_cast<char>('0' + u % 10);
+          u /= 10;
+        } while (u != 0);
+        if (negative) *--at = '-';
+        text.append(at, end);
+        text += ' ';
+      }
+    }
+    benchmark::DoNotOptimize(text.data());
+  }
+}
 }  // namespace
+
+BENCHMARK(BM_SceneLines)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LargestSceneFile)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BareThousandths)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();
