@@ -53,6 +53,8 @@ struct SceneBench {
     st.FacesPerVertex = 5;
     st.LatticeA = 33;
     st.LatticeB = 0;
+    st.PolyFaceCount = 20;
+    st.ModelPointCount = 595;  // (a + 1)(a + 2) / 2
     st.SceneTrailer = SceneTrailerText(false);
   }
   ~SceneBench() {

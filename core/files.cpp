@@ -80,6 +80,50 @@ bool PutInPlace(const std::string& temporary, const std::string& path) noexcept 
   return false;
 }
 
+ReplacingFile::ReplacingFile(const std::string& path) noexcept {
+  try {
+    path_ = path;
+    temporary_ = TemporaryNameFor(path);
+    out_.open(PathOf(temporary_), std::ios::binary | std::ios::trunc);
+    good_ = static_cast<bool>(out_);
+  } catch (...) {
+    good_ = false;
+  }
+}
+
+ReplacingFile::~ReplacingFile() {
+  if (finished_) return;
+  try {
+    if (out_.is_open()) out_.close();
+  } catch (...) {
+  }
+  if (!temporary_.empty()) RemoveQuietly(temporary_);
+}
+
+bool ReplacingFile::Write(const char* data, std::size_t size) noexcept {
+  if (!good_ || finished_) return false;
+  try {
+    out_.write(data, static_cast<std::streamsize>(size));
+    good_ = !out_.fail();
+  } catch (...) {
+    good_ = false;
+  }
+  return good_;
+}
+
+bool ReplacingFile::Finish() noexcept {
+  if (finished_) return false;
+  try {
+    if (out_.is_open()) out_.close();  // a full disc may show only here
+    good_ = good_ && !out_.fail();
+  } catch (...) {
+    good_ = false;
+  }
+  if (!good_) return false;  // the destructor removes the temporary file
+  finished_ = true;
+  return PutInPlace(temporary_, path_);
+}
+
 bool WriteFileReplacing(const std::string& path, const std::string& bytes) noexcept {
   try {
     const std::string temporary = TemporaryNameFor(path);

@@ -5,7 +5,9 @@
 // one rename puts them in place). None of these lets an exception out: a file system that
 // fails is a false answer, never the end of the program.
 
+#include <cstddef>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 // A UTF-8 file name as a path, its bytes kept as they are.
@@ -25,6 +27,29 @@ bool WriteWholeFile(const std::string& path, const std::string& bytes) noexcept;
 // The whole content under a temporary name, then renamed to path. False when any of it
 // failed; the temporary file is then removed and an existing file at path is untouched.
 bool WriteFileReplacing(const std::string& path, const std::string& bytes) noexcept;
+
+// A file written piece by piece, for contents too large to be held twice: the pieces go
+// to the temporary name of path, and Finish puts the whole file in place. A writer that
+// failed, or is dropped without Finish, removes its temporary file and leaves an existing
+// file at path untouched.
+class ReplacingFile {
+ public:
+  explicit ReplacingFile(const std::string& path) noexcept;
+  ~ReplacingFile();
+  ReplacingFile(const ReplacingFile&) = delete;
+  ReplacingFile& operator=(const ReplacingFile&) = delete;
+
+  // False once any write has failed (later writes are then skipped).
+  bool Write(const char* data, std::size_t size) noexcept;
+  bool Write(const std::string& bytes) noexcept { return Write(bytes.data(), bytes.size()); }
+  // Closes the temporary file and renames it to path; false when any of it failed.
+  bool Finish() noexcept;
+
+ private:
+  std::string path_, temporary_;
+  std::ofstream out_;
+  bool good_ = false, finished_ = false;
+};
 
 // The temporary name used for path: beside it, never mistaken for a finished file, and
 // ending with the same extension so that a writer that goes by the extension still works.

@@ -1,6 +1,10 @@
 #include "output/scene_companion.h"
 
+#include <array>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
+#include <string_view>
 
 #include "output/file_write.h"
 
@@ -24,7 +28,7 @@ void AppendCodePoint(std::string& out, unsigned code) {
 
 // The length of the UTF-8 sequence starting at text[i] and its code point, or 0 when the
 // bytes there are not well-formed UTF-8 (such a byte is then taken as a Latin-1 letter).
-std::size_t DecodeUtf8(const std::string& text, std::size_t i, unsigned& code) {
+std::size_t DecodeUtf8(std::string_view text, std::size_t i, unsigned& code) {
   const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
   const unsigned lead = byte(i);
   std::size_t length = lead >= 0xf0 && lead <= 0xf4 ? 4 : lead >= 0xe0 ? 3 : lead >= 0xc2 && lead < 0xe0 ? 2 : 0;
@@ -39,10 +43,37 @@ std::size_t DecodeUtf8(const std::string& text, std::size_t i, unsigned& code) {
   return length;
 }
 
+// Eight bytes that all go into a literal as they are: none below a blank, none from 0x7f
+// up, no backslash and no double quote.
+bool PlainWord(const char* bytes) {
+  std::uint64_t word;
+  std::memcpy(&word, bytes, sizeof word);
+  constexpr std::uint64_t kOnes = 0x0101010101010101u, kHighs = 0x8080808080808080u;
+  const auto hasZeroByte = [](std::uint64_t x) { return ((x - kOnes) & ~x & kHighs) != 0; };
+  if ((word & kHighs) != 0) return false;  // 0x80 and above
+  if ((((word - 0x20 * kOnes) | (word + kOnes)) & kHighs) != 0) return false;  // below 0x20, or 0x7f
+  return !hasZeroByte(word ^ ('\\' * kOnes)) && !hasZeroByte(word ^ ('"' * kOnes));
+}
+
 // text as the inside of a double-quoted string literal. A line end of the text becomes
 // its escape followed by a line continuation, so the literal keeps the text's lines.
-void AppendLiteral(std::string& out, const std::string& text) {
+void AppendLiteral(std::string& out, std::string_view text) {
+  static const auto plain = [] {
+    std::array<bool, 256> table{};
+    for (int c = 0x20; c < 0x7f; ++c) table[static_cast<std::size_t>(c)] = c != '\\' && c != '"';
+    return table;
+  }();
   for (std::size_t i = 0; i < text.size(); ++i) {
+    // A run of plain letters goes over as it is, in one piece; it is looked through eight
+    // bytes at a time.
+    std::size_t end = i;
+    while (end + 8 <= text.size() && PlainWord(text.data() + end)) end += 8;
+    while (end < text.size() && plain[static_cast<unsigned char>(text[end])]) ++end;
+    if (end > i) {
+      out.append(text.substr(i, end - i));
+      i = end;
+      if (i == text.size()) break;
+    }
     const unsigned char c = static_cast<unsigned char>(text[i]);
     if (c == '\\') out += "\\\\";
     else if (c == '"') out += "\\\"";
@@ -58,19 +89,40 @@ void AppendLiteral(std::string& out, const std::string& text) {
     }
   }
 }
+
+// The script in pieces of about kPiece bytes, each handed to put as it is made.
+constexpr std::size_t kPiece = 1 << 16;
+
+template <class Put>
+void MakeCompanion(const std::string& sceneName, const std::string& sceneText, Put&& put) {
+  std::string piece;
+  piece.reserve(kPiece + kPiece / 4 + 64);
+  piece += "// Orbelo: the scene file named below, for its viewer page opened from the disc.\r\n";
+  piece += "OrbeloSceneFile(\"";
+  AppendLiteral(piece, sceneName);
+  piece += "\", \"";
+  // The text is cut after a line feed, so that no letter is split between two pieces.
+  for (std::size_t at = 0; at < sceneText.size();) {
+    std::size_t end = at + kPiece < sceneText.size() ? sceneText.find('\n', at + kPiece) : std::string::npos;
+    end = end == std::string::npos ? sceneText.size() : end + 1;
+    AppendLiteral(piece, std::string_view(sceneText).substr(at, end - at));
+    at = end;
+    if (piece.size() >= kPiece) {
+      put(piece);
+      piece.clear();
+    }
+  }
+  piece += "\");\r\n";
+  put(piece);
+}
 }  // namespace
 
 std::string SceneCompanionName(const std::string& sceneName) { return sceneName + ".js"; }
 
 std::string SceneCompanionText(const std::string& sceneName, const std::string& sceneText) {
   std::string out;
-  out.reserve(sceneText.size() + sceneText.size() / 20 + 200);
-  out += "// Orbelo: the scene file named below, for its viewer page opened from the disc.\r\n";
-  out += "OrbeloSceneFile(\"";
-  AppendLiteral(out, sceneName);
-  out += "\", \"";
-  AppendLiteral(out, sceneText);
-  out += "\");\r\n";
+  out.reserve(sceneText.size() + sceneText.size() / 10 + 200);
+  MakeCompanion(sceneName, sceneText, [&](const std::string& piece) { out += piece; });
   return out;
 }
 
@@ -78,7 +130,12 @@ bool WriteSceneCompanion(const DomeState& st, Window& win) {
   const std::string sceneName = st.Scene.FileBase + ".g3d";
   const std::string name = SceneCompanionName(sceneName);
   const std::string path = st.AppDir + name;
-  if (WriteFileReplacing(path, SceneCompanionText(sceneName, st.Scene.Text))) return true;
+  {
+    // Written as it is made: the script is as large as the scene file.
+    ReplacingFile file(path);
+    MakeCompanion(sceneName, st.Scene.Text, [&](const std::string& piece) { file.Write(piece); });
+    if (file.Finish()) return true;
+  }
   // The companion of an earlier scene of this name would show that scene: it goes.
   RemoveQuietly(path);
   win.ShowMessage(FileNotWrittenMessage(name, st.AppDir));

@@ -2,6 +2,8 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 #include "core/files.h"
 #include "output/file_write.h"
@@ -11,6 +13,15 @@ namespace {
 constexpr const char* kLineEnd = "\r\n";
 
 std::string ScenePath(const DomeState& st) { return st.AppDir + st.Scene.FileBase + ".g3d"; }
+
+// About what the file of this dome will hold, so that its text grows in one buffer: a
+// triangle line takes some 85 bytes, a hexagon line twice that.
+std::size_t ExpectedSceneBytes(const DomeState& st) {
+  const std::size_t faces = st.PolyFaceCount > 0 ? static_cast<std::size_t>(st.PolyFaceCount) : 0;
+  const std::size_t inner = st.ModelPointCount > 3 ? static_cast<std::size_t>(st.ModelPointCount - 3) : 1;
+  const std::size_t triangles = faces * 6 * inner;
+  return 1024 + (StepSelected(st, 7) ? triangles / 6 * 170 : triangles * 85);
+}
 }  // namespace
 
 std::string SceneTrailerText(bool withShade) {
@@ -47,6 +58,7 @@ void OpenSceneFile(DomeState& st) {
   st.Scene.LastLineWritten = false;
   st.Scene.Written = false;
   st.Scene.Text.clear();
+  st.Scene.Text.reserve(ExpectedSceneBytes(st));
   st.Scene.Text += "Graphics3D[{EdgeForm[GrayLevel[0]], ";
   st.Scene.Text += "EdgeForm[AbsoluteThickness[1.]], {";
   st.Scene.Text += kLineEnd;
@@ -56,17 +68,43 @@ void WriteScenePolygon(DomeState& st, const ScenePoint* corners, int count, bool
   // Nothing is ever written to a file that is not open (or already finished).
   if (!st.Scene.Open || st.Scene.LastLineWritten || count <= 0) return;
   std::string& out = st.Scene.Text;
-  out += "Polygon[{{";
+  // The line is put together in a small buffer and appended in pieces of it.
+  char line[256];
+  std::size_t used = 0;
+  const auto flush = [&] {
+    out.append(line, used);
+    used = 0;
+  };
+  const auto put = [&](const char* text, std::size_t length) {
+    std::memcpy(line + used, text, length);
+    used += length;
+  };
+  const auto number = [&](double value) {
+    if (sizeof line - used < kThousandthsRoom) flush();
+    char* end = PutThousandths(line + used, value);
+    if (end) {
+      used = static_cast<std::size_t>(end - line);
+      return;
+    }
+    flush();
+    out += FormatWithPoint(value, "0.000");
+  };
+  put("Polygon[{{", 10);
   for (int i = 0; i < count; ++i) {
-    if (i > 0) out += "}, {";
-    out += FormatWithPoint(corners[i].X, "0.000");
-    out += ", ";
-    out += FormatWithPoint(corners[i].Y, "0.000");
-    out += ", ";
-    out += FormatWithPoint(-corners[i].Z, "0.000");
+    if (i > 0) {
+      if (sizeof line - used < 4) flush();
+      put("}, {", 4);
+    }
+    number(corners[i].X);
+    put(", ", 2);
+    number(corners[i].Y);
+    put(", ", 2);
+    number(-corners[i].Z);
   }
-  out += lastLine ? "}}]}}, " : "}}], ";
-  out += kLineEnd;
+  if (sizeof line - used < 12) flush();
+  if (lastLine) put("}}]}}, \r\n", 9);
+  else put("}}], \r\n", 7);
+  flush();
   if (lastLine) st.Scene.LastLineWritten = true;
 }
 
@@ -124,4 +162,37 @@ std::string FormatWithPoint(double value, const std::string& pattern) {
   if (static_cast<int>(whole) < wholeDigits) text.insert(0, static_cast<std::size_t>(wholeDigits) - whole, '0');
   else if (wholeDigits == 0 && whole == 1 && text[0] == '0' && decimals > 0) text.erase(0, 1);
   return negative ? "-" + text : text;
+}
+
+char* PutThousandths(char* at, double value) {
+  // Coordinates are a few units: beyond a million (and for a value that is not finite)
+  // the general formatter takes over.
+  if (!(std::fabs(value) < 1e6)) return nullptr;
+  const double scaled = value * 1000;
+  const auto whole = static_cast<std::int64_t>(scaled);  // toward zero
+  const double fraction = scaled - static_cast<double>(whole);  // exact, in (-1, 1)
+  // The product is within half a unit in its last place (under 2^-23 below 1e9) of the
+  // true thousandths of value. Only a true value within that of a half could round the
+  // other way: the general formatter, which rounds the exact binary value, takes those.
+  if (std::fabs(std::fabs(fraction) - 0.5) < 1e-6) return nullptr;
+  const std::int64_t rounded = whole + (fraction > 0.5 ? 1 : 0) - (fraction < -0.5 ? 1 : 0);
+  // A negative value that rounds to zero is written as zero, without a sign.
+  if (rounded < 0) *at++ = '-';
+  // At most 10^9 thousandths: 32 bits hold them.
+  const auto magnitude = static_cast<std::uint32_t>(rounded < 0 ? -rounded : rounded);
+  const std::uint32_t units = magnitude / 1000;
+  const std::uint32_t thousandths = magnitude % 1000;
+  if (units < 10) {
+    *at++ = static_cast<char>('0' + units);
+  } else {
+    char digits[8];
+    int n = 0;
+    for (auto u = units; u != 0; u /= 10) digits[n++] = static_cast<char>('0' + u % 10);
+    while (n > 0) *at++ = digits[--n];
+  }
+  at[0] = '.';
+  at[1] = static_cast<char>('0' + thousandths / 100);
+  at[2] = static_cast<char>('0' + thousandths / 10 % 10);
+  at[3] = static_cast<char>('0' + thousandths % 10);
+  return at + 4;
 }

@@ -2,6 +2,7 @@
 // The scene file DomeFileBase + ".g3d": Graphics3D text, one polygon a line, the light
 // sources and plot range on the last line.
 
+#include <cstddef>
 #include <string>
 
 #include "core/dome_output.h"
@@ -29,3 +30,11 @@ bool SceneFileWritten(const DomeState& st);
 // and dropped otherwise (an incomplete scene never replaces the previous file).
 void FinishSceneFile(DomeState& st, Window& win);
 std::string FormatWithPoint(double value, const std::string& pattern);
+
+// The room PutThousandths may take.
+constexpr std::size_t kThousandthsRoom = 24;
+// value as FormatWithPoint(value, "0.000") writes it, put at `at` (kThousandthsRoom bytes
+// of room) without a string of its own; the end of the number, or nullptr for the few
+// values left to FormatWithPoint (not finite, very large, or within a hair of a half
+// thousandth), for which nothing is put.
+char* PutThousandths(char* at, double value);

@@ -84,6 +84,48 @@ TEST_F(FilesTest, AFailedWriteLeavesTheOldFileAndTheFolderInTheWay) {
   EXPECT_FALSE(Exists("absent"));
 }
 
+TEST_F(FilesTest, AFileWrittenPieceByPieceAppearsWholeOnlyWhenFinished) {
+  Put("Dôme_5-3-1.g3d.js", "ancien");
+  std::string expected;
+  {
+    ReplacingFile file(dir + "Dôme_5-3-1.g3d.js");
+    for (int i = 0; i < 3000; ++i) {
+      const std::string piece = "ligne " + std::to_string(i) + " \xc3\xb4\r\n";
+      ASSERT_TRUE(file.Write(piece));
+      expected += piece;
+    }
+    std::string read;
+    ASSERT_TRUE(ReadWholeFile(dir + "Dôme_5-3-1.g3d.js", read));
+    EXPECT_EQ(read, "ancien");  // the old file stays until the new one is whole
+    ASSERT_TRUE(file.Finish());
+  }
+  std::string read;
+  ASSERT_TRUE(ReadWholeFile(dir + "Dôme_5-3-1.g3d.js", read));
+  EXPECT_EQ(read, expected);
+  EXPECT_EQ(std::distance(fs::directory_iterator(PathOf(dir)), fs::directory_iterator()), 1);
+}
+
+TEST_F(FilesTest, APieceByPieceWriteDroppedOrFailedLeavesTheOldFile) {
+  Put("Orbelo.bin", "ancien");
+  {
+    ReplacingFile dropped(dir + "Orbelo.bin");
+    EXPECT_TRUE(dropped.Write("nouveau, jamais fini"));
+    EXPECT_TRUE(Exists("Orbelo.partiel.bin"));
+  }  // the writer goes without Finish
+  std::string read;
+  ASSERT_TRUE(ReadWholeFile(dir + "Orbelo.bin", read));
+  EXPECT_EQ(read, "ancien");
+  EXPECT_FALSE(Exists("Orbelo.partiel.bin"));
+
+  // A folder whose name is taken by a regular file cannot hold the file, even for root.
+  ReplacingFile failing(dir + "Orbelo.bin/Dôme.bmp");
+  EXPECT_FALSE(failing.Write("BM"));
+  EXPECT_FALSE(failing.Finish());
+  ASSERT_TRUE(ReadWholeFile(dir + "Orbelo.bin", read));
+  EXPECT_EQ(read, "ancien");
+  EXPECT_EQ(std::distance(fs::directory_iterator(PathOf(dir)), fs::directory_iterator()), 1);
+}
+
 TEST(FileNames, TemporaryNamesKeepTheExtensionAndAreKnownAgain) {
   struct Case { const char* path; const char* temporary; };
   const Case cases[] = {

@@ -1,4 +1,8 @@
 #include <clocale>
+#include <cmath>
+#include <cstdio>
+#include <limits>
+#include <random>
 #include <locale>
 #include <string>
 
@@ -61,4 +65,68 @@ TEST(FormatWithPoint, ThirtyTwoBitCoordinatesAsTheirWriterHoldsThem) {
   // A float coordinate is widened exactly before formatting: 0.57735f is 0.5773500204...
   EXPECT_EQ(FormatWithPoint(static_cast<double>(0.57735f), "0.000"), "0.577");
   EXPECT_EQ(FormatWithPoint(static_cast<double>(-1.2345f), "0.000"), "-1.235");  // -1.2345000505...
+}
+
+namespace {
+// The C library's own rounding of the exact binary value to three decimals, with the
+// sign of a value that rounds to zero dropped.
+std::string LibraryThousandths(double value) {
+  char text[400];
+  std::snprintf(text, sizeof text, "%.3f", value);
+  const std::string s = text;
+  return s == "-0.000" ? "0.000" : s;
+}
+
+// What the scene writer puts for value: the quick path, or the general one where the
+// quick path leaves it.
+std::string Written(double value) {
+  char room[kThousandthsRoom];
+  char* end = PutThousandths(room, value);
+  return end ? std::string(room, end) : FormatWithPoint(value, "0.000");
+}
+}  // namespace
+
+TEST(PutThousandths, RoundsAsTheExactValueDoes) {
+  struct Case {
+    double value;
+    const char* text;
+  } cases[] = {
+      // Halves held exactly in binary go to the even neighbour.
+      {0.0625, "0.062"}, {0.1875, "0.188"}, {-0.0625, "-0.062"}, {2.5005, "2.501"},
+      // Decimal halves that binary holds a hair above or below.
+      {0.0015, "0.002"}, {1.0005, "1.000"}, {-0.0015, "-0.002"}, {0.0005, "0.001"}, {-0.0005, "-0.001"},
+      {0.57735, "0.577"}, {-0.57735, "-0.577"}, {0, "0.000"}, {-0.0, "0.000"}, {-0.0004999, "0.000"},
+      {999999.9995, "1000000.000"}, {1e7, "10000000.000"}, {-123456.7894, "-123456.789"},
+      {9.9995, "9.999"}, {10.9995, "10.999"}, {1.25e-300, "0.000"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(Written(c.value), c.text);
+    EXPECT_EQ(LibraryThousandths(c.value), c.text);
+  }
+  // Values without digits of their own take the general path.
+  char room[kThousandthsRoom];
+  for (double v : {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity(), 1e300}) {
+    EXPECT_EQ(PutThousandths(room, v), nullptr);
+  }
+}
+
+TEST(PutThousandths, AgreesWithTheLibraryOverCoordinatesAndNearHalves) {
+  std::mt19937_64 random(20261220);
+  std::uniform_real_distribution<double> coordinate(-3, 3);
+  for (int i = 0; i < 200000; ++i) {
+    const double v = coordinate(random);
+    ASSERT_EQ(Written(v), LibraryThousandths(v)) << v;
+  }
+  // Every half thousandth up to 3, and its neighbours one and two binary steps away.
+  for (int k = -6000; k <= 6000; ++k) {
+    const double half = (k + 0.5) / 1000;
+    double v = half;
+    for (int step = 0; step < 2; ++step) v = std::nextafter(v, 10.0);
+    for (int step = 0; step < 5; ++step, v = std::nextafter(v, -10.0)) {
+      ASSERT_EQ(Written(v), LibraryThousandths(v)) << v;
+    }
+    const float f = static_cast<float>(half);  // coordinates held as 32-bit floats
+    ASSERT_EQ(Written(f), LibraryThousandths(f)) << f;
+  }
 }

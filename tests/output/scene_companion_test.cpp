@@ -49,6 +49,28 @@ TEST(SceneCompanionText, EscapesAndOneScriptLinePerSceneLine) {
   }
 }
 
+TEST_F(SceneCompanion, ALongTextKeepsEveryLetterAcrossItsPieces) {
+  // Several hundred kilobytes, with letters of two, three and four bytes on every line,
+  // so that the long text is made in many pieces and some letter stands near each cut.
+  std::string text, literal;
+  for (int i = 0; i < 20000; ++i) {
+    const std::string number = std::to_string(i);
+    text += "Polygon[{{" + number + "}}] \xc3\xb4\xe2\x82\xac\xf0\x9d\x84\x9e\"\r\n";
+    literal += "Polygon[{{" + number + "}}] \\u00f4\\u20ac\\ud834\\udd1e\\\"\\r\\n\\\r\n";
+  }
+  const std::string script =
+      "// Orbelo: the scene file named below, for its viewer page opened from the disc.\r\n"
+      "OrbeloSceneFile(\"D\\u00f4me_5-3-1.g3d\", \"" +
+      literal + "\");\r\n";
+  EXPECT_EQ(SceneCompanionText("Dôme_5-3-1.g3d", text), script);
+  // The file is written as it is made, and ends the same.
+  st.Scene.FileBase = "Dôme_5-3-1";
+  st.Scene.Text = text;
+  ASSERT_TRUE(WriteSceneCompanion(st, win));
+  EXPECT_EQ(Read("Dôme_5-3-1.g3d.js"), script);
+  EXPECT_EQ(Names(), std::vector<std::string>{"Dôme_5-3-1.g3d.js"});
+}
+
 TEST_F(SceneCompanion, WrittenBesideTheSceneFileOnceItIsComplete) {
   Select(6, 3, 1, 0);
   WriteOneScene(st, win);

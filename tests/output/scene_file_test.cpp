@@ -107,6 +107,31 @@ TEST_F(SceneFile, TetrahedronOfStepSixByteForByte) {
   EXPECT_EQ(Names(), (std::vector<std::string>{"Dôme_3-1-0.g3d", "Dôme_3-1-0.g3d.js"}));
 }
 
+// Numbers of every kind in one line: halves of a thousandth, values beyond the usual few
+// units, a value that is not a number, and six long corners that make a long line.
+TEST_F(SceneFile, UnusualNumbersInTheirLinesByteForByte) {
+  Select(7, 4, 1, 1);
+  st.SceneTrailer = SceneTrailerText(true);
+  const ScenePoint odd[3] = {{1e7, std::nan(""), 0.0625}, {-0.0004, 2.5005, -1.0005}, {0.0015, -1e-300, 1e22}};
+  ScenePoint wide[6];
+  for (int i = 0; i < 6; ++i) wide[i] = {-999999.9994, 123456.0625 + i, -0.0005};
+
+  OpenSceneFile(st);
+  WriteScenePolygon(st, odd, 3, false);
+  WriteScenePolygon(st, wide, 6, true);
+  CloseSceneFile(st, win);
+
+  const std::string huge = "-1" + std::string(22, '0') + ".000";  // 10^22 is exact in binary
+  const std::string expected =
+      "Graphics3D[{EdgeForm[GrayLevel[0]], EdgeForm[AbsoluteThickness[1.]], {\r\n"
+      "Polygon[{{10000000.000, NaN, -0.062}, {0.000, 2.501, 1.000}, {0.002, 0.000, " + huge + "}}], \r\n"
+      "Polygon[{{-999999.999, 123456.062, 0.001}, {-999999.999, 123457.062, 0.001}, "
+      "{-999999.999, 123458.062, 0.001}, {-999999.999, 123459.062, 0.001}, "
+      "{-999999.999, 123460.062, 0.001}, {-999999.999, 123461.062, 0.001}}]}}, \r\n" +
+      kShadeTrailer + "\r\n";
+  EXPECT_EQ(Read("Dôme_4-1-1_Dual.g3d"), expected);
+}
+
 // Twelve pentagons about the icosahedron's vertices (step 7, a = 1, b = 0): only the
 // twelfth line closes the face list.
 TEST_F(SceneFile, TwelvePentagonsOfTheIcosahedronDual) {
