@@ -242,6 +242,13 @@ const std::string kCapacity =
 const std::string kANaN = "Le paramètre a doit être un nombre !" + kSorry;
 const std::string kBNaN = "Le paramètre b doit être un nombre !" + kSorry;
 
+// head followed by count copies of digit: ("-", 3, '9') → "-999".
+std::string LongNumber(const char* head, std::size_t count, char digit) {
+  std::string text(head);
+  text.append(count, digit);
+  return text;
+}
+
 class LatticeChecks : public ::testing::TestWithParam<CheckCase> {};
 
 TEST_P(LatticeChecks, MessagesAndCorrectedValues) {
@@ -279,14 +286,14 @@ INSTANTIATE_TEST_SUITE_P(
                       CheckCase{"HugeNegativeB", "5", "-99999", {kNegB}, "5", "0", 5, 0},
                       // numbers past what a double holds are still numbers, out of range
                       CheckCase{"OverflowingExponent", "1e999", "0", {kBigA}, "1", "0", 1, 0},
-                      CheckCase{"TenThousandDigitsA", std::string(10000, '7'), "0", {kBigA}, "1", "0", 1, 0},
+                      CheckCase{"TenThousandDigitsA", LongNumber("", 10000, '7'), "0", {kBigA}, "1", "0", 1, 0},
                       CheckCase{"NegativeOverflowA", "-1e999", "0", {kNegA}, "1", "0", 1, 0},
-                      CheckCase{"TenThousandDigitsNegativeA", "-" + std::string(10000, '9'), "0", {kNegA}, "1", "0", 1, 0},
+                      CheckCase{"TenThousandDigitsNegativeA", LongNumber("-", 10000, '9'), "0", {kNegA}, "1", "0", 1, 0},
                       CheckCase{"HugeExponentWithFraction", " 0,5E+99999999999999999999 ", "0", {kBigA}, "1", "0", 1, 0},
                       CheckCase{"OverflowingB", "5", "1e999", {kBAboveA}, "5", "5", 5, 5},
-                      CheckCase{"TenThousandDigitsB", "5", "1" + std::string(9999, '0'), {kBAboveA}, "5", "5", 5, 5},
+                      CheckCase{"TenThousandDigitsB", "5", LongNumber("1", 9999, '0'), {kBAboveA}, "5", "5", 5, 5},
                       CheckCase{"NegativeOverflowB", "5", "-1e999", {kNegB}, "5", "0", 5, 0},
-                      CheckCase{"TenThousandDigitsNegativeB", "5", "-" + std::string(10000, '3'), {kNegB}, "5", "0", 5, 0},
+                      CheckCase{"TenThousandDigitsNegativeB", "5", LongNumber("-", 10000, '3'), {kNegB}, "5", "0", 5, 0},
                       // too small to hold: zero, which a refuses and b takes
                       CheckCase{"UnderflowingA", "1e-999", "0", {kNegA}, "1", "0", 1, 0},
                       CheckCase{"UnderflowingB", "4", "0.000001e-999", {}, "4", "0.000001e-999", 4, 0},

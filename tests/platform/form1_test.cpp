@@ -25,6 +25,7 @@
 #include "core/help_window.h"
 #include "platform/form1.h"
 #include "platform/qt_canvas.h"
+#include "support/control_names.h"
 
 namespace {
 
@@ -100,6 +101,37 @@ TEST_F(Form1Test, EveryControlStandsWhereTheDesignPutsIt) {
   EXPECT_EQ(&form.Pct1(), Find<QtCanvas>(form, "pct1"));
   // Every control lies inside the client area.
   for (const Placement& p : places) EXPECT_TRUE(form.centralWidget()->rect().contains(QRect(p.X, p.Y, p.W, p.H))) << p.Name;
+}
+
+// The logic tests run on a fake window that knows a list of control names and kinds; the
+// list is worth only as much as it matches the real window, both ways.
+TEST_F(Form1Test, HasExactlyTheControlsTheFakeWindowKnows) {
+  for (int i = 0; i < ControlCount(); ++i) {
+    const char* name = ControlNameAt(i);
+    SCOPED_TRACE(name);
+    switch (ControlKindAt(i)) {
+      case ControlKind::Window: EXPECT_EQ(form.objectName(), Q(name)); break;
+      case ControlKind::Picture: EXPECT_NE(Find<QtCanvas>(form, name), nullptr); break;
+      case ControlKind::TextBox: EXPECT_NE(Find<QLineEdit>(form, name), nullptr); break;
+      case ControlKind::Label: EXPECT_NE(Find<QLabel>(form, name), nullptr); break;
+      case ControlKind::Button: EXPECT_NE(Find<QPushButton>(form, name), nullptr); break;
+      case ControlKind::ScrollBar: EXPECT_NE(Find<QScrollBar>(form, name), nullptr); break;
+      case ControlKind::List: EXPECT_NE(Find<QListWidget>(form, name), nullptr); break;
+      case ControlKind::MenuItem: EXPECT_NE(Find<QAction>(form, name), nullptr); break;
+    }
+  }
+  // Each named control and menu item of the window is in the list.
+  ControlKind kind{};
+  for (QWidget* w : form.centralWidget()->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+    if (!w->objectName().isEmpty()) {
+      EXPECT_TRUE(FindControl(w->objectName().toStdString(), kind)) << w->objectName().toStdString();
+    }
+  }
+  for (QAction* a : form.findChildren<QAction*>()) {
+    if (a->objectName().startsWith(QStringLiteral("mnu"))) {
+      EXPECT_TRUE(FindControl(a->objectName().toStdString(), kind)) << a->objectName().toStdString();
+    }
+  }
 }
 
 TEST_F(Form1Test, ControlsHaveTheirDesignSettings) {

@@ -1,7 +1,8 @@
 #pragma once
 // A window for logic tests: it keeps the controls' state, records messages and
 // captions, and raises change rules synchronously when a text or a value changes, as the
-// real window does. Its clocks are fake and only move when asked.
+// real window does. Its clocks are fake and only move when asked. It knows the window's
+// control names and kinds: a test that reaches another control fails.
 
 #include <algorithm>
 #include <functional>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "core/window.h"
+#include "support/control_names.h"
 #include "support/fake_help_window.h"
 
 class FakeWindow : public Window {
@@ -45,12 +47,17 @@ class FakeWindow : public Window {
   // User actions, for tests.
   void Type(const std::string& box, const std::string& text) { SetText(box, text); }
   void Click(const std::string& name) {
+    ExpectControl(name, "Click", {ControlKind::MenuItem, ControlKind::Button});
     if (!events_) return;
     if (name.rfind("mnu", 0) == 0) events_->MenuClicked(name);
     else events_->ButtonClicked(name);
   }
-  void Press(const std::string& button, MouseButton which) { if (events_) events_->ButtonPressed(button, which); }
+  void Press(const std::string& button, MouseButton which) {
+    ExpectControl(button, "Press", {ControlKind::Button});
+    if (events_) events_->ButtonPressed(button, which);
+  }
   void Pick(const std::string& list, int row) {
+    ExpectControl(list, "Pick", {ControlKind::List});
     selected_[list] = row;
     if (events_) events_->ListPicked(list);
   }
@@ -60,62 +67,86 @@ class FakeWindow : public Window {
   void SetEvents(WindowEvents* events) override { events_ = events; }
 
   std::string Text(const std::string& box) const override {
+    ExpectControl(box, "Text", {ControlKind::TextBox});
     auto it = texts_.find(box);
     return it == texts_.end() ? std::string() : it->second;
   }
   void SetText(const std::string& box, const std::string& text) override {
+    ExpectControl(box, "SetText", {ControlKind::TextBox});
     auto it = texts_.find(box);
     if (it != texts_.end() && it->second == text) return;
     texts_[box] = text;
     if (events_) events_->TextChanged(box);
   }
-  void SetFocus(const std::string& control) override { Focus.push_back(control); }
+  void SetFocus(const std::string& control) override {
+    ExpectControl(control, "SetFocus");
+    Focus.push_back(control); }
 
   int Value(const std::string& bar) const override {
+    ExpectControl(bar, "Value", {ControlKind::ScrollBar});
     auto it = values_.find(bar);
     return it == values_.end() ? 0 : it->second;
   }
   void SetValue(const std::string& bar, int value) override {
+    ExpectControl(bar, "SetValue", {ControlKind::ScrollBar});
     auto r = ranges_.find(bar);
     if (r != ranges_.end()) value = std::clamp(value, r->second.first, r->second.second);
-    if (Value(bar) == value && values_.count(bar)) return;
+    auto now = values_.find(bar);
+    if (now != values_.end() && now->second == value) return;
     values_[bar] = value;
     if (events_) events_->ScrollChanged(bar);
   }
 
   bool Enabled(const std::string& control) const override {
+    ExpectControl(control, "Enabled");
     auto it = enabled_.find(control);
     return it == enabled_.end() ? true : it->second;
   }
-  void SetEnabled(const std::string& control, bool enabled) override { enabled_[control] = enabled; }
+  void SetEnabled(const std::string& control, bool enabled) override {
+    ExpectControl(control, "SetEnabled");
+    enabled_[control] = enabled; }
   bool Visible(const std::string& control) const override {
+    ExpectControl(control, "Visible");
     auto it = visible_.find(control);
     return it == visible_.end() ? true : it->second;
   }
-  void SetVisible(const std::string& control, bool visible) override { visible_[control] = visible; }
+  void SetVisible(const std::string& control, bool visible) override {
+    ExpectControl(control, "SetVisible");
+    visible_[control] = visible; }
   void SetBounds(const std::string& control, int left, int top, int width, int height) override {
+    ExpectControl(control, "SetBounds");
     Bounds[control] = {left, top, width, height};
   }
-  void Redraw(const std::string&) override {}
+  void Redraw(const std::string& control) override { ExpectControl(control, "Redraw"); }
 
   bool Checked(const std::string& item) const override {
+    ExpectControl(item, "Checked", {ControlKind::MenuItem});
     auto it = checked_.find(item);
     return it != checked_.end() && it->second;
   }
-  void SetChecked(const std::string& item, bool checked) override { checked_[item] = checked; }
+  void SetChecked(const std::string& item, bool checked) override {
+    ExpectControl(item, "SetChecked", {ControlKind::MenuItem});
+    checked_[item] = checked; }
 
-  void ListClear(const std::string& list) override { Lists[list].clear(); selected_[list] = -1; }
-  void ListAdd(const std::string& list, const std::string& row) override { Lists[list].push_back(row); }
+  void ListClear(const std::string& list) override {
+    ExpectControl(list, "ListClear", {ControlKind::List});
+    Lists[list].clear(); selected_[list] = -1; }
+  void ListAdd(const std::string& list, const std::string& row) override {
+    ExpectControl(list, "ListAdd", {ControlKind::List});
+    Lists[list].push_back(row); }
   int ListCount(const std::string& list) const override {
+    ExpectControl(list, "ListCount", {ControlKind::List});
     auto it = Lists.find(list);
     return it == Lists.end() ? 0 : static_cast<int>(it->second.size());
   }
   std::string ListRow(const std::string& list, int row) const override {
+    ExpectControl(list, "ListRow", {ControlKind::List});
     auto it = Lists.find(list);
     if (it == Lists.end() || row < 0 || row >= static_cast<int>(it->second.size())) return {};
     return it->second[row];
   }
   int ListSelected(const std::string& list) const override {
+    ExpectControl(list, "ListSelected", {ControlKind::List});
     auto it = selected_.find(list);
     return it == selected_.end() ? -1 : it->second;
   }
