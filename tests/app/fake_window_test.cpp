@@ -13,6 +13,7 @@ struct Misuse {
   const char* Name;
   std::function<void(FakeWindow&)> Act;
   const char* Said;
+  friend void PrintTo(const Misuse& m, std::ostream* os) { *os << m.Name; }
 };
 
 class FakeWindowMisuse : public ::testing::TestWithParam<Misuse> {};
