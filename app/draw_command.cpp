@@ -8,6 +8,7 @@
 #include "app/run_steps.h"
 #include "geometry/lattice.h"
 #include "geometry/polyhedron.h"
+#include "output/file_write.h"
 
 namespace {
 
@@ -42,6 +43,8 @@ std::optional<std::int16_t> ReadN(DomeState& st, Window& win) {
 }  // namespace
 
 void DrawCommand(DomeState& st, Window& win, Canvas& canvas) {
+  // A new drawing: a file that cannot be written is told again, once.
+  ForgetFilesTold(st);
   st.RunPause = st.AllSteps == 1 ? st.PauseSeconds : 0;
   canvas.ClearCanvas();
   canvas.RefreshCanvas();

@@ -19,7 +19,7 @@ std::int16_t PixelsToInt16(double pixels) { return ToInt16(pixels).value_or(0); 
 void StartUpBody(DomeState& st, Window& win, Canvas& canvas) {
   // A write cut short between the write and the rename (the program killed, the machine
   // stopped) leaves its temporary file; nothing else would ever remove it.
-  RemoveStaleTemporaries(st.AppDir);
+  RemoveStaleTemporaries(OutputDir(st));
   RefreshHelpStore(st, win);
 
   st.CanvasWidth = PixelsToInt16(canvas.PixelWidth());
@@ -57,6 +57,13 @@ void StartUpBody(DomeState& st, Window& win, Canvas& canvas) {
 bool StartUp(DomeState& st, Window& win, Canvas& canvas) {
   st.AppDir = win.ProgramFolder();
   if (st.AppDir.empty() || st.AppDir.back() != '/') st.AppDir += '/';
+  // An installed program's folder is not the user's to write: the files then go to the
+  // user's own folder, made on first use.
+  st.UserFilesDir.clear();
+  if (!FolderTakesFiles(st.AppDir)) {
+    st.UserFilesDir = win.UserFilesFolder();
+    if (!st.UserFilesDir.empty() && st.UserFilesDir.back() != '/') st.UserFilesDir += '/';
+  }
   st.GifMode = 0;
   st.ViewerHintShown = 0;
   st.Phi = static_cast<float>((std::sqrt(5.0) + 1.0) / 2.0);

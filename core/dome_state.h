@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <set>
 #include <string>
 
 #include "core/one_based.h"
@@ -90,9 +91,14 @@ struct DomeState {
   // geometry: the parsed copy of LatticeTriangles, entry for entry.
   Table1<LatticeTrianglePoints> LatticeTrianglePts;
 
-  // output: the scene file being written, and the frame sequence.
+  // output: the scene file being written; the files said not written since the Draw
+  // command, so that the redraws of the same drawing do not say it again (full paths,
+  // or the folder and prefix of a frame sequence).
   SceneInProgress Scene;
-  bool FrameFailureShown = false;  // one message per frame sequence
+  std::set<std::string> FailuresTold;
+  // The user's own folder for the files, ending with "/", when the program's folder cannot
+  // be written (an installed program); empty while AppDir takes them.
+  std::string UserFilesDir;
 
   // app: the requests.
   RequestQueue Requests;
@@ -100,3 +106,7 @@ struct DomeState {
 
 // Step k (1..7) selected?
 inline bool StepSelected(const DomeState& st, int k) { return st.StepOn(k) == 1; }
+
+// The folder every file of a drawing goes to: the program's folder when it can be written,
+// else the user's own.
+inline const std::string& OutputDir(const DomeState& st) { return st.UserFilesDir.empty() ? st.AppDir : st.UserFilesDir; }

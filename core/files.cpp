@@ -157,3 +157,11 @@ void RemoveStaleTemporaries(const std::string& folder) noexcept {
   } catch (...) {
   }
 }
+
+bool FolderTakesFiles(const std::string& folder) noexcept {
+  // A temporary name: a probe cut short is removed at the next start.
+  const std::string probe = TemporaryNameFor(JoinPath(folder, "Orbelo_essai.txt"));
+  if (!WriteWholeFile(probe, "")) return false;
+  RemoveQuietly(probe);
+  return true;
+}

@@ -68,3 +68,8 @@ void RemoveQuietly(const std::string& path) noexcept;
 // Removes the regular files of the folder that bear a temporary name: what a write cut
 // short between the write and the rename left behind. Folders of such a name are kept.
 void RemoveStaleTemporaries(const std::string& folder) noexcept;
+
+// Whether a file can be created in the folder: a small file is written there and removed.
+// Trying is the only sure answer; the permission bits do not tell it (they do not bind
+// the superuser, and say nothing of a disc mounted read-only).
+bool FolderTakesFiles(const std::string& folder) noexcept;

@@ -83,6 +83,9 @@ class Window {
 
   // The folder that holds the program, ending with "/".
   virtual std::string ProgramFolder() const = 0;
+  // The user's own folder for the program's files, "Orbelo" in the user's documents,
+  // ending with "/"; empty when the user has none. It need not exist yet.
+  virtual std::string UserFilesFolder() const = 0;
 
   // The help window frmHelp, created once and reused.
   virtual HelpWindow& Help() = 0;

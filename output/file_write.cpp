@@ -1,7 +1,36 @@
 #include "output/file_write.h"
 
+#include <filesystem>
+#include <system_error>
+
+#include "output/viewer_page.h"
+
 std::string FileNotWrittenMessage(const std::string& name, const std::string& folder) {
   return "Le fichier \"" + name + "\" n'a pas pu être écrit dans le répertoire \"" + folder +
          "\" (répertoire protégé en écriture ou disque plein ?). Le dessin continue sans lui.\r" +
          "Désolé !";
+}
+
+void TellFileNotWritten(DomeState& st, Window& win, const std::string& name, const std::string& key) {
+  const std::string folder = OutputDir(st);
+  if (!st.FailuresTold.insert(key.empty() ? folder + name : key).second) return;
+  win.ShowMessage(FileNotWrittenMessage(name, folder));
+}
+
+void ForgetFilesTold(DomeState& st) { st.FailuresTold.clear(); }
+
+void ReadyOutputDir(const DomeState& st) {
+  if (st.UserFilesDir.empty()) return;
+  std::error_code ec;
+  std::filesystem::create_directories(PathOf(st.UserFilesDir), ec);
+  for (const char* name : {kViewerPageName, kViewerScriptName}) {
+    const std::string target = st.UserFilesDir + name;
+    if (std::filesystem::exists(PathOf(target), ec)) continue;
+    std::string bytes;
+    if (!ReadWholeFile(st.AppDir + name, bytes)) {
+      if (name != kViewerPageName) continue;  // the script that is not there cannot be copied
+      bytes = ShippedViewerPage();
+    }
+    WriteFileReplacing(target, bytes);
+  }
 }

@@ -28,15 +28,15 @@ std::string AnimationFrameName(const std::string& prefix, double k) {
 }
 
 void SaveDomeBmp(DomeState& st, Canvas& canvas, Window& win) {
+  ReadyOutputDir(st);
   const std::string name = DomePictureName(st);
-  if (!SaveCanvasAs(canvas, st.AppDir + name)) win.ShowMessage(FileNotWrittenMessage(name, st.AppDir));
+  if (!SaveCanvasAs(canvas, OutputDir(st) + name)) TellFileNotWritten(st, win, name);
 }
 
 void SaveAnimationFrame(DomeState& st, Canvas& canvas, Window& win, const std::string& prefix, double k) {
-  if (k < 2) st.FrameFailureShown = false;  // the first frame of a sequence
+  ReadyOutputDir(st);
   const std::string name = AnimationFrameName(prefix, k);
-  if (SaveCanvasAs(canvas, st.AppDir + name)) return;
+  if (SaveCanvasAs(canvas, OutputDir(st) + name)) return;
   // One message for the whole sequence, not 36.
-  if (!st.FrameFailureShown) win.ShowMessage(FileNotWrittenMessage(name, st.AppDir));
-  st.FrameFailureShown = true;
+  TellFileNotWritten(st, win, name, OutputDir(st) + prefix + "*.bmp");
 }

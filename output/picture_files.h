@@ -7,7 +7,7 @@
 #include "core/window.h"
 #include "core/canvas.h"
 
-// DomeFileBase + ".bmp", in AppDir.
+// DomeFileBase + ".bmp", in the output folder (OutputDir).
 void SaveDomeBmp(DomeState& st, Canvas& canvas, Window& win);
 // prefix "GéoWik" or "GéoDualWik", k = 1, 3, ..., 71
 void SaveAnimationFrame(DomeState& st, Canvas& canvas, Window& win, const std::string& prefix, double k);

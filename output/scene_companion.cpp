@@ -126,10 +126,10 @@ std::string SceneCompanionText(const std::string& sceneName, const std::string& 
   return out;
 }
 
-bool WriteSceneCompanion(const DomeState& st, Window& win) {
+bool WriteSceneCompanion(DomeState& st, Window& win) {
   const std::string sceneName = st.Scene.FileBase + ".g3d";
   const std::string name = SceneCompanionName(sceneName);
-  const std::string path = st.AppDir + name;
+  const std::string path = OutputDir(st) + name;
   {
     // Written as it is made: the script is as large as the scene file.
     ReplacingFile file(path);
@@ -138,6 +138,6 @@ bool WriteSceneCompanion(const DomeState& st, Window& win) {
   }
   // The companion of an earlier scene of this name would show that scene: it goes.
   RemoveQuietly(path);
-  win.ShowMessage(FileNotWrittenMessage(name, st.AppDir));
+  TellFileNotWritten(st, win, name);
   return false;
 }

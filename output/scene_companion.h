@@ -21,4 +21,4 @@ std::string SceneCompanionText(const std::string& sceneName, const std::string& 
 // a temporary name first and then renamed. When it cannot be written, no companion of an
 // earlier scene stays beside the new file, the French message says so and the drawing
 // goes on. Returns whether the companion is in place.
-bool WriteSceneCompanion(const DomeState& st, Window& win);
+bool WriteSceneCompanion(DomeState& st, Window& win);

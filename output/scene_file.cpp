@@ -12,7 +12,7 @@
 namespace {
 constexpr const char* kLineEnd = "\r\n";
 
-std::string ScenePath(const DomeState& st) { return st.AppDir + st.Scene.FileBase + ".g3d"; }
+std::string ScenePath(const DomeState& st) { return OutputDir(st) + st.Scene.FileBase + ".g3d"; }
 
 // About what the file of this dome will hold, so that its text grows in one buffer: a
 // triangle line takes some 85 bytes, a hexagon line twice that.
@@ -113,8 +113,9 @@ void CloseSceneFile(DomeState& st, Window& win) {
   st.Scene.Text += st.SceneTrailer;
   st.Scene.Text += kLineEnd;
   st.Scene.Open = false;
+  ReadyOutputDir(st);
   st.Scene.Written = WriteFileReplacing(ScenePath(st), st.Scene.Text);
-  if (!st.Scene.Written) win.ShowMessage(FileNotWrittenMessage(st.Scene.FileBase + ".g3d", st.AppDir));
+  if (!st.Scene.Written) TellFileNotWritten(st, win, st.Scene.FileBase + ".g3d");
   else WriteSceneCompanion(st, win);
   std::string().swap(st.Scene.Text);  // the text may be several megabytes
 }

@@ -11,7 +11,7 @@
 namespace fs = std::filesystem;
 
 namespace {
-constexpr const char* kPageName = "Orbelo.htm";
+constexpr const char* kPageName = kViewerPageName;
 constexpr const char* kNewPageName = "Orbelo_new.htm";
 constexpr const char* kOldPageName = "Orbelo_vioc.htm";
 constexpr const char* kBackupName = "Orbelo_bak.htm";
@@ -109,7 +109,9 @@ std::vector<std::string> RewritePageLines(const std::vector<std::string>& lines,
 
 void RewriteViewerPage(DomeState& st, Window& win) {
   const std::string base = st.Scene.FileBase.empty() ? DomeFileBase(st) : st.Scene.FileBase;
-  const std::string page = st.AppDir + kPageName;
+  ReadyOutputDir(st);
+  const std::string folder = OutputDir(st);
+  const std::string page = folder + kPageName;
 
   // A page that has gone is put back from the one the program ships.
   std::string text;
@@ -117,13 +119,15 @@ void RewriteViewerPage(DomeState& st, Window& win) {
   if (!fs::exists(PathOf(page), ec)) {
     text = ShippedViewerPage();
   } else if (!ReadWholeFile(page, text)) {
-    win.ShowMessage(std::string("Le fichier \"Orbelo.htm\" du répertoire \"") + st.AppDir +
-                    "\" n'a pas pu être lu : la page de visualisation n'a pas été mise à jour.\rDésolé !");
+    if (st.FailuresTold.insert(page + " (lecture)").second) {
+      win.ShowMessage(std::string("Le fichier \"Orbelo.htm\" du répertoire \"") + folder +
+                      "\" n'a pas pu être lu : la page de visualisation n'a pas été mise à jour.\rDésolé !");
+    }
     return;
   }
 
   std::string result;
-  for (const std::string& line : RewritePageLines(SplitLines(text), st.AppDir, base + ".g3d")) {
+  for (const std::string& line : RewritePageLines(SplitLines(text), folder, base + ".g3d")) {
     result += line;
     result += "\r\n";
   }
@@ -131,19 +135,19 @@ void RewriteViewerPage(DomeState& st, Window& win) {
   // The new page is built under "Orbelo_new.htm" (a leftover of an interrupted rewrite is
   // replaced) and renamed over the old page in one step, so the folder always holds a
   // whole page; a leftover "Orbelo_vioc.htm" is removed.
-  const std::string newPage = st.AppDir + kNewPageName;
+  const std::string newPage = folder + kNewPageName;
   if (!WriteWholeFile(newPage, result) || !PutInPlace(newPage, page)) {
     RemoveQuietly(newPage);
-    win.ShowMessage(FileNotWrittenMessage(kPageName, st.AppDir));
+    TellFileNotWritten(st, win, kPageName);
     return;
   }
-  RemoveQuietly(st.AppDir + kOldPageName);
+  RemoveQuietly(folder + kOldPageName);
 
   // The backup holds the same text as the page, read-only. The rename replaces the old
   // backup, read-only or not, and a failed write leaves it as it was.
-  const std::string backup = st.AppDir + kBackupName;
+  const std::string backup = folder + kBackupName;
   if (!WriteFileReplacing(backup, result)) {
-    win.ShowMessage(FileNotWrittenMessage(kBackupName, st.AppDir));
+    TellFileNotWritten(st, win, kBackupName);
   } else {
     MakeReadOnly(backup);
   }
@@ -152,7 +156,7 @@ void RewriteViewerPage(DomeState& st, Window& win) {
     win.ShowMessage(std::string("Pour pouvoir \"manipuler\" la géode que vous venez de dessiner, ") +
                     "c'est-à-dire en changer l'\"attitude\", la mettre en rotation, l'agrandir, " +
                     "la rendre transparente ou la voir en relief, il vous suffit de double-cliquer " +
-                    "sur le fichier nommé \"Orbelo.htm\" situé dans votre répertoire \"" + st.AppDir + "\" !");
+                    "sur le fichier nommé \"Orbelo.htm\" situé dans votre répertoire \"" + folder + "\" !");
     st.ViewerHintShown = 1;
   }
 }

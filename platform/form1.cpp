@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDir>
 #include <QFontDatabase>
 #include <QKeyEvent>
 #include <QLabel>
@@ -16,6 +17,7 @@
 #include <QScrollBar>
 #include <QShortcut>
 #include <QSignalBlocker>
+#include <QStandardPaths>
 #include <chrono>
 #include <cmath>
 #include <thread>
@@ -550,6 +552,12 @@ void Form1::SleepSeconds(double seconds) {
 }
 
 std::string Form1::ProgramFolder() const { return S(QCoreApplication::applicationDirPath()) + "/"; }
+
+std::string Form1::UserFilesFolder() const {
+  const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+  if (documents.isEmpty()) return {};
+  return S(QDir(documents).filePath(QStringLiteral("Orbelo"))) + "/";
+}
 
 HelpWindow& Form1::Help() {
   // A window of its own: the main window stays usable while it is open.

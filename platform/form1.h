@@ -72,6 +72,7 @@ class Form1 : public QMainWindow, public Window {
   void SleepSeconds(double seconds) override;
 
   std::string ProgramFolder() const override;
+  std::string UserFilesFolder() const override;
   HelpWindow& Help() override;
 
  protected:

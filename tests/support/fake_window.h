@@ -41,6 +41,7 @@ class FakeWindow : public Window {
   double Now = 36000;        // seconds since midnight
   double Slept = 0;
   std::string Folder = "/tmp/orbelo-tests/";
+  std::string UserFolder;  // the user's own folder; none by default
   FakeHelpWindow HelpForm;
   WindowEvents* Events() const { return events_; }
 
@@ -178,6 +179,7 @@ class FakeWindow : public Window {
   void SleepSeconds(double seconds) override { Slept += seconds; Now += seconds; }
 
   std::string ProgramFolder() const override { return Folder; }
+  std::string UserFilesFolder() const override { return UserFolder; }
   HelpWindow& Help() override { return HelpForm; }
 
  private:
