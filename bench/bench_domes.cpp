@@ -1,6 +1,6 @@
 // Speed of the largest domes on the real canvas (offscreen): step 6 and step 7 for
-// N = 5, a = 33, b = 0 (71 040 triangle computations), and the 36 frames of step 6 kept
-// in memory.
+// N = 5, a = 33, b = 0 (71 040 triangle computations), the bare fill of the faces each
+// picture shows, the growth of step 6 with a, and the 36 frames of step 6 kept in memory.
 
 #include <QApplication>
 #include <QImage>
@@ -8,8 +8,11 @@
 
 #include "qt_benchmark_main.h"
 
+#include <algorithm>
+#include <array>
 #include <chrono>
 #include <cmath>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -164,6 +167,95 @@ void BM_CanvasHexagons(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_CanvasHexagons)->Arg(0)->Arg(1)->ArgName("refresh")->Unit(benchmark::kMillisecond);
+
+// The filled polygons of one picture as the canvas receives them: corners and colour.
+struct Polygon {
+  std::vector<PixelPoint> Corners;
+  Rgb Colour = 0;
+};
+
+class RecordingCanvas : public FakeCanvas {
+ public:
+  std::vector<Polygon> Fills;
+  void FillPolygonPx(const PixelPoint* p, int n) override { Fills.push_back({{p, p + n}, FillColour}); }
+  void DrawLine(double, double, double, double, Rgb) override {}
+  void RefreshCanvas() override {}
+  void ClearCanvas() override { Fills.clear(); }
+};
+
+// The distinct faces of a picture: of the polygons with the same corners, the last one
+// drawn, in drawing order.
+std::vector<Polygon> DistinctFaces(const std::vector<Polygon>& fills) {
+  std::map<std::vector<std::pair<int, int>>, std::size_t> last;
+  std::vector<std::vector<std::pair<int, int>>> keys;
+  for (std::size_t i = 0; i < fills.size(); ++i) {
+    std::vector<std::pair<int, int>> key;
+    for (const PixelPoint& p : fills[i].Corners) key.push_back({p.X, p.Y});
+    std::sort(key.begin(), key.end());
+    last[key] = i;
+    keys.push_back(std::move(key));
+  }
+  std::vector<Polygon> distinct;
+  for (std::size_t i = 0; i < fills.size(); ++i)
+    if (last[keys[i]] == i) distinct.push_back(fills[i]);
+  return distinct;
+}
+
+// The least a picture can cost: its distinct faces, corners and colours worked out
+// beforehand, filled through the canvas, the canvas cleared first as a picture clears it.
+void FillBare(benchmark::State& state, QtCanvas& canvas, const std::vector<Polygon>& faces) {
+  for (auto _ : state) {
+    canvas.ClearCanvas();
+    for (const Polygon& face : faces) {
+      canvas.SetFillColour(face.Colour);
+      canvas.FillPolygonPx(face.Corners.data(), static_cast<int>(face.Corners.size()));
+    }
+    canvas.RefreshCanvas();
+    benchmark::DoNotOptimize(canvas.Image().constBits());
+  }
+  state.counters["faces"] = static_cast<double>(faces.size());
+}
+
+void BM_Step6BareFill(benchmark::State& state) {
+  LargestDome& d = Dome();
+  SelectStep(d.st, 6);
+  d.st.GifMode = 0;
+  RecordingCanvas recorder;
+  DrawDome(d.st, recorder, d.win, d.files, PassKind::Shaded);
+  FillBare(state, d.canvas, DistinctFaces(recorder.Fills));
+}
+BENCHMARK(BM_Step6BareFill)->Unit(benchmark::kMillisecond);
+
+void BM_Step7BareFill(benchmark::State& state) {
+  LargestDome& d = Dome();
+  SelectStep(d.st, 7);
+  d.st.GifMode = 0;
+  RecordingCanvas recorder;
+  DrawDome(d.st, recorder, d.win, d.files, PassKind::WireFrame);
+  DrawDualDome(d.st, recorder, d.win, d.files);
+  FillBare(state, d.canvas, DistinctFaces(recorder.Fills));
+}
+BENCHMARK(BM_Step7BareFill)->Unit(benchmark::kMillisecond);
+
+// Step 6 of N = 5, b = 0, as a grows: T = a² triangles a face.
+void BM_Step6Growth(benchmark::State& state) {
+  DomeState st;
+  ClockedWindow win;
+  DomeFiles files{st, win};
+  QtCanvas canvas;
+  canvas.resize(633, 481);
+  BuildDome(st, win, 5, static_cast<int>(state.range(0)), 0, true, canvas.PixelWidth(), canvas.PixelHeight());
+  st.AppDir = "/nonexistent-orbelo-bench/";
+  canvas.SetWorldWindow(st.WorldLeft, st.WorldTop, st.WorldRight, st.WorldBottom);
+  canvas.SetPenColour(MakeRgb(0, 0, 0));
+  SelectStep(st, 6);
+  for (auto _ : state) {
+    DrawDome(st, canvas, win, files, PassKind::Shaded);
+    benchmark::DoNotOptimize(canvas.Image().constBits());
+  }
+  state.counters["T"] = static_cast<double>(st.Density);
+}
+BENCHMARK(BM_Step6Growth)->Arg(5)->Arg(10)->Arg(20)->Arg(33)->ArgName("a")->Unit(benchmark::kMillisecond);
 
 // Step 7 run alone: the mode-1 pass that fills the corner tables, then the dual dome.
 void BM_Step7(benchmark::State& state) {

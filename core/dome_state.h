@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <set>
 #include <string>
 
@@ -34,6 +35,10 @@ struct RequestQueue {
   bool StepsRunning = false;         // RunSteps is drawing
   std::int16_t Pending = kNone;      // run once the current one ends
 };
+
+// render: what the dome pictures build once from the lattice and the topology and keep for
+// every redraw that follows (defined there).
+struct DomeTables;
 
 struct DomeState {
   float Phi = 0;
@@ -90,6 +95,10 @@ struct DomeState {
 
   // geometry: the parsed copy of LatticeTriangles, entry for entry.
   Table1<LatticeTrianglePoints> LatticeTrianglePts;
+
+  // render: the dome's tables, rebuilt when the lattice they came from changes; shared
+  // by copies of the record.
+  std::shared_ptr<DomeTables> RenderTables;
 
   // output: the scene file being written; the files said not written since the Draw
   // command, so that the redraws of the same drawing do not say it again (full paths,

@@ -48,6 +48,8 @@ QtCanvas::~QtCanvas() { EndPainting(); }
 const QImage& QtCanvas::Image() const {
   EndPainting();
   EnsureImage();
+  // The caller may keep a shared copy: the next direct write detaches first.
+  bits_ = nullptr;
   return image_;
 }
 
@@ -62,12 +64,14 @@ void QtCanvas::EnsureImage() const {
     copy.drawImage(0, 0, image_);
   }
   image_ = std::move(next);
+  bits_ = nullptr;
   UpdateScale();
 }
 
 QPainter& QtCanvas::Painter() {
   if (!painter_.isActive()) {
     EnsureImage();
+    bits_ = nullptr;
     painter_.begin(&image_);
     painter_.setRenderHint(QPainter::Antialiasing, false);
     painter_.setRenderHint(QPainter::TextAntialiasing, false);
@@ -113,11 +117,16 @@ void QtCanvas::UpdateScale() const {
 void QtCanvas::StartDirectWriting() {
   EndPainting();
   EnsureImage();
+  // Taken once for the run of fills, lines and points that follows, not once for each.
+  if (!bits_) {
+    bits_ = image_.bits();
+    stride_ = image_.bytesPerLine();
+  }
 }
 
 void QtCanvas::PutPixel(int x, int y, std::uint32_t argb) {
   if (x < 0 || y < 0 || x >= image_.width() || y >= image_.height()) return;
-  reinterpret_cast<std::uint32_t*>(image_.scanLine(y))[x] = argb;
+  reinterpret_cast<std::uint32_t*>(bits_ + y * stride_)[x] = argb;
 }
 
 // A line between the rounded ends, both ends lit. It is first cut to a box far wider than
@@ -153,8 +162,8 @@ void QtCanvas::PutLine(double px1, double py1, double px2, double py2, Rgb colou
 void QtCanvas::PutSegment(std::int64_t x0, std::int64_t y0, std::int64_t x1, std::int64_t y1, std::uint32_t argb) {
   const std::int64_t cols = image_.width(), rows = image_.height();
   if (std::max(x0, x1) < 0 || std::max(y0, y1) < 0 || std::min(x0, x1) >= cols || std::min(y0, y1) >= rows) return;
-  uchar* const bits = image_.bits();
-  const qsizetype stride = image_.bytesPerLine();
+  uchar* const bits = bits_;
+  const qsizetype stride = stride_;
   const bool xMajor = std::abs(x1 - x0) >= std::abs(y1 - y0);
   // u runs along the longer axis, v along the other; (u, v) is (x, y) or (y, x).
   std::int64_t u0 = xMajor ? x0 : y0, v0 = xMajor ? y0 : x0, u1 = xMajor ? x1 : y1, v1 = xMajor ? y1 : x1;
@@ -212,6 +221,7 @@ void QtCanvas::ClearCanvas() {
   EndPainting();
   EnsureImage();
   image_.fill(Qt::white);
+  bits_ = nullptr;  // the fill may have detached the image
 }
 
 void QtCanvas::DrawLine(double x1, double y1, double x2, double y2, Rgb colour) {
@@ -349,8 +359,8 @@ void QtCanvas::PutPolygonInside(const PixelPoint* points, int count, std::uint32
     edges[edgeCount++].Start(top.X, top.Y, bottom.X, bottom.Y, std::max(top.Y, yFirst));
   }
 
-  uchar* const bits = image_.bits();
-  const qsizetype stride = image_.bytesPerLine();
+  uchar* const bits = bits_;
+  const qsizetype stride = stride_;
   for (int y = yFirst; y < yEnd; ++y) {
     int n = 0;
     for (int i = 0; i < edgeCount; ++i) {
@@ -385,6 +395,7 @@ bool QtCanvas::SaveCanvasBmp(const std::string& path) {
   QByteArray bytes;
   QBuffer buffer(&bytes);
   buffer.open(QIODevice::WriteOnly);
+  bits_ = nullptr;
   QImageWriter writer(&buffer, "bmp");
   if (!writer.write(image_.convertToFormat(QImage::Format_RGB32))) return false;
   return WriteWholeFile(path, bytes.toStdString());
@@ -402,6 +413,9 @@ void QtCanvas::paintEvent(QPaintEvent* event) {
   EnsureImage();
   QPainter p(this);
   p.drawImage(event->rect(), image_, event->rect());
+  // Taking the pixels again marks the image changed (its cache key moves) for whatever
+  // keeps a converted copy of what was shown.
+  bits_ = nullptr;
 }
 
 void QtCanvas::resizeEvent(QResizeEvent*) {

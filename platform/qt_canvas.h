@@ -75,6 +75,10 @@ class QtCanvas : public QWidget, public Canvas {
   void StartDirectWriting();
 
   mutable QImage image_;
+  // The pixels of image_ for direct writing, or null when they must be taken again (the
+  // image was replaced, painted on, cleared, or handed out and perhaps shared).
+  mutable uchar* bits_ = nullptr;
+  mutable qsizetype stride_ = 0;
   mutable QPainter painter_;
   QFont labelFont_;
   Rgb pen_ = 0;

@@ -9,6 +9,7 @@
 #include "render/animation_frames.h"
 #include "render/covered_fills.h"
 #include "render/dome_points.h"
+#include "render/dome_tables.h"
 #include "render/shading.h"
 #include "render/view.h"
 
@@ -112,16 +113,18 @@ bool LaterOccurrenceFront(const DomeLattice& lat, const FaceWork& work, int j) {
 
 // One face of the lattice branch: its points on the sphere, then each entry in table
 // order (corner tables, scene line, wire frame or a pending fill).
-void CarryFace(DomeState& st, Canvas& canvas, DomeOutput& out, const Counts& n, const DomeLattice& lat,
+void CarryFace(DomeState& st, Canvas& canvas, DomeOutput& out, const Counts& n, const DomeTables& tab,
                const Pass& pass, FaceWork& work, int f, int& record) {
+  const DomeLattice& lat = tab.Lattice;
   const FaceFrame frame = ReadFaceFrame(st, f);
   if (!frame.Valid) return;
   const int entries = lat.EntryCount;
   const int points = static_cast<int>(lat.PointS.size());
   const int hexPerFace = std::max(0, n.P - 3);
   double maxY = -1;
+  const double density = st.Density;
   for (int i = 0; i < points; ++i) {
-    Vec3 q = CarryOntoFace(st, frame, lat.PointS[i], lat.PointT[i]);
+    Vec3 q = CarryWithWeights(frame, tab.Weight[i], density);
     if (pass.Turned) q = TurnAboutAxis(st, q[0], q[1], q[2], pass.Angle);
     work.Sphere[i] = PushOntoSphere(n.R, q);
     maxY = std::max(maxY, work.Sphere[i][1]);
@@ -180,54 +183,162 @@ void CarryFace(DomeState& st, Canvas& canvas, DomeOutput& out, const Counts& n, 
   }
 }
 
-// The lattice branch: every entry of the triangle table carried onto every face. A filled
-// picture is worked out for all faces first, then painted face by face.
-void DrawLatticeFaces(DomeState& st, Canvas& canvas, Window& win, DomeOutput& out, const Counts& n,
-                      const DomeLattice& lat, const Pass& pass, FaceWork& work) {
-  int record = 0;  // records of NgonVertices written so far
-  const double t0 = win.MonotonicSeconds();
-  work.Sphere.resize(lat.PointS.size());
-  work.Pixel.resize(lat.PointS.size());
-  work.Centre.resize(lat.EntryCount);
-  work.Fills.clear();
+// The turn of the frames about the preset axis, its cosine and sine taken once.
+struct FrameTurn {
+  bool On = false;
+  double Kx = 0, Ky = 0, Kz = 0, C = 1, S = 0, OneLessC = 0;
 
-  if (!pass.Fill) {
-    for (int f = 1; f <= n.F0; ++f) {
-      win.LetEventsRun();
-      if (win.Quitting()) return;  // the program is ending: the picture is left unfinished
-      CarryFace(st, canvas, out, n, lat, pass, work, f, record);
-      if (win.MonotonicSeconds() - t0 > kRefreshAfterSeconds) canvas.RefreshCanvas();
-    }
-    return;
+  FrameTurn(const DomeState& st, const Pass& pass) : On(pass.Turned) {
+    if (!On) return;
+    Kx = st.AxisX; Ky = st.AxisY; Kz = st.AxisZ;
+    C = std::cos(pass.Angle);
+    S = std::sin(pass.Angle);
+    OneLessC = 1.0 - std::cos(pass.Angle);
   }
-  for (int f = 1; f <= n.F0; ++f) CarryFace(st, canvas, out, n, lat, pass, work, f, record);
-  if (!pass.EveryOccurrence) MarkCoveredFills(work.Fills);
+  // TurnAboutAxis, term for term.
+  Vec3 operator()(const Vec3& v) const {
+    const double x = v[0], y = v[1], z = v[2];
+    const double p = (x * Kx + y * Ky + z * Kz) * OneLessC;
+    return {(z * Ky - y * Kz) * S + (Kx * p + x * C), (x * Kz - z * Kx) * S + (Ky * p + y * C),
+            (y * Kx - x * Ky) * S + (Kz * p + z * C)};
+  }
+};
+
+// The front triangles of face f, each once: of the entries of the face that name the same
+// triangle (same points, so the same pixels), the last that faces the viewer, which is the
+// one a fill of every entry in table order leaves on top. They are appended in table order.
+void FrontTrianglesOfFace(const DomeState& st, const Counts& n, DomeTables& tab, const FrameTurn& turn,
+                          const PixelMapping& toPixel, int f) {
+  const FaceFrame frame = ReadFaceFrame(st, f);
+  if (!frame.Valid) return;
+  const DomeLattice& lat = tab.Lattice;
+  DomeTables::Work& work = tab.Scratch;
+  const int points = static_cast<int>(lat.PointS.size());
+  const double density = st.Density;
+
+  // Turn and push the points. A point faces the viewer with its flat point, so a face
+  // whose flat points all lie behind has nothing to fill.
+  double maxY = -1;
+  if (!turn.On) {
+    for (int i = 0; i < points && !(maxY > 0); ++i) {
+      const std::array<int, 3>& u = tab.Weight[i];
+      double sum = 0;
+      for (int k = 0; k < 3; ++k) sum += u[k] * double(u[k] >= 0 ? frame.V[k][1] : frame.Unfolded[k][1]);
+      maxY = std::max(maxY, sum / density);
+    }
+    if (!(maxY > 0)) return;
+  }
+  maxY = -1;
+  for (int i = 0; i < points; ++i) {
+    Vec3 q = CarryWithWeights(frame, tab.Weight[i], density);
+    if (turn.On) q = turn(q);
+    work.Sphere[i] = PushOntoSphere(n.R, q);
+    maxY = std::max(maxY, work.Sphere[i][1]);
+  }
+  if (!(maxY > 0)) return;
+  for (int i = 0; i < points; ++i) work.Pixel[i] = toPixel(work.Sphere[i][0], work.Sphere[i][2]);
+
+  // Test the centroids: the last front entry of each triangle.
+  std::fill(work.Drawn.begin(), work.Drawn.end(), 0);
+  const int triangles = static_cast<int>(tab.TriangleStart.size()) - 1;
+  for (int g = 0; g < triangles; ++g) {
+    for (int at = tab.TriangleStart[g + 1] - 1; at >= tab.TriangleStart[g]; --at) {
+      const int j = tab.TriangleEntry[at];
+      const auto& e = lat.EntryPoints[j - 1];
+      if ((work.Sphere[e[0]][1] + work.Sphere[e[1]][1] + work.Sphere[e[2]][1]) / 3 > 0) {
+        work.Drawn[j - 1] = 1;
+        break;
+      }
+    }
+  }
+
+  // The fills, in table order.
+  for (int j = 1; j <= lat.EntryCount; ++j) {
+    if (!work.Drawn[j - 1]) continue;
+    const auto& e = lat.EntryPoints[j - 1];
+    PendingFill fill;
+    for (int k = 0; k < 3; ++k) fill.Corner[k] = work.Pixel[e[k]];
+    fill.Count = 3;
+    fill.Centre = Centroid(work.Sphere[e[0]], work.Sphere[e[1]], work.Sphere[e[2]]);
+    fill.Face = f;
+    fill.NearEdge = lat.NearEdge[j - 1] != 0;
+    work.Fills.push_back(fill);
+  }
+}
+
+// Paints the fills face by face, letting events run before each face; the tint menu is
+// read there, so a tint chosen meanwhile holds from the next face on.
+void PaintFills(const DomeState& st, Canvas& canvas, Window& win, const Counts& n, const std::vector<PendingFill>& fills,
+                double t0) {
   std::size_t next = 0;
   for (int f = 1; f <= n.F0; ++f) {
     win.LetEventsRun();
-    if (win.Quitting()) return;
-    for (; next < work.Fills.size() && work.Fills[next].Face == f; ++next) {
-      const PendingFill& fill = work.Fills[next];
+    if (win.Quitting()) return;  // the program is ending: the picture is left unfinished
+    const FaceShading shading(st, win.Checked("mnuColor"));
+    for (; next < fills.size() && fills[next].Face == f; ++next) {
+      const PendingFill& fill = fills[next];
       if (fill.Covered) continue;
-      // The tint menu is read as the face is painted.
-      canvas.SetFillColour(ComputeFaceColour(st, win, fill.Centre[0], fill.Centre[1], fill.Centre[2]));
+      canvas.SetFillColour(shading.Colour(fill.Centre[0], fill.Centre[1], fill.Centre[2]));
       canvas.FillPolygonPx(fill.Corner.data(), fill.Count);
     }
     if (win.MonotonicSeconds() - t0 > kRefreshAfterSeconds) canvas.RefreshCanvas();
   }
 }
 
+// The lattice branch: every entry of the triangle table carried onto every face. The
+// scene lines, the corner tables and the wire frame go through the table in its order;
+// the filled picture keeps of each triangle the one fill that shows.
+void DrawLatticeFaces(DomeState& st, Canvas& canvas, Window& win, DomeOutput& out, const Counts& n, const Pass& pass) {
+  DomeTables& tab = DomeTablesOf(st);
+  const DomeLattice& lat = tab.Lattice;
+  int record = 0;  // records of NgonVertices written so far
+  const double t0 = win.MonotonicSeconds();
+  FaceWork work;
+  work.Sphere.resize(lat.PointS.size());
+  work.Pixel.resize(lat.PointS.size());
+  work.Centre.resize(lat.EntryCount);
+
+  if (!pass.Fill) {
+    for (int f = 1; f <= n.F0; ++f) {
+      win.LetEventsRun();
+      if (win.Quitting()) return;  // the program is ending: the picture is left unfinished
+      CarryFace(st, canvas, out, n, tab, pass, work, f, record);
+      if (win.MonotonicSeconds() - t0 > kRefreshAfterSeconds) canvas.RefreshCanvas();
+    }
+    return;
+  }
+  if (pass.EveryOccurrence) {
+    for (int f = 1; f <= n.F0; ++f) CarryFace(st, canvas, out, n, tab, pass, work, f, record);
+    PaintFills(st, canvas, win, n, work.Fills, t0);
+    return;
+  }
+  // The scene lines and the corner tables of every entry, then the picture.
+  if (pass.Scene || pass.CornerTables) {
+    Pass data = pass;
+    data.Fill = false;
+    for (int f = 1; f <= n.F0; ++f) CarryFace(st, canvas, out, n, tab, data, work, f, record);
+  }
+  DomeTables::Work& scratch = tab.Scratch;
+  scratch.Sphere.resize(lat.PointS.size());
+  scratch.Pixel.resize(lat.PointS.size());
+  scratch.Drawn.resize(static_cast<std::size_t>(lat.EntryCount));
+  scratch.Fills.clear();
+  const FrameTurn turn(st, pass);
+  const PixelMapping toPixel(st);
+  for (int f = 1; f <= n.F0; ++f) FrontTrianglesOfFace(st, n, tab, turn, toPixel, f);
+  MarkCoveredFills(scratch.Fills);
+  PaintFills(st, canvas, win, n, scratch.Fills, t0);
+}
+
 void DrawFrames(DomeState& st, Canvas& canvas, Window& win, DomeOutput& out, const DomeDrawOptions& options) {
   const Counts n = ReadCounts(st);
   const bool onePoint = LatticeOfOnePoint(st);
-  const DomeLattice lat = onePoint ? DomeLattice{} : ReadDomeLattice(st);
-  FaceWork work;
   DrawAnimationFrames(st, canvas, win, out, options, kFramePrefix, [&](const Pass& pass) {
     canvas.SetFillStyle(FillStyle::Solid);
     ComputeLights(st);
     canvas.ClearCanvas();
     if (onePoint) DrawPolyhedronFaces(st, canvas, win, out, n, pass);
-    else DrawLatticeFaces(st, canvas, win, out, n, lat, pass, work);
+    else DrawLatticeFaces(st, canvas, win, out, n, pass);
   });
 }
 
@@ -266,8 +377,7 @@ void DrawDome(DomeState& st, Canvas& canvas, Window& win, DomeOutput& out, PassK
     DrawPolyhedronFaces(st, canvas, win, out, n, faces);
   } else {
     pass.CornerTables = step7;
-    FaceWork work;
-    DrawLatticeFaces(st, canvas, win, out, n, ReadDomeLattice(st), pass, work);
+    DrawLatticeFaces(st, canvas, win, out, n, pass);
   }
 
   canvas.RefreshCanvas();

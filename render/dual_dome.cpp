@@ -1,5 +1,6 @@
 #include "render/dual_dome.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -20,7 +21,7 @@ constexpr double kRefreshInterval = 1.0 / 60;
 
 // The face faces the viewer when its mean point does; hexagons test the 32-bit sum of
 // their six y values, N-gons the mean. The fill's centre is the mean point.
-bool FrontFill(const DomeState& st, const DualFace& face, PendingFill& fill) {
+bool FrontFill(const PixelMapping& toPixel, const DualFace& face, PendingFill& fill) {
   if (face.Count == 0) return false;
   double m[3] = {0, 0, 0};
   float ySum = 0;
@@ -33,7 +34,7 @@ bool FrontFill(const DomeState& st, const DualFace& face, PendingFill& fill) {
   if (!front) return false;
   fill.Count = face.Count;
   for (int r = 0; r < 3; ++r) fill.Centre[r] = m[r];
-  for (int c = 0; c < face.Count; ++c) fill.Corner[c] = WorldToPixel(st, face.Corners[c][0], face.Corners[c][2]);
+  for (int c = 0; c < face.Count; ++c) fill.Corner[c] = toPixel(face.Corners[c][0], face.Corners[c][2]);
   return true;
 }
 
@@ -53,21 +54,25 @@ std::vector<PendingFill> WorkOutDual(const DomeState& st, DomeOutput& out, const
   const std::vector<int> order = NgonRecordOrder(st);
   const int v0 = st.PolyVertexCount;
   const int hexagons = HexagonCount(st);
+  const PixelMapping toPixel(st);
   fills.reserve(static_cast<std::size_t>(v0 + hexagons / 2 + 16));
   PendingFill fill;
   for (int v = 1; v <= v0; ++v) {
     const DualFace face = NgonFace(st, order, v, turned, angle);
     if (pass.Scene) WriteDualFace(out, face, onePoint && v == v0);
-    if (FrontFill(st, face, fill)) fills.push_back(fill);
+    if (FrontFill(toPixel, face, fill)) fills.push_back(fill);
   }
   // Hexagon h goes round the ((h − 1) mod (P − 3) + 1)-th non-corner point of its face.
   std::vector<char> onEdge;
   for (const std::string& point : st.ModelPoints)
     if (point.size() >= 8 && point[6] != 'S') onEdge.push_back(point[6] == 'A');
   for (int h = 1; h <= hexagons; ++h) {
+    // Pushing a corner onto the sphere keeps the sign of its y: a hexagon whose six
+    // corners lie behind cannot face the viewer.
+    if (!pass.Scene && !turned && HexagonBehind(st, h)) continue;
     const DualFace face = HexagonFace(st, h, turned, angle);
     if (pass.Scene) WriteDualFace(out, face, h == hexagons);
-    if (!FrontFill(st, face, fill)) continue;
+    if (!FrontFill(toPixel, face, fill)) continue;
     const std::size_t k = onEdge.empty() ? 0 : static_cast<std::size_t>(h - 1) % onEdge.size();
     fill.NearEdge = k < onEdge.size() && onEdge[k];
     fills.push_back(fill);
@@ -76,10 +81,15 @@ std::vector<PendingFill> WorkOutDual(const DomeState& st, DomeOutput& out, const
   return fills;
 }
 
-void Paint(const DomeState& st, Canvas& canvas, const Window& win, const PendingFill& fill) {
-  canvas.SetFillColour(ComputeFaceColour(st, win, fill.Centre[0], fill.Centre[1], fill.Centre[2]));
+// The dual lets no events run: the tint is read once for the picture.
+void Paint(Canvas& canvas, const FaceShading& shading, const PendingFill& fill) {
+  canvas.SetFillColour(shading.Colour(fill.Centre[0], fill.Centre[1], fill.Centre[2]));
   canvas.FillPolygonPx(fill.Corner.data(), fill.Count);
 }
+
+// The clock is read after every hexagon while hexagons are slow, and after up to this many
+// while they come many to a screen frame.
+constexpr int kMostHexagonsBetweenReadings = 32;
 
 }  // namespace
 
@@ -94,12 +104,18 @@ void DrawDualDome(DomeState& st, Canvas& canvas, Window& win, DomeOutput& out, c
   pass.EveryOccurrence = options.FillEveryOccurrence;
   const std::vector<PendingFill> fills = WorkOutDual(st, out, pass);
   double shown = win.MonotonicSeconds();
+  const FaceShading shading(st, win.Checked("mnuColor"));
+  int sinceReading = 0, between = 1;
+  double read = shown;
   for (const PendingFill& fill : fills) {
     if (fill.Covered) continue;
-    Paint(st, canvas, win, fill);
-    if (fill.Count != 6) continue;
+    Paint(canvas, shading, fill);
+    if (fill.Count != 6 || ++sinceReading < between) continue;
+    sinceReading = 0;
     // The picture builds up hexagon by hexagon.
     const double now = win.MonotonicSeconds();
+    between = now - read < kRefreshInterval / 4 ? std::min(2 * between, kMostHexagonsBetweenReadings) : 1;
+    read = now;
     if (now - shown >= kRefreshInterval) {
       canvas.RefreshCanvas();
       shown = now;
@@ -114,7 +130,8 @@ void DrawDualDome(DomeState& st, Canvas& canvas, Window& win, DomeOutput& out, c
 void DrawDualFrames(DomeState& st, Canvas& canvas, Window& win, DomeOutput& out, const DomeDrawOptions& options) {
   DrawAnimationFrames(st, canvas, win, out, options, kFramePrefix, [&](const Pass& pass) {
     canvas.ClearCanvas();
+    const FaceShading shading(st, win.Checked("mnuColor"));
     for (const PendingFill& fill : WorkOutDual(st, out, pass))
-      if (!fill.Covered) Paint(st, canvas, win, fill);
+      if (!fill.Covered) Paint(canvas, shading, fill);
   });
 }

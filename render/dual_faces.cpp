@@ -97,3 +97,9 @@ DualFace HexagonFace(const DomeState& st, int h, bool turned, double angle) {
   }
   return face;
 }
+
+bool HexagonBehind(const DomeState& st, int h) {
+  for (int c = 1; c <= 6; ++c)
+    if (!(st.HexagonVertices(2, c, h) < 0)) return false;
+  return true;
+}

@@ -21,3 +21,5 @@ DualFace NgonFace(const DomeState& st, const std::vector<int>& order, int v, boo
 // Hexagon h (1..F0·(P − 3)).
 DualFace HexagonFace(const DomeState& st, int h, bool turned, double angle);
 int HexagonCount(const DomeState& st);
+// All six corners of hexagon h have y below 0 in HexagonVertices.
+bool HexagonBehind(const DomeState& st, int h);

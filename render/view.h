@@ -3,6 +3,7 @@
 // preset axis used by the animation frames, and the world seen in canvas pixels.
 
 #include <array>
+#include <cmath>
 
 #include "core/canvas.h"
 #include "core/dome_state.h"
@@ -14,3 +15,29 @@ void ApplySpin(DomeState& st, Window& win);
 std::array<double, 3> TurnAboutAxis(const DomeState& st, double x, double y, double z, double angle);
 // A world point (x, z) in canvas pixels, for filled polygons.
 PixelPoint WorldToPixel(const DomeState& st, double x, double z);
+
+// WorldToPixel with the world window and the canvas size read once, for the thousands of
+// corners of one picture; the same sums and quotients, so the same pixels.
+class PixelMapping {
+ public:
+  explicit PixelMapping(const DomeState& st)
+      : left_(st.WorldLeft), bottom_(st.WorldBottom), spanX_(double(st.WorldRight) - double(st.WorldLeft)),
+        spanZ_(double(st.WorldTop) - double(st.WorldBottom)), width_(st.CanvasWidth), height_(st.CanvasHeight) {}
+
+  PixelPoint operator()(double x, double z) const {
+    const double px = (x - left_) / spanX_ * width_;
+    const double py = height_ - (z - bottom_) / spanZ_ * height_;
+    return {Nearest(px), Nearest(py)};
+  }
+
+ private:
+  // RoundHalfEven without the library call: adding and taking away 2^52 rounds to the
+  // nearest integer with halves to even in the default rounding mode.
+  static int Nearest(double v) {
+    constexpr double kShift = 4503599627370496.0;  // 2^52
+    if (v >= 0 && v < kShift / 2) return static_cast<int>((v + kShift) - kShift);
+    if (v < 0 && v > -kShift / 2) return static_cast<int>((v - kShift) + kShift);
+    return static_cast<int>(std::nearbyint(v));
+  }
+  double left_, bottom_, spanX_, spanZ_, width_, height_;
+};

@@ -5,6 +5,8 @@
 #include <QImage>
 #include <cmath>
 #include <filesystem>
+#include <set>
+#include <utility>
 
 #include "platform/qt_canvas.h"
 #include "output/dome_files.h"
@@ -141,6 +143,100 @@ INSTANTIATE_TEST_SUITE_P(Domes, DomeOnce,
                                            Sample{"icosa_7_4", 5, 7, 4, false}, Sample{"icosa_33_0", 5, 33, 0, false},
                                            Sample{"icosa_19_19", 5, 19, 19, true}),
                          [](const auto& info) { return std::string(info.param.Name); });
+
+// The quick pass (each triangle once, from the tables kept between redraws) against the
+// plain pass that fills every entry of the triangle table on every face, in table order:
+// the same pixels for steps 6 and 7, at the preset view and at another one.
+struct View {
+  int Csv, Csh;
+};
+struct QuickCase {
+  const char* Name;
+  int N, A, B;
+  bool Grey, WhiteEdges;
+};
+
+class QuickPass : public DomePixels, public ::testing::WithParamInterface<QuickCase> {
+ protected:
+  void Turn(const View& v) {
+    win.SetValue("csv", v.Csv);
+    win.SetValue("csh", v.Csh);
+    ApplyTilt(st, win);
+    ApplySpin(st, win);
+  }
+  // Step 6, then step 7 (its corner tables, then the dual), quick or plain.
+  std::pair<QImage, QImage> Pictures(bool plain) {
+    DomeDrawOptions options;
+    options.FillEveryOccurrence = plain;
+    SelectStep(st, 6);
+    DrawDome(st, canvas, win, files, PassKind::Shaded, options);
+    const QImage normal = canvas.Image().copy();
+    SelectStep(st, 7);
+    DrawDome(st, canvas, win, files, PassKind::WireFrame, options);
+    DrawDualDome(st, canvas, win, files, options);
+    return {normal, canvas.Image().copy()};
+  }
+};
+
+int PixelsUnlike(const QImage& a, const QImage& b) {
+  int unlike = 0;
+  for (int y = 0; y < a.height(); ++y)
+    for (int x = 0; x < a.width(); ++x) unlike += a.pixel(x, y) != b.pixel(x, y);
+  return unlike;
+}
+
+int ColoursIn(const QImage& image) {
+  std::set<QRgb> colours;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x) colours.insert(image.pixel(x, y));
+  return static_cast<int>(colours.size());
+}
+
+TEST_P(QuickPass, SamePicturesAsEveryEntryInTableOrder) {
+  const QuickCase& c = GetParam();
+  Build(c.N, c.A, c.B, true);
+  if (c.Grey) {
+    win.SetChecked("mnuColor", false);
+    win.SetChecked("mnuGris", true);
+  }
+  if (c.WhiteEdges) canvas.SetPenColour(MakeRgb(255, 255, 255));
+  const View presets[3] = {{-19, 42}, {-20, -113}, {-35, 55}};
+  for (const View& v : {presets[c.N - 3], View{63, -151}}) {
+    SCOPED_TRACE(testing::Message() << "csv " << v.Csv << ", csh " << v.Csh);
+    Turn(v);
+    const auto quick = Pictures(false);
+    const auto plain = Pictures(true);
+    EXPECT_EQ(PixelsUnlike(quick.first, plain.first), 0) << "step 6";
+    EXPECT_EQ(PixelsUnlike(quick.second, plain.second), 0) << "step 7";
+    // Shaded pictures, not blank ones: white, the edges and at least one shade.
+    EXPECT_GE(ColoursIn(quick.first), 3);
+    EXPECT_GE(ColoursIn(quick.second), 3);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Domes, QuickPass,
+                         ::testing::Values(QuickCase{"tetra_1_0", 3, 1, 0, false, false},
+                                           QuickCase{"octa_5_5_grey", 4, 5, 5, true, false},
+                                           QuickCase{"icosa_33_0", 5, 33, 0, false, false},
+                                           QuickCase{"tetra_9_4_white_edges", 3, 9, 4, false, true},
+                                           QuickCase{"icosa_20_13_grey", 5, 20, 13, true, false}),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
+// The tables kept between redraws follow a new lattice: (7, 4) and then (4, 7), of the
+// same density and the same number of lattice points, in one record.
+TEST_F(DomePixels, QuickPassFollowsANewLattice) {
+  for (const auto& [a, b] : {std::pair{7, 4}, std::pair{4, 7}, std::pair{7, 4}}) {
+    SCOPED_TRACE(testing::Message() << "a " << a << ", b " << b);
+    Build(5, a, b, true);
+    SelectStep(st, 6);
+    DrawDome(st, canvas, win, files, PassKind::Shaded);
+    const QImage quick = canvas.Image().copy();
+    DomeDrawOptions plain;
+    plain.FillEveryOccurrence = true;
+    DrawDome(st, canvas, win, files, PassKind::Shaded, plain);
+    EXPECT_EQ(PixelsUnlike(quick, canvas.Image()), 0);
+  }
+}
 
 // The cube of a = 1, b = 0 on the octahedron: the square about (0, R, 0) faces the
 // viewer square-on and carries the shade of its mean point.

@@ -1,0 +1,82 @@
+#include "render/dome_tables.h"
+
+#include <algorithm>
+#include <memory>
+
+#include "geometry/lattice.h"
+
+namespace {
+
+int UsedEntries(const DomeState& st) { return std::max(0, 6 * (st.ModelPointCount - 3)); }
+
+// The part of the record the tables read, as ReadDomeLattice reads it.
+DomeTables::Source SourceOf(const DomeState& st) {
+  DomeTables::Source s;
+  s.P = st.ModelPointCount;
+  s.Density = st.Density;
+  s.A = st.LatticeA;
+  s.B = st.LatticeB;
+  for (int k = 1; k <= 3; ++k) s.Corner[k - 1] = st.CornerTriangles(k);
+  const int wanted = UsedEntries(st);
+  s.Parsed = st.LatticeTrianglePts.Size() >= wanted;
+  if (s.Parsed)
+    for (int j = 1; j <= wanted; ++j) s.Points.push_back(st.LatticeTrianglePts(j));
+  else
+    for (int j = 1; j <= std::min(wanted, st.LatticeTriangles.Size()); ++j) s.Text.push_back(st.LatticeTriangles(j));
+  return s;
+}
+
+bool SamePoints(const LatticeTrianglePoints& a, const LatticeTrianglePoints& b) { return a.S == b.S && a.T == b.T; }
+
+// Compared in place: a redraw builds no copy.
+bool BuiltFrom(const DomeTables::Source& s, const DomeState& st) {
+  if (s.P != st.ModelPointCount || s.Density != st.Density || s.A != st.LatticeA || s.B != st.LatticeB) return false;
+  for (int k = 1; k <= 3; ++k)
+    if (s.Corner[k - 1] != st.CornerTriangles(k)) return false;
+  const int wanted = UsedEntries(st);
+  if (s.Parsed != (st.LatticeTrianglePts.Size() >= wanted)) return false;
+  if (s.Parsed) {
+    if (static_cast<int>(s.Points.size()) != wanted) return false;
+    for (int j = 1; j <= wanted; ++j)
+      if (!SamePoints(s.Points[j - 1], st.LatticeTrianglePts(j))) return false;
+    return true;
+  }
+  const int count = std::min(wanted, st.LatticeTriangles.Size());
+  if (static_cast<int>(s.Text.size()) != count) return false;
+  for (int j = 1; j <= count; ++j)
+    if (s.Text[j - 1] != st.LatticeTriangles(j)) return false;
+  return true;
+}
+
+void Build(DomeTables& tab, const DomeState& st) {
+  tab.Lattice = ReadDomeLattice(st);
+  const DomeLattice& lat = tab.Lattice;
+  tab.Weight.resize(lat.PointS.size());
+  for (std::size_t i = 0; i < lat.PointS.size(); ++i)
+    for (int k = 1; k <= 3; ++k) tab.Weight[i][k - 1] = BarycentricCoordinate(st, lat.PointS[i], lat.PointT[i], k);
+
+  // NextSame chains the entries of one triangle; a chain starts at an entry no other
+  // entry points to.
+  const int entries = lat.EntryCount;
+  std::vector<char> follows(static_cast<std::size_t>(entries), 0);
+  for (int j = 1; j <= entries; ++j)
+    if (lat.NextSame[j - 1] != 0) follows[lat.NextSame[j - 1] - 1] = 1;
+  for (int j = 1; j <= entries; ++j) {
+    if (follows[j - 1]) continue;
+    tab.TriangleStart.push_back(static_cast<int>(tab.TriangleEntry.size()));
+    for (int e = j; e != 0; e = lat.NextSame[e - 1]) tab.TriangleEntry.push_back(e);
+  }
+  tab.TriangleStart.push_back(static_cast<int>(tab.TriangleEntry.size()));
+}
+
+}  // namespace
+
+DomeTables& DomeTablesOf(DomeState& st) {
+  if (!st.RenderTables || !BuiltFrom(st.RenderTables->From, st)) {
+    auto tab = std::make_shared<DomeTables>();
+    tab->From = SourceOf(st);
+    Build(*tab, st);
+    st.RenderTables = std::move(tab);
+  }
+  return *st.RenderTables;
+}

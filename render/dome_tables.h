@@ -1,0 +1,56 @@
+#pragma once
+// The small triangles of the dome as tables built once per lattice and kept for every
+// redraw: the lattice points a face carries with their weights, the entries of the
+// triangle table by point number, and for each small triangle the entries that name it.
+
+#include <array>
+#include <cstddef>
+#include <vector>
+
+#include "core/canvas.h"
+#include "core/dome_state.h"
+#include "render/covered_fills.h"
+#include "render/dome_points.h"
+
+struct DomeTables {
+  DomeLattice Lattice;
+  // BarycentricCoordinate(s, t, 1..3) of lattice point i (numbered from 0).
+  std::vector<std::array<int, 3>> Weight;
+  // The entries of one face that name the same small triangle, in table order: triangle g
+  // holds the entry numbers TriangleEntry[TriangleStart[g] .. TriangleStart[g + 1]).
+  std::vector<int> TriangleStart, TriangleEntry;
+
+  // What they were built from.
+  struct Source {
+    int P = 0, Density = 0, A = 0, B = 0;
+    std::array<int, 3> Corner{};
+    bool Parsed = false;
+    std::vector<LatticeTrianglePoints> Points;  // the parsed entries, when the record has them
+    std::vector<std::string> Text;              // else the text entries
+  } From;
+
+  // Work space of the redraws, kept between them to spare allocations.
+  struct Work {
+    std::vector<Vec3> Sphere;
+    std::vector<PixelPoint> Pixel;
+    std::vector<char> Drawn;
+    std::vector<PendingFill> Fills;
+  } Scratch;
+};
+
+// The tables of the dome that st holds, built anew when its lattice has changed since.
+DomeTables& DomeTablesOf(DomeState& st);
+
+// (u1·C1 + u2·C2 + u3·C3) ÷ T with the weights u of the point, as CarryOntoFace computes it.
+inline Vec3 CarryWithWeights(const FaceFrame& frame, const std::array<int, 3>& u, double density) {
+  Vec3 q{};
+  for (int r = 0; r < 3; ++r) {
+    double sum = 0;
+    for (int k = 0; k < 3; ++k) {
+      const float corner = u[k] >= 0 ? frame.V[k][r] : frame.Unfolded[k][r];
+      sum += u[k] * double(corner);
+    }
+    q[r] = sum / density;
+  }
+  return q;
+}
