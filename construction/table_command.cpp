@@ -2,6 +2,7 @@
 
 #include <charconv>
 
+#include "construction/construction_choices.h"
 #include "geometry/dome_size.h"
 
 namespace {
@@ -12,10 +13,6 @@ const char kBadN[] = "N doit valoir 3, 4 ou 5";
 const char kBadA[] = "a doit être un entier de 1 à 33";
 const char kBadB[] = "b doit être un entier de 0 à a";
 const char kTooDense[] = "a² + ab + b² ne peut pas dépasser 1092";
-const char kBadRadius[] = "rayon incorrect « ";
-const char kRadiusHint[] = " » : un nombre de mètres plus grand que 0, avec un point ou une virgule";
-const char kBadCut[] = "coupe incorrecte « ";
-const char kCutHint[] = " » : une fraction de la hauteur plus grande que 0 et au plus 1, comme 5/8 ou 0,625";
 const char kNotWithTable[] = "l'option « --";
 const char kNotWithTableEnd[] = " » ne s'emploie pas avec --table";
 
@@ -51,12 +48,12 @@ TableRequestReading ReadTableRequest(const CommandArgs& args) {
   request.dual = args.flags.count("dual") > 0;
   if (const auto it = args.values.find("radius"); it != args.values.end()) {
     const std::optional<double> radius = ParseRadius(it->second);
-    if (!radius) return Refused(kBadRadius + it->second + kRadiusHint);
+    if (!radius) return Refused(BadRadiusReason(it->second));
     request.radiusMetres = *radius;
   }
   if (const auto it = args.values.find("cut"); it != args.values.end()) {
     const std::optional<double> cut = ParseCutFraction(it->second);
-    if (!cut) return Refused(kBadCut + it->second + kCutHint);
+    if (!cut) return Refused(BadCutReason(it->second));
     request.cutFraction = *cut;
     request.cutText = it->second;
   }

@@ -7,6 +7,7 @@
 
 #include <string>
 
+class ConstructionWindow;
 class HelpWindow;
 
 enum class MouseButton { Left, Right, Middle };
@@ -89,4 +90,7 @@ class Window {
 
   // The help window frmHelp, created once and reused.
   virtual HelpWindow& Help() = 0;
+
+  // The construction window, created once and reused.
+  virtual ConstructionWindow& Construction() = 0;
 };

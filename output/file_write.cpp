@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <system_error>
+#include <utility>
 
 #include "output/viewer_page.h"
 
@@ -33,4 +34,25 @@ void ReadyOutputDir(const DomeState& st) {
     }
     WriteFileReplacing(target, bytes);
   }
+}
+
+namespace {
+
+std::pair<std::string, std::string> NameAndFolder(const std::string& path) {
+  const std::size_t slash = path.find_last_of('/');
+  if (slash == std::string::npos) return {path, "."};
+  return {path.substr(slash + 1), path.substr(0, slash + 1)};
+}
+
+}  // namespace
+
+std::string ChosenFileNotWrittenMessage(const std::string& path) {
+  const auto [name, folder] = NameAndFolder(path);
+  return "Le fichier \"" + name + "\" n'a pas pu être écrit dans le répertoire \"" + folder +
+         "\" (répertoire protégé en écriture, absent, ou disque plein ?).\rDésolé !";
+}
+
+std::optional<std::string> SaveChosenFile(const std::string& path, const std::string& bytes) {
+  if (WriteFileReplacing(path, bytes)) return std::nullopt;
+  return ChosenFileNotWrittenMessage(path);
 }

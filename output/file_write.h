@@ -3,6 +3,7 @@
 // folder made ready before a file goes into it. The writing itself is the file helper's,
 // included here for the writers of this folder.
 
+#include <optional>
 #include <string>
 
 #include "core/dome_state.h"
@@ -25,3 +26,10 @@ void ForgetFilesTold(DomeState& st);
 // folder, so that the page there shows the files as the page beside the program would.
 // The program's own folder is taken as it is.
 void ReadyOutputDir(const DomeState& st);
+
+// For a file the user named in a dialog or on the command line (a mesh, a table): the
+// bytes written at path through a temporary name. Nothing when the file is in place;
+// otherwise the French message, and any previous file of that name is left as it was.
+std::optional<std::string> SaveChosenFile(const std::string& path, const std::string& bytes);
+// The French message for such a file that could not be written.
+std::string ChosenFileNotWrittenMessage(const std::string& path);

@@ -25,3 +25,10 @@ std::optional<std::string> ExportDomeMesh(const std::string& path, const MeshExp
   const MeshTitle title{request.facesPerVertex, request.a, request.b, request.shape, request.cut};
   return WriteMeshFile(path, mesh, request.radius, title);
 }
+
+std::string MeshFileName(const MeshExportRequest& request, const std::string& ending) {
+  std::string name = "Dôme_" + std::to_string(request.facesPerVertex) + "-" + std::to_string(request.a) + "-" +
+                     std::to_string(request.b);
+  if (request.shape == DomeShape::Dual) name += "_Dual";
+  return name + ending;
+}

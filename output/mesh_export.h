@@ -24,3 +24,6 @@ std::optional<std::string> DomeParametersProblem(int facesPerVertex, int a, int 
 // Nothing when the file is in place; otherwise the French message (bad ending, bad
 // parameters, or a file that could not be written).
 std::optional<std::string> ExportDomeMesh(const std::string& path, const MeshExportRequest& request);
+
+// The name the file dialog offers: "Dôme_5-3-1.obj", "Dôme_5-3-1_Dual.stl" (ending with its point).
+std::string MeshFileName(const MeshExportRequest& request, const std::string& ending);

@@ -91,10 +91,7 @@ std::string MeshEndingMessage(const std::string& name) {
 
 std::optional<std::string> WriteMeshFile(const std::string& path, const DomeMesh& mesh, double radius,
                                          const MeshTitle& title) {
-  const auto [name, folder] = NameAndFolder(path);
   const std::optional<MeshFormat> format = MeshFormatOf(path);
-  if (!format) return MeshEndingMessage(name);
-  if (WriteFileReplacing(path, MeshFileBytes(*format, mesh, radius, title))) return std::nullopt;
-  return "Le fichier \"" + name + "\" n'a pas pu être écrit dans le répertoire \"" + folder +
-         "\" (répertoire protégé en écriture, absent, ou disque plein ?)." + kSorry;
+  if (!format) return MeshEndingMessage(NameAndFolder(path).first);
+  return SaveChosenFile(path, MeshFileBytes(*format, mesh, radius, title));
 }

@@ -23,6 +23,7 @@
 #include <thread>
 
 #include "core/captions.h"
+#include "platform/frm_construction.h"
 #include "platform/frm_help.h"
 #include "platform/qt_canvas.h"
 
@@ -70,7 +71,7 @@ const std::map<std::string, char> kMnemonics = {
     {"mnuE1a7", 'E'},      {"mnuPoz", 'D'},     {"mnuP1", '1'},     {"mnuP2", '2'},        {"mnuP3", '3'},
     {"mnuP5", '5'},        {"mnuP8", '8'},      {"mnuFormu", 'F'},  {"mnuTables", 'T'},    {"mnuDens", 'L'},
     {"mnuCaract", 'c'},    {"mnuAide", 'A'},    {"mnuHlp", 'E'},    {"mnuPrincipes", 'P'}, {"mnuUtilisation", 'U'},
-    {"mnuAPropos", 'p'}};
+    {"mnuAPropos", 'p'},   {"mnuConstruction", 'C'}, {"mnuTableConstruction", 'T'}, {"mnuExportMaillage", 'm'}};
 
 QString WithMnemonic(const char* name, const char* caption) {
   QString text = QString::fromUtf8(caption);
@@ -364,6 +365,10 @@ void Form1::BuildMenus() {
   AddItem(tables, "mnuDens", "Liste ordonnée des densités a² + ab + b²", true);
   AddItem(tables, "mnuCaract", "Table des caractérisques des dômes", true);
 
+  QMenu* construction = AddSubmenu(nullptr, "mnuConstruction", "Construction");
+  AddItem(construction, "mnuTableConstruction", "Table de construction…", false);
+  AddItem(construction, "mnuExportMaillage", "Exporter le maillage…", false);
+
   QMenu* help = AddSubmenu(nullptr, "mnuAide", "Aide");
   QMenu* explanations = AddSubmenu(help, "mnuHlp", "Explications");
   AddItem(explanations, "mnuPrincipes", "Principes de construction des dômes géodésiques", false);
@@ -537,6 +542,7 @@ void Form1::LetQuitThrough() {
 void Form1::Quit() {
   quitting_ = true;
   if (help_) help_->close();
+  if (construction_) construction_->close();
   hide();
   QCoreApplication::quit();
 }
@@ -565,10 +571,26 @@ HelpWindow& Form1::Help() {
   return *help_;
 }
 
+void Form1::SetFileAsker(FileAsker asker) {
+  fileAsker_ = std::move(asker);
+  if (construction_) construction_->SetFileAsker(fileAsker_);
+}
+
+ConstructionWindow& Form1::Construction() {
+  if (!construction_) {
+    // Its messages go where the main window's go; its dialogs start in the program's folder.
+    construction_ = std::make_unique<FrmConstruction>([this](const std::string& text) { ShowMessage(text); },
+                                                      [this] { return ProgramFolder(); });
+    if (fileAsker_) construction_->SetFileAsker(fileAsker_);
+  }
+  return *construction_;
+}
+
 void Form1::closeEvent(QCloseEvent* event) {
-  // The window's own close control ends the program, help window included.
+  // The window's own close control ends the program, help and construction windows included.
   quitting_ = true;
   if (help_) help_->close();
+  if (construction_) construction_->close();
   event->accept();
   QCoreApplication::quit();
 }

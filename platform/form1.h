@@ -10,6 +10,7 @@
 #include <string>
 
 #include "core/window.h"
+#include "platform/frm_construction.h"
 
 class QAction;
 class QMenu;
@@ -28,6 +29,8 @@ class Form1 : public QMainWindow, public Window {
 
   // With a hook, messages go to it instead of a modal box (window tests).
   void SetMessageHook(std::function<void(const std::string&)> hook) { messageHook_ = std::move(hook); }
+  // With a hook, the save dialogs ask it for the file name instead of the user (window tests).
+  void SetFileAsker(FileAsker asker);
 
   // Twips of the window design to pixels, 15 twips a pixel.
   static int TwipsToPixels(double twips);
@@ -74,6 +77,9 @@ class Form1 : public QMainWindow, public Window {
   std::string ProgramFolder() const override;
   std::string UserFilesFolder() const override;
   HelpWindow& Help() override;
+  ConstructionWindow& Construction() override;
+  // The construction window once it has been asked for; nothing before.
+  FrmConstruction* ConstructionForm() const { return construction_.get(); }
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -98,6 +104,8 @@ class Form1 : public QMainWindow, public Window {
   std::map<std::string, QWidget*> controls_;
   std::map<std::string, QAction*> items_;
   std::unique_ptr<FrmHelp> help_;
+  std::unique_ptr<FrmConstruction> construction_;
+  FileAsker fileAsker_;
   std::function<void(const std::string&)> messageHook_;
   bool busy_ = false;
   bool quitting_ = false;

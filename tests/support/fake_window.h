@@ -12,6 +12,7 @@
 
 #include "core/window.h"
 #include "support/control_names.h"
+#include "support/fake_construction_window.h"
 #include "support/fake_help_window.h"
 
 class FakeWindow : public Window {
@@ -43,6 +44,7 @@ class FakeWindow : public Window {
   std::string Folder = "/tmp/orbelo-tests/";
   std::string UserFolder;  // the user's own folder; none by default
   FakeHelpWindow HelpForm;
+  FakeConstructionWindow ConstructionForm;
   WindowEvents* Events() const { return events_; }
 
   // User actions, for tests.
@@ -181,6 +183,7 @@ class FakeWindow : public Window {
   std::string ProgramFolder() const override { return Folder; }
   std::string UserFilesFolder() const override { return UserFolder; }
   HelpWindow& Help() override { return HelpForm; }
+  ConstructionWindow& Construction() override { return ConstructionForm; }
 
  private:
   WindowEvents* events_ = nullptr;

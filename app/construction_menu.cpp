@@ -1,0 +1,52 @@
+#include "app/construction_menu.h"
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+#include <string>
+
+#include "core/construction_window.h"
+#include "core/numbers.h"
+#include "output/mesh_export.h"
+
+namespace {
+
+struct BoxDome {
+  int facesPerVertex = 5, a = 1, b = 0;
+};
+
+// N, a and b as whole numbers from their boxes, or nothing after the message.
+std::optional<BoxDome> DomeOfTheBoxes(Window& win) {
+  const char* boxes[3] = {"txtN", "txta", "txtb"};
+  const char* names[3] = {"N", "a", "b"};
+  int values[3] = {0, 0, 0};
+  for (int i = 0; i < 3; ++i) {
+    const std::string typed = win.Text(boxes[i]);
+    const std::optional<double> value = ParseNumber(typed);
+    if (!value || *value != std::floor(*value)) {
+      win.ShowMessage(std::string(names[i]) + " doit être un nombre entier, pas « " + typed + " ».\rDésolé !");
+      return std::nullopt;
+    }
+    values[i] = int(std::clamp(*value, -1e6, 1e6));  // far out of range stays out of range
+  }
+  if (const std::optional<std::string> problem = DomeParametersProblem(values[0], values[1], values[2])) {
+    win.ShowMessage(*problem + "\rDésolé !");
+    return std::nullopt;
+  }
+  return BoxDome{values[0], values[1], values[2]};
+}
+
+// The shape of step 7 when it is the step chosen, as the pictures name it.
+bool DualChosen(const Window& win) { return win.Checked("mnuE7"); }
+
+}  // namespace
+
+void OpenConstructionTable(Window& win) {
+  if (const std::optional<BoxDome> dome = DomeOfTheBoxes(win))
+    win.Construction().ShowDome(dome->facesPerVertex, dome->a, dome->b, DualChosen(win));
+}
+
+void ExportMeshOfTheBoxes(Window& win) {
+  if (const std::optional<BoxDome> dome = DomeOfTheBoxes(win))
+    win.Construction().ExportMesh(dome->facesPerVertex, dome->a, dome->b, DualChosen(win));
+}

@@ -1,0 +1,47 @@
+#pragma once
+// What the construction window lets the user choose, kept apart from the window: the
+// dome it follows, the radius and the cut as typed. A refused entry gets its French
+// message and the previous value stays.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "construction/construction_sheet.h"
+
+// The cuts offered in the list, as the list shows them; the first is the whole sphere.
+const std::vector<std::string>& CutChoices();
+
+// The French reasons for a radius or a cut that cannot be read, the typed text quoted.
+std::string BadRadiusReason(const std::string& typed);
+std::string BadCutReason(const std::string& typed);
+
+class ConstructionChoices {
+ public:
+  const DomeRequest& Request() const { return request_; }
+
+  // The dome (N, a, b), normal or dual; radius and cut stay.
+  void SetDome(int facesPerVertex, int a, int b, bool dual);
+  void SetDual(bool dual) { request_.dual = dual; }
+
+  // Nothing when the radius is taken; otherwise the message, and the radius stays.
+  std::optional<std::string> SetRadiusText(const std::string& text);
+  // The radius as the box shows it: "1", "2,5" (a comma, as a French user types it).
+  std::string RadiusText() const { return radiusText_; }
+
+  // One of CutChoices() or a typed fraction ("5/8", "0,625", "1"). Nothing when taken;
+  // otherwise the message, and the cut stays.
+  std::optional<std::string> SetCutText(const std::string& text);
+  // The cut as the list shows it.
+  std::string CutText() const { return cutText_; }
+
+  ConstructionSheet Sheet() const { return BuildConstructionSheet(request_); }
+
+  // "Dôme_5-3-1_construction.csv", "Dôme_5-3-1_Dual_construction.csv".
+  std::string CsvFileName() const;
+
+ private:
+  DomeRequest request_;
+  std::string radiusText_ = "1";
+  std::string cutText_ = CutChoices().front();
+};

@@ -1,0 +1,64 @@
+#pragma once
+// The construction window frmConstruction: the builder's tables of one dome, its radius,
+// cut and shape, and the CSV file of the tables; it also writes the mesh files at the
+// radius and cut chosen here. Modeless, created once and reused. The figures, the
+// checks of what is typed and the files are the core's; this window only shows them.
+
+#include <QWidget>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "construction/construction_choices.h"
+#include "core/construction_window.h"
+
+class QComboBox;
+class QLineEdit;
+class QPushButton;
+class QTabWidget;
+
+// What a save dialog asks: its title, the path it proposes (folder and name), the kinds of file.
+struct FileQuestion {
+  std::string title;
+  std::string proposed;
+  std::string filter;
+};
+// The path the user chose, or nothing when the dialog was cancelled.
+using FileAsker = std::function<std::optional<std::string>(const FileQuestion&)>;
+
+class FrmConstruction : public QWidget, public ConstructionWindow {
+  Q_OBJECT
+
+ public:
+  // tell shows a message; folder gives the folder where the dialogs start, ending with "/".
+  FrmConstruction(std::function<void(const std::string&)> tell, std::function<std::string()> folder,
+                  QWidget* parent = nullptr);
+
+  // With a hook, the save dialogs ask it instead of the user (window tests).
+  void SetFileAsker(FileAsker asker) { asker_ = std::move(asker); }
+
+  void ShowDome(int facesPerVertex, int a, int b, bool dual) override;
+  void ExportMesh(int facesPerVertex, int a, int b, bool dual) override;
+
+  const ConstructionChoices& Choices() const { return choices_; }
+
+ private:
+  void CommitRadius();
+  void CommitCut(const QString& text);
+  void ShowTables();
+  void SaveCsv();
+  std::optional<std::string> Ask(const FileQuestion& question);
+
+  std::function<void(const std::string&)> tell_;
+  std::function<std::string()> folder_;
+  FileAsker asker_;
+  ConstructionChoices choices_;
+  std::string meshEnding_ = ".obj";  // the ending last chosen for a mesh file
+
+  QLineEdit* txtRayon_;
+  QComboBox* cboCoupe_;
+  QComboBox* cboForme_;
+  QTabWidget* tabTables_;
+  QPushButton* cmdCsv_;
+  QPushButton* cmdFermer_;
+};
