@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/files.h"
 #include "geometry/dome_mesh.h"
 #include "mesh_readers.h"
 #include "output/mesh_file.h"
@@ -226,7 +227,24 @@ TEST_F(MeshFile, AFolderThatCannotBeWrittenIsReportedAndKeepsTheOldFile) {
 TEST_F(MeshFile, AReadOnlyFolderKeepsTheFileItHolds) {
   ASSERT_FALSE(WriteMeshFile(dir + "kept.off", Cube(), 1, {}));
   const std::string before = Read("kept.off");
-  if (geteuid() == 0) GTEST_SKIP() << "root writes into a read-only folder; /proc/ stands for one above";
+  // Root writes into any folder; two fixtures refuse the write whoever runs the test: a
+  // folder where the temporary piece should go, and a regular file where a folder should be.
+  std::filesystem::create_directory(U8(TemporaryNameFor(dir + "kept.off")));
+  Write("plain", "a file");
+  for (const std::string& path : {dir + "kept.off", dir + "plain/kept.off"}) {
+    SCOPED_TRACE(path);
+    const auto message = WriteMeshFile(path, Octahedron(), 1, {});
+    ASSERT_TRUE(message.has_value());
+    EXPECT_NE(message->find("n'a pas pu être écrit"), std::string::npos);
+  }
+  EXPECT_EQ(Read("kept.off"), before);
+  EXPECT_EQ(Read("plain"), "a file");
+  EXPECT_EQ(Names(), (std::vector<std::string>{"kept.off", "kept.partiel.off", "plain"}));
+  std::filesystem::remove(U8(TemporaryNameFor(dir + "kept.off")));
+  std::filesystem::remove(U8(dir + "plain"));
+
+  // A folder without the right to write, for any user but root.
+  if (geteuid() == 0) return;
   std::filesystem::permissions(U8(dir), std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
   const auto message = WriteMeshFile(dir + "kept.off", Octahedron(), 1, {});
   std::filesystem::permissions(U8(dir), std::filesystem::perms::owner_all);

@@ -1,0 +1,62 @@
+// The «Construction» menu reads the dome from the boxes N, a and b and the shape from the
+// step chosen, and refuses a dome the program cannot build with a message.
+#include <gtest/gtest.h>
+
+#include "app_fixture.h"
+
+namespace {
+
+using ConstructionMenu = StartedProgram;
+using Call = FakeConstructionWindow::Call;
+
+TEST_F(ConstructionMenu, BothItemsTakeTheDomeOfTheBoxesAndTheShapeOfTheStep) {
+  PlaceText("txtN", "4");
+  PlaceText("txta", " 7 ");
+  PlaceText("txtb", "2");
+  win.Click("mnuTableConstruction");
+  win.Click("mnuExportMaillage");
+  win.Click("mnuE7");
+  win.Click("mnuTableConstruction");
+  win.Click("mnuExportMaillage");
+  // All seven steps in turn end on step 7, but no single step is chosen: the normal dome.
+  win.Click("mnuE1a7");
+  win.Click("mnuExportMaillage");
+  const std::vector<Call> shown = {{4, 7, 2, false}, {4, 7, 2, true}};
+  const std::vector<Call> exported = {{4, 7, 2, false}, {4, 7, 2, true}, {4, 7, 2, false}};
+  EXPECT_EQ(win.ConstructionForm.Shown, shown);
+  EXPECT_EQ(win.ConstructionForm.Exported, exported);
+  EXPECT_TRUE(win.Messages.empty());
+}
+
+TEST_F(ConstructionMenu, ABoxThatNamesNoDomeGetsAMessageAndNothingOpens) {
+  const struct {
+    const char *n, *a, *b, *message;
+  } cases[] = {
+      {"6", "3", "1", "N doit valoir 3, 4 ou 5.\rDésolé !"},
+      {"5", "0", "0", "a doit être un entier de 1 à 33.\rDésolé !"},
+      {"5", "34", "0", "a doit être un entier de 1 à 33.\rDésolé !"},
+      {"5", "1e9", "0", "a doit être un entier de 1 à 33.\rDésolé !"},
+      {"5", "3", "4", "b doit être un entier de 0 à a.\rDésolé !"},
+      {"5", "20", "19", "a² + ab + b² ne peut pas dépasser 1092.\rDésolé !"},
+      {"5", "2,5", "0", "a doit être un nombre entier, pas « 2,5 ».\rDésolé !"},
+      {"5", "3", "", "b doit être un nombre entier, pas «  ».\rDésolé !"},
+      {"cinq", "3", "1", "N doit être un nombre entier, pas « cinq ».\rDésolé !"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.n) + " " + c.a + " " + c.b);
+    PlaceText("txtN", c.n);
+    PlaceText("txta", c.a);
+    PlaceText("txtb", c.b);
+    for (const char* item : {"mnuTableConstruction", "mnuExportMaillage"}) {
+      win.Messages.clear();
+      win.Click(item);
+      EXPECT_EQ(win.Messages, std::vector<std::string>{c.message}) << item;
+    }
+    // The boxes are left as typed: the user mends them.
+    EXPECT_EQ(win.Text("txta"), c.a);
+  }
+  EXPECT_TRUE(win.ConstructionForm.Shown.empty());
+  EXPECT_TRUE(win.ConstructionForm.Exported.empty());
+}
+
+}  // namespace
