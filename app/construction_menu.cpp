@@ -41,12 +41,12 @@ bool DualChosen(const Window& win) { return win.Checked("mnuE7"); }
 
 }  // namespace
 
-void OpenConstructionTable(Window& win) {
+void OpenConstructionTable(const DomeState& st, Window& win) {
   if (const std::optional<BoxDome> dome = DomeOfTheBoxes(win))
-    win.Construction().ShowDome(dome->facesPerVertex, dome->a, dome->b, DualChosen(win));
+    win.Construction().ShowDome(dome->facesPerVertex, dome->a, dome->b, DualChosen(win), OutputDir(st));
 }
 
-void ExportMeshOfTheBoxes(Window& win) {
+void ExportMeshOfTheBoxes(const DomeState& st, Window& win) {
   if (const std::optional<BoxDome> dome = DomeOfTheBoxes(win))
-    win.Construction().ExportMesh(dome->facesPerVertex, dome->a, dome->b, DualChosen(win));
+    win.Construction().ExportMesh(dome->facesPerVertex, dome->a, dome->b, DualChosen(win), OutputDir(st));
 }

@@ -25,8 +25,8 @@ void Form1Rules::MenuClicked(const std::string& item) {
   if (RunOptionMenu(st_, win_, canvas_, item)) return;
   if (item == "mnuDens") ShowDensityList(st_, win_);
   else if (item == "mnuCaract") ShowCharacteristicsTable(st_, win_);
-  else if (item == "mnuTableConstruction") OpenConstructionTable(win_);
-  else if (item == "mnuExportMaillage") ExportMeshOfTheBoxes(win_);
+  else if (item == "mnuTableConstruction") OpenConstructionTable(st_, win_);
+  else if (item == "mnuExportMaillage") ExportMeshOfTheBoxes(st_, win_);
   else if (item == "mnuPrincipes" || item == "mnuUtilisation" || item == "mnuAPropos" || item == "mnuFormu")
     RunHelpCommand(st_, win_, item);
 }

@@ -1,6 +1,9 @@
 #pragma once
 // The construction window as the menu rules see it: the builder's table of one dome, with
-// the radius and the cut the user chose there, which the mesh files follow as well.
+// the radius and the cut the user chose there, which the mesh files follow as well. Its
+// save dialogs start in the folder given, where the program writes its files.
+
+#include <string>
 
 class ConstructionWindow {
  public:
@@ -8,9 +11,9 @@ class ConstructionWindow {
 
   // Opens the window, or brings it forward, on the dome (N, a, b): its dual when dual.
   // N, a and b are values the program can build.
-  virtual void ShowDome(int facesPerVertex, int a, int b, bool dual) = 0;
+  virtual void ShowDome(int facesPerVertex, int a, int b, bool dual, const std::string& folder) = 0;
 
   // Asks for a file name and writes the dome (N, a, b), or its dual, there as a mesh,
   // at the radius and cut of the window; a failure is told in a message.
-  virtual void ExportMesh(int facesPerVertex, int a, int b, bool dual) = 0;
+  virtual void ExportMesh(int facesPerVertex, int a, int b, bool dual, const std::string& folder) = 0;
 };

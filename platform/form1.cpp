@@ -578,9 +578,8 @@ void Form1::SetFileAsker(FileAsker asker) {
 
 ConstructionWindow& Form1::Construction() {
   if (!construction_) {
-    // Its messages go where the main window's go; its dialogs start in the program's folder.
-    construction_ = std::make_unique<FrmConstruction>([this](const std::string& text) { ShowMessage(text); },
-                                                      [this] { return ProgramFolder(); });
+    // Its messages go where the main window's go.
+    construction_ = std::make_unique<FrmConstruction>([this](const std::string& text) { ShowMessage(text); });
     if (fileAsker_) construction_->SetFileAsker(fileAsker_);
   }
   return *construction_;

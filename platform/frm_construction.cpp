@@ -37,9 +37,8 @@ std::string EndingOf(const std::string& path) {
 
 }  // namespace
 
-FrmConstruction::FrmConstruction(std::function<void(const std::string&)> tell, std::function<std::string()> folder,
-                                 QWidget* parent)
-    : QWidget(parent, Qt::Window), tell_(std::move(tell)), folder_(std::move(folder)) {
+FrmConstruction::FrmConstruction(std::function<void(const std::string&)> tell, QWidget* parent)
+    : QWidget(parent, Qt::Window), tell_(std::move(tell)) {
   setObjectName("frmConstruction");
   setWindowTitle("Table de construction");
   resize(900, 560);
@@ -105,7 +104,8 @@ FrmConstruction::FrmConstruction(std::function<void(const std::string&)> tell, s
   ShowTables();
 }
 
-void FrmConstruction::ShowDome(int facesPerVertex, int a, int b, bool dual) {
+void FrmConstruction::ShowDome(int facesPerVertex, int a, int b, bool dual, const std::string& folder) {
+  folder_ = folder;
   choices_.SetDome(facesPerVertex, a, b, dual);
   {
     const QSignalBlocker block(cboForme_);
@@ -188,17 +188,18 @@ std::optional<std::string> FrmConstruction::Ask(const FileQuestion& question) {
 
 void FrmConstruction::SaveCsv() {
   const std::optional<std::string> path =
-      Ask({"Exporter la table de construction", folder_() + choices_.CsvFileName(), kCsvFilter});
+      Ask({"Exporter la table de construction", folder_ + choices_.CsvFileName(), kCsvFilter});
   if (!path) return;
   if (const std::optional<std::string> problem = SaveChosenFile(*path, SheetCsv(choices_.Sheet()))) tell_(*problem);
 }
 
-void FrmConstruction::ExportMesh(int facesPerVertex, int a, int b, bool dual) {
+void FrmConstruction::ExportMesh(int facesPerVertex, int a, int b, bool dual, const std::string& folder) {
+  folder_ = folder;
   const DomeRequest& r = choices_.Request();
   const MeshExportRequest request{facesPerVertex, a, b, dual ? DomeShape::Dual : DomeShape::Normal, r.cutFraction,
                                   r.radiusMetres};
   const std::optional<std::string> path =
-      Ask({"Exporter le maillage", folder_() + MeshFileName(request, meshEnding_), kMeshFilter});
+      Ask({"Exporter le maillage", folder_ + MeshFileName(request, meshEnding_), kMeshFilter});
   if (!path) return;
   if (const std::optional<std::string> problem = ExportDomeMesh(*path, request)) {
     tell_(*problem);

@@ -30,15 +30,14 @@ class FrmConstruction : public QWidget, public ConstructionWindow {
   Q_OBJECT
 
  public:
-  // tell shows a message; folder gives the folder where the dialogs start, ending with "/".
-  FrmConstruction(std::function<void(const std::string&)> tell, std::function<std::string()> folder,
-                  QWidget* parent = nullptr);
+  // tell shows a message.
+  explicit FrmConstruction(std::function<void(const std::string&)> tell, QWidget* parent = nullptr);
 
   // With a hook, the save dialogs ask it instead of the user (window tests).
   void SetFileAsker(FileAsker asker) { asker_ = std::move(asker); }
 
-  void ShowDome(int facesPerVertex, int a, int b, bool dual) override;
-  void ExportMesh(int facesPerVertex, int a, int b, bool dual) override;
+  void ShowDome(int facesPerVertex, int a, int b, bool dual, const std::string& folder) override;
+  void ExportMesh(int facesPerVertex, int a, int b, bool dual, const std::string& folder) override;
 
   const ConstructionChoices& Choices() const { return choices_; }
 
@@ -50,7 +49,7 @@ class FrmConstruction : public QWidget, public ConstructionWindow {
   std::optional<std::string> Ask(const FileQuestion& question);
 
   std::function<void(const std::string&)> tell_;
-  std::function<std::string()> folder_;
+  std::string folder_;  // where the dialogs start, ending with "/"
   FileAsker asker_;
   ConstructionChoices choices_;
   std::string meshEnding_ = ".obj";  // the ending last chosen for a mesh file

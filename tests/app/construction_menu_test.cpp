@@ -28,6 +28,17 @@ TEST_F(ConstructionMenu, BothItemsTakeTheDomeOfTheBoxesAndTheShapeOfTheStep) {
   EXPECT_TRUE(win.Messages.empty());
 }
 
+TEST_F(ConstructionMenu, TheDialogsStartWhereTheProgramWritesItsFiles) {
+  win.Click("mnuTableConstruction");
+  EXPECT_EQ(win.ConstructionForm.Folder, st.AppDir);
+  // A program folder that cannot be written sends the files to the user's documents.
+  st.UserFilesDir = "/home/someone/Documents/Orbelo/";
+  win.Click("mnuExportMaillage");
+  EXPECT_EQ(win.ConstructionForm.Folder, "/home/someone/Documents/Orbelo/");
+  win.Click("mnuTableConstruction");
+  EXPECT_EQ(win.ConstructionForm.Folder, "/home/someone/Documents/Orbelo/");
+}
+
 TEST_F(ConstructionMenu, ABoxThatNamesNoDomeGetsAMessageAndNothingOpens) {
   const struct {
     const char *n, *a, *b, *message;

@@ -179,7 +179,7 @@ TEST_F(ConstructionWindowTest, TheCsvFileIsTheCommandsTableWrittenWhereTheDialog
   answer = dir + "table.csv";
   Find<QPushButton>("cmdCsv")->click();
   ASSERT_EQ(questions.size(), 1u);
-  EXPECT_EQ(questions[0].proposed, form.ProgramFolder() + "Dôme_5-3-0_construction.csv");
+  EXPECT_EQ(questions[0].proposed, OutputDir(st) + "Dôme_5-3-0_construction.csv");
   EXPECT_EQ(ReadAll(dir + "table.csv"), CommandCsv({"5", "3", "0"}, {{"radius", "1.5"}, {"cut", "5/8"}}, false));
   EXPECT_TRUE(messages.empty());
 
@@ -202,7 +202,7 @@ TEST_F(ConstructionWindowTest, TheMeshDialogWritesTheDomeAtTheRadiusAndCutOfTheT
   answer = dir + "ico.obj";
   Menu("mnuExportMaillage");
   ASSERT_EQ(questions.size(), 1u);
-  EXPECT_EQ(questions[0].proposed, form.ProgramFolder() + "Dôme_5-1-0.obj");
+  EXPECT_EQ(questions[0].proposed, OutputDir(st) + "Dôme_5-1-0.obj");
   EXPECT_FALSE(form.ConstructionForm()->isVisible());
   ReadSolid ico = ParseObj(ReadAll(dir + "ico.obj"));
   EXPECT_EQ(ico.points.size(), 12u);
@@ -214,8 +214,8 @@ TEST_F(ConstructionWindowTest, TheMeshDialogWritesTheDomeAtTheRadiusAndCutOfTheT
   Menu("mnuExportMaillage");
   answer = dir + "dodeca.off";
   Menu("mnuExportMaillage");
-  EXPECT_EQ(questions[1].proposed, form.ProgramFolder() + "Dôme_5-1-0_Dual.obj");
-  EXPECT_EQ(questions[2].proposed, form.ProgramFolder() + "Dôme_5-1-0_Dual.stl");
+  EXPECT_EQ(questions[1].proposed, OutputDir(st) + "Dôme_5-1-0_Dual.obj");
+  EXPECT_EQ(questions[2].proposed, OutputDir(st) + "Dôme_5-1-0_Dual.stl");
   if (HaveTool("assimp")) {
     const SolidCheck dodeca = CheckSolid(ReadWithAssimp(dir + "dodeca.off", dir));
     EXPECT_EQ(dodeca.vertices, 20);

@@ -2,6 +2,7 @@
 // A construction window for logic tests: it records each dome it is asked to show or to
 // write as a mesh.
 
+#include <string>
 #include <vector>
 
 #include "core/construction_window.h"
@@ -14,9 +15,14 @@ class FakeConstructionWindow : public ConstructionWindow {
     bool operator==(const Call&) const = default;
   };
   std::vector<Call> Shown, Exported;
+  std::string Folder;  // where the last dialog would start
 
-  void ShowDome(int facesPerVertex, int a, int b, bool dual) override { Shown.push_back({facesPerVertex, a, b, dual}); }
-  void ExportMesh(int facesPerVertex, int a, int b, bool dual) override {
+  void ShowDome(int facesPerVertex, int a, int b, bool dual, const std::string& folder) override {
+    Shown.push_back({facesPerVertex, a, b, dual});
+    Folder = folder;
+  }
+  void ExportMesh(int facesPerVertex, int a, int b, bool dual, const std::string& folder) override {
     Exported.push_back({facesPerVertex, a, b, dual});
+    Folder = folder;
   }
 };
