@@ -4,6 +4,7 @@
 #include <string>
 
 #include "geometry/lattice.h"
+#include "geometry/record_text.h"
 #include "render/face_corners.h"
 
 namespace {
@@ -105,9 +106,7 @@ void SetGridFaceRanges(DomeState& st, int step) {
     st.SumLinesLast = st.SLinesLast = st.TLinesLast = st.PolyFaceCount;
   } else if (step == 2) {
     if (model < 1 || model > st.FaceVertices.Size()) return;
-    std::string top = std::to_string(st.ModelTopVertex);
-    if (top.size() < 2) top = "0" + top;
-    const std::size_t found = st.FaceVertices(model).find(top);
+    const std::size_t found = st.FaceVertices(model).find(VertexText(st.ModelTopVertex));
     const std::size_t pos = found == std::string::npos ? 0 : found + 1;
     if (pos != 1 && pos != 4 && pos != 7) return;
     st.SumLinesFirst = st.SLinesFirst = st.TLinesFirst = 1;

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "render/dome_test_state.h"
 #include "render/grid.h"
@@ -204,5 +207,111 @@ TEST_P(GridOnEachSolid, StepFourLinesOnlyOnFacesNotTurnedAwayRedOnTop) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Solids, GridOnEachSolid, ::testing::Values(3, 4, 5));
+
+// Every lattice line of step 4 runs across its face from one side to the other: on the
+// model face S1 = (0, 0), S2 = (a, b), S3 = (−b, a + b), line k of the sum family is
+// s + t = k (k = 0 … a + b), of the s family s = k (k = −b … a), of the t family t = k
+// (k = 0 … a + b). Its ends are where that line meets the face's sides, carried to the
+// turned face by the affine map that takes S1, S2, S3 to the face's three corners.
+struct GridCase {
+  int N, A, B;
+  friend void PrintTo(const GridCase& c, std::ostream* os) { *os << "N " << c.N << ", a " << c.A << ", b " << c.B; }
+};
+
+class GridLineEnds : public ::testing::TestWithParam<GridCase> {};
+
+struct LatticeAt {
+  double S, T;
+};
+
+// The two points where L(s, t) = k meets the sides of the model face, the farthest
+// apart when the line runs along a side; one point twice when it only touches a corner.
+std::array<LatticeAt, 2> ChordOf(const std::array<LatticeAt, 3>& corner, const std::array<double, 3>& level, double k) {
+  std::vector<LatticeAt> hits;
+  for (int i = 0; i < 3; ++i) {
+    const int j = (i + 1) % 3;
+    if (level[i] == k) hits.push_back(corner[i]);
+    if ((level[i] - k) * (level[j] - k) < 0) {
+      const double w = (k - level[i]) / (level[j] - level[i]);
+      hits.push_back({corner[i].S + w * (corner[j].S - corner[i].S), corner[i].T + w * (corner[j].T - corner[i].T)});
+    }
+  }
+  std::array<LatticeAt, 2> best{hits.at(0), hits.at(0)};
+  double far = -1;
+  for (const LatticeAt& p : hits)
+    for (const LatticeAt& q : hits) {
+      const double d = std::hypot(p.S - q.S, p.T - q.T);
+      if (d > far) far = d, best = {p, q};
+    }
+  return best;
+}
+
+TEST_P(GridLineEnds, EachLineEndsOnTheFaceSidesAndOnItsOwnLine) {
+  const GridCase c = GetParam();
+  DomeState st;
+  FakeWindow win;
+  BuildDome(st, win, c.N, c.A, c.B, true);
+  SelectStep(st, 4);
+  SetGridFaceRanges(st, 4);
+  FakeCanvas canvas;
+  DrawLatticeGrid(st, canvas);
+
+  const double a = c.A, b = c.B, density = a * a + a * b + b * b;
+  std::vector<std::array<Vec2, 3>> front;
+  for (int f = 1; f <= st.PolyFaceCount; ++f) {
+    const std::string& text = st.FaceVertices(f);
+    std::array<Vec2, 3> corners{};
+    double y = 0;
+    for (int k = 0; k < 3; ++k) {
+      const int v = std::stoi(text.substr(3 * k, 2));
+      corners[k] = At(st, v);
+      y += st.ViewVertices(2, v);
+    }
+    if (y >= 0) front.push_back(corners);
+  }
+  const auto onFace = [&](const std::array<Vec2, 3>& v, LatticeAt p) {
+    const double alpha = (p.S * (a + b) + p.T * b) / density, beta = (a * p.T - b * p.S) / density;
+    return Vec2{v[0].X + alpha * (v[1].X - v[0].X) + beta * (v[2].X - v[0].X),
+                v[0].Z + alpha * (v[1].Z - v[0].Z) + beta * (v[2].Z - v[0].Z)};
+  };
+  const std::array<LatticeAt, 3> corner{LatticeAt{0, 0}, LatticeAt{a, b}, LatticeAt{-b, a + b}};
+  struct Family {
+    const char* Name;
+    std::array<double, 3> Level;  // L at S1, S2, S3
+    int From, To;
+  };
+  const Family families[] = {{"sum", {0, a + b, a}, 0, c.A + c.B},
+                             {"s", {0, a, -b}, -c.B, c.A},
+                             {"t", {0, b, a + b}, 0, c.A + c.B}};
+
+  const auto yellow = LinesOf(canvas, kYellow);
+  std::size_t i = 0;
+  for (const Family& family : families) {
+    for (int k = family.From; k <= family.To; ++k) {
+      const auto chord = ChordOf(corner, family.Level, k);
+      for (const auto& face : front) {
+        SCOPED_TRACE(testing::Message() << family.Name << " line " << k << ", line " << i << " drawn");
+        ASSERT_LT(i, yellow.size());
+        const CanvasOp& l = yellow[i++];
+        const Vec2 p = onFace(face, chord[0]), q = onFace(face, chord[1]);
+        const double straight = std::hypot(l.X1 - p.X, l.Y1 - p.Z) + std::hypot(l.X2 - q.X, l.Y2 - q.Z);
+        const double crossed = std::hypot(l.X1 - q.X, l.Y1 - q.Z) + std::hypot(l.X2 - p.X, l.Y2 - p.Z);
+        EXPECT_LT(std::min(straight, crossed), 1e-4)
+            << "drawn (" << l.X1 << ", " << l.Y1 << ")–(" << l.X2 << ", " << l.Y2 << "), ends (" << p.X << ", "
+            << p.Z << ")–(" << q.X << ", " << q.Z << ")";
+      }
+    }
+  }
+  EXPECT_EQ(i, yellow.size()) << "no other yellow line";
+}
+
+INSTANTIATE_TEST_SUITE_P(Domes, GridLineEnds,
+                         ::testing::Values(GridCase{3, 1, 0}, GridCase{3, 2, 1}, GridCase{4, 3, 0}, GridCase{4, 2, 2},
+                                           GridCase{4, 5, 2}, GridCase{5, 1, 1}, GridCase{5, 3, 1}, GridCase{5, 4, 3},
+                                           GridCase{5, 2, 0}),
+                         [](const auto& info) {
+                           const GridCase& c = info.param;
+                           return "N" + std::to_string(c.N) + "a" + std::to_string(c.A) + "b" + std::to_string(c.B);
+                         });
 
 }  // namespace
