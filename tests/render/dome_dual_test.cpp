@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <set>
 
 #include "output/dome_files.h"
 #include "render/dome.h"
@@ -22,6 +24,7 @@ struct DualCase {
   const char* Name;
   int N, A, B;
   int Ngons, Hexagons;
+  friend void PrintTo(const DualCase& c, std::ostream* os) { *os << c.Name; }
 };
 
 // Step 7 alone, as the sequencer runs it: the mode-1 pass, then the dual.
@@ -31,6 +34,41 @@ void PrepareDual(DomeState& st, FakeWindow& win, const DualCase& c) {
   FakeCanvas scratch;
   DomeFiles files(st, win);
   DrawDome(st, scratch, win, files, PassKind::WireFrame);
+}
+
+// +1 when the corners go once round the face counter-clockwise seen from outside, −1 when
+// clockwise, 0 otherwise: the angles between consecutive corners about the face's centre,
+// in the plane across the centre's direction, must all have one sign and add up to a
+// whole turn.
+int TurningSense(const DualFace& f) {
+  std::array<double, 3> m{0, 0, 0};
+  for (int k = 0; k < f.Count; ++k)
+    for (int r = 0; r < 3; ++r) m[r] += f.Corners[k][r] / f.Count;
+  const double length = std::sqrt(m[0] * m[0] + m[1] * m[1] + m[2] * m[2]);
+  const std::array<double, 3> n{m[0] / length, m[1] / length, m[2] / length};
+  // The corner seen from the centre, laid flat on the plane across n.
+  const auto from = [&](int k) {
+    const auto& p = f.Corners[k % f.Count];
+    std::array<double, 3> u{p[0] - m[0], p[1] - m[1], p[2] - m[2]};
+    const double along = u[0] * n[0] + u[1] * n[1] + u[2] * n[2];
+    for (int r = 0; r < 3; ++r) u[r] -= along * n[r];
+    return u;
+  };
+  double total = 0;
+  int positive = 0, negative = 0;
+  for (int k = 0; k < f.Count; ++k) {
+    const auto u = from(k), w = from(k + 1);
+    const std::array<double, 3> cross{u[1] * w[2] - u[2] * w[1], u[2] * w[0] - u[0] * w[2], u[0] * w[1] - u[1] * w[0]};
+    const double turn = std::atan2(cross[0] * n[0] + cross[1] * n[1] + cross[2] * n[2],
+                                   u[0] * w[0] + u[1] * w[1] + u[2] * w[2]);
+    total += turn;
+    positive += turn > 1e-6;
+    negative += turn < -1e-6;
+  }
+  const double whole = 2 * std::acos(-1.0);
+  if (positive == f.Count && std::fabs(total - whole) < 1e-6) return 1;
+  if (negative == f.Count && std::fabs(total + whole) < 1e-6) return -1;
+  return 0;
 }
 
 class DualFaces : public ::testing::TestWithParam<DualCase> {};
@@ -45,6 +83,7 @@ TEST_P(DualFaces, CountsAndCornersOnTheSphere) {
   PrepareDual(st, win, c);
   const std::vector<DualFace> faces = BuildDualFaces(st);
   ASSERT_EQ(static_cast<int>(faces.size()), c.Ngons + c.Hexagons);
+  std::set<int> senses;
   const double r = st.Circumradius;
   for (std::size_t i = 0; i < faces.size(); ++i) {
     SCOPED_TRACE(i);
@@ -53,13 +92,19 @@ TEST_P(DualFaces, CountsAndCornersOnTheSphere) {
       const auto& p = faces[i].Corners[k];
       EXPECT_NEAR(std::sqrt(double(p[0]) * p[0] + double(p[1]) * p[1] + double(p[2]) * p[2]), r, 1e-5);
     }
-    // Corners go once round the face: consecutive corners are neighbours, no corner twice.
+    // No corner twice.
     for (int k = 0; k < faces[i].Count; ++k)
       for (int m = k + 1; m < faces[i].Count; ++m) {
         const auto &p = faces[i].Corners[k], &q = faces[i].Corners[m];
         EXPECT_GT(std::hypot(p[0] - q[0], p[1] - q[1], p[2] - q[2]), 1e-3);
       }
+    // Seen from outside, along the centre's direction, the corners go once round the
+    // centre, every step turning the same way.
+    const int sense = TurningSense(faces[i]);
+    EXPECT_NE(sense, 0) << "corners that do not go once round in one sense";
+    senses.insert(sense);
   }
+  EXPECT_EQ(senses.size(), 1u) << "every face turns the same way";
   // The picture fills exactly the faces that look at the viewer.
   DomeDrawOptions every;
   every.FillEveryOccurrence = true;
