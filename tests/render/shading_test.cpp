@@ -119,17 +119,29 @@ TEST_F(Shading, OnlyTheDirectionMatters) {
 }
 
 TEST_F(Shading, StraightAlongOrAgainstALightDoesNotFail) {
-  // d = ±1 exactly or by a rounding hair beyond: the arccosine stays defined.
+  // d = ±1 exactly or by a rounding hair beyond: the arccosine stays defined. The colours
+  // were worked out from the lights' angles and the shading rule apart from this program,
+  // in the same 32-bit steps; the same reckoning gives the four colours of
+  // ColourModeForTheFourDirections.
+  struct Row {
+    int Light;
+    double Sign;
+    int R, G, B;  // colour mode
+    int Grey;
+  };
+  const Row rows[] = {{1, 1, 188, 255, 169, 238}, {1, -1, 140, 6, 228, 72},  {2, 1, 47, 0, 234, 71},
+                      {2, -1, 220, 214, 205, 239}, {3, 1, 255, 149, 152, 221}, {3, -1, 7, 127, 248, 89},
+                      {4, 1, 212, 219, 206, 239},  {4, -1, 92, 19, 215, 71}};
   const FixedTable<float, 3>* lights[] = {&st.Light1, &st.Light2, &st.Light3, &st.Light4};
-  for (const auto* light : lights) {
-    for (double sign : {1.0, -1.0}) {
-      const Rgb c = Colour(sign * (*light)(1), sign * (*light)(2), sign * (*light)(3));
-      EXPECT_LE(c, MakeRgb(255, 255, 255));
-      // The tint is a real colour, not the dark of a failed computation.
-      EXPECT_GT(RedOf(c) + GreenOf(c) + BlueOf(c), 0);
-    }
+  for (const Row& r : rows) {
+    SCOPED_TRACE(testing::Message() << "light " << r.Light << " times " << r.Sign);
+    const FixedTable<float, 3>& light = *lights[r.Light - 1];
+    const double x = r.Sign * light(1), y = r.Sign * light(2), z = r.Sign * light(3);
+    UseColour(true);
+    ExpectRgb(Colour(x, y, z), r.R, r.G, r.B);
+    UseColour(false);
+    ExpectRgb(Colour(x, y, z), r.Grey, r.Grey, r.Grey);
   }
-  ExpectRgb(Colour(1, 0, 0), 224, 203, 201);
 }
 
 TEST_F(Shading, TheTintMenuIsReadForEveryFace) {
