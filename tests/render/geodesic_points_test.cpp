@@ -27,25 +27,40 @@ TEST(ChooseModelFace, EqualDepthsKeepTheHigherNumberAndTheEarlierTopVertex) {
   EXPECT_EQ(st.ModelTopVertex, 5);
 }
 
-TEST(ChooseModelFace, TheNearestFaceAndItsHighestVertex) {
+// Worked apart from this program: the vertices of each polyhedron turned by the tilt csv
+// and then the spin csh, the face of largest mean depth y, and its corner of largest z.
+// Each case is clear of ties by at least 0.1 in depth and 0.3 in height.
+struct ModelFaceCase {
+  int N, Spin, Tilt;
+  int Face, TopVertex;
+  friend void PrintTo(const ModelFaceCase& c, std::ostream* os) {
+    *os << "N " << c.N << ", csh " << c.Spin << ", csv " << c.Tilt;
+  }
+};
+
+class ChooseModelFaceOf : public ::testing::TestWithParam<ModelFaceCase> {};
+
+TEST_P(ChooseModelFaceOf, TheNearestFaceAndItsHighestVertex) {
+  const ModelFaceCase& c = GetParam();
   DomeState st;
   FakeWindow win;
-  BuildDome(st, win, 4, 1, 0, true);
+  BuildDome(st, win, c.N, 1, 0);
+  win.SetValue("csh", c.Spin);
+  win.SetValue("csv", c.Tilt);
+  ApplyTilt(st, win);
+  ApplySpin(st, win);
   ChooseModelFace(st);
-  ASSERT_GE(st.ModelFace, 1);
-  double best = -1e9;
-  int bestFace = 0;
-  for (int f = 1; f <= st.PolyFaceCount; ++f) {
-    double y = 0;
-    for (int k = 0; k < 3; ++k) y += st.ViewVertices(2, std::stoi(st.FaceVertices(f).substr(3 * k, 2)));
-    if (y > best) { best = y; bestFace = f; }
-  }
-  EXPECT_EQ(st.ModelFace, bestFace);
-  for (int k = 0; k < 3; ++k) {
-    const int v = std::stoi(st.FaceVertices(st.ModelFace).substr(3 * k, 2));
-    EXPECT_LE(st.ViewVertices(3, v), st.ViewVertices(3, st.ModelTopVertex));
-  }
+  EXPECT_EQ(st.ModelFace, c.Face);
+  EXPECT_EQ(st.ModelTopVertex, c.TopVertex);
 }
+
+INSTANTIATE_TEST_SUITE_P(Views, ChooseModelFaceOf,
+                         ::testing::Values(ModelFaceCase{3, 42, -19, 1, 1},     // the preset views
+                                           ModelFaceCase{4, -113, -20, 8, 4},
+                                           ModelFaceCase{5, 55, -35, 1, 3},
+                                           ModelFaceCase{3, -90, 10, 2, 1},      // and others
+                                           ModelFaceCase{4, 30, 40, 3, 1},
+                                           ModelFaceCase{5, -150, 70, 15, 7}));
 
 TEST(GeodesicPoints, OneTriangleFacesShowOnlyTheVerticesWithRaysOfNoLength) {
   DomeState st;
