@@ -179,45 +179,47 @@ TEST(DualDome, NgonRecordsInVertexThenPositionOrder) {
   for (int r = 0; r < 3; ++r) EXPECT_EQ(pentagon.Corners[0][r], st.NgonVertices(r + 1, order[0]));
 }
 
+// The cube of a = 1, b = 0 on the octahedron, seen straight on: of its six squares only
+// the one about vertex 3, (0, R, 0), has a mean depth above 0 (four others have mean depth
+// exactly 0). It is filled in the colour of the direction (0, 1, 0), red 174, green 163,
+// blue 155 (grey 155), and its corners (±R/√3, R/√3, ±R/√3) fall, by the world window of a
+// 633 × 481 canvas, on the pixels x = 291 or 532 and y = 120 or 361.
 TEST(DualDome, CaptionFillsInTheFaceShadeAndFinalRefresh) {
-  DomeState st;
-  FakeWindow win;
-  DomeFiles files(st, win);
-  PrepareDual(st, win, {"", 4, 1, 1, 6, 8});
-  win.LetEventsRunCount = 0;
-  FakeCanvas canvas;
-  canvas.SetPenColour(MakeRgb(255, 255, 255));
-  DrawDualDome(st, canvas, win, files);
-  EXPECT_EQ(win.Caption(), "Etude et visualisation des dômes géodésiques : étape finale n° 7");
-  ASSERT_FALSE(canvas.Ops.empty());
-  EXPECT_EQ(canvas.Ops[1].What, CanvasOp::Clear);  // after the pen of the test
-  EXPECT_EQ(canvas.Ops.back().What, CanvasOp::Refresh);
-  EXPECT_EQ(win.LetEventsRunCount, 0);
-  const std::vector<DualFace> faces = BuildDualFaces(st);
-  std::size_t next = 0;
-  std::vector<const CanvasOp*> polys;
-  for (const auto& op : canvas.Ops)
-    if (op.What == CanvasOp::Polygon) polys.push_back(&op);
-  for (const DualFace& f : faces) {
-    double m[3] = {0, 0, 0};
-    for (int k = 0; k < f.Count; ++k)
-      for (int r = 0; r < 3; ++r) m[r] += f.Corners[k][r];
-    for (double& x : m) x /= f.Count;
-    float ySum = 0;
-    for (int k = 0; k < f.Count; ++k) ySum += f.Corners[k][1];
-    if (!(f.Count == 6 ? ySum > 0 : m[1] > 0)) continue;
-    ASSERT_LT(next, polys.size());
-    const CanvasOp& op = *polys[next++];
-    ASSERT_EQ(static_cast<int>(op.Points.size()), f.Count);
-    EXPECT_EQ(op.Colour, ComputeFaceColour(st, win, m[0], m[1], m[2]));
-    EXPECT_EQ(op.PenAtTime, MakeRgb(255, 255, 255));
-    for (int k = 0; k < f.Count; ++k) {
-      const PixelPoint want = WorldToPixel(st, f.Corners[k][0], f.Corners[k][2]);
-      EXPECT_EQ(op.Points[k].X, want.X);
-      EXPECT_EQ(op.Points[k].Y, want.Y);
+  for (bool colour : {true, false}) {
+    SCOPED_TRACE(colour ? "colour" : "grey");
+    DomeState st;
+    FakeWindow win;
+    DomeFiles files(st, win);
+    BuildDome(st, win, 4, 1, 0);  // not turned
+    SelectStep(st, 7);
+    FakeCanvas scratch;
+    DrawDome(st, scratch, win, files, PassKind::WireFrame);
+    win.SetChecked("mnuColor", colour);
+    win.SetChecked("mnuGris", !colour);
+    win.LetEventsRunCount = 0;
+    FakeCanvas canvas;
+    canvas.SetPenColour(MakeRgb(255, 255, 255));
+    DrawDualDome(st, canvas, win, files);
+    EXPECT_EQ(win.Caption(), "Etude et visualisation des dômes géodésiques : étape finale n° 7");
+    ASSERT_GE(canvas.Ops.size(), 2u);
+    EXPECT_EQ(canvas.Ops[1].What, CanvasOp::Clear);  // after the pen of the test
+    EXPECT_EQ(canvas.Ops.back().What, CanvasOp::Refresh);
+    EXPECT_EQ(win.LetEventsRunCount, 0);
+    ASSERT_EQ(canvas.Count(CanvasOp::Polygon), 1);
+    const CanvasOp& square = *std::find_if(canvas.Ops.begin(), canvas.Ops.end(),
+                                           [](const CanvasOp& op) { return op.What == CanvasOp::Polygon; });
+    EXPECT_EQ(square.Colour, colour ? MakeRgb(174, 163, 155) : MakeRgb(155, 155, 155));
+    EXPECT_EQ(square.PenAtTime, MakeRgb(255, 255, 255));
+    ASSERT_EQ(square.Points.size(), 4u);
+    std::set<std::pair<int, int>> corners;
+    for (const PixelPoint& p : square.Points) corners.insert({p.X, p.Y});
+    EXPECT_EQ(corners, (std::set<std::pair<int, int>>{{291, 120}, {291, 361}, {532, 120}, {532, 361}}));
+    // Once round: each corner and the next differ in one of x and y, not both.
+    for (int k = 0; k < 4; ++k) {
+      const PixelPoint p = square.Points[k], q = square.Points[(k + 1) % 4];
+      EXPECT_EQ((p.X != q.X) + (p.Y != q.Y), 1) << k;
     }
   }
-  EXPECT_EQ(next, polys.size());
 }
 
 // The picture is shown as it builds up, hexagon by hexagon, at most once a screen frame:
