@@ -20,7 +20,7 @@ struct Lattice {
   DomeState st;
   FakeWindow win;
   Lattice(const std::string& a, const std::string& b) {
-    SetStartNeighbourSteps(st);
+    SetNeighbourSteps(st);
     win.SetText("txta", a);
     win.SetText("txtb", b);
     BuildModelLattice(st, win);

@@ -14,6 +14,3 @@ inline void SizePolyhedronTablesFor(DomeState& st, int n, int gifMode = 0) {
   st.GifMode = static_cast<std::int16_t>(gifMode);
   SizePolyhedronTables(st, static_cast<std::int16_t>(n));
 }
-
-// The start-up steps of the lattice neighbours, once around a point.
-inline void SetStartNeighbourSteps(DomeState& st) { SetNeighbourSteps(st); }
