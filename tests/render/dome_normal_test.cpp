@@ -4,10 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <set>
+#include <string>
 #include <tuple>
+#include <vector>
 
+#include "core/dome_output.h"
 #include "output/dome_files.h"
 #include "render/dome.h"
 #include "render/dome_test_state.h"
@@ -419,5 +423,70 @@ TEST(DomeFrames, FirstFrameIsTheDomeTurnedByOneDegree) {
   // The frames leave the corner tables alone and draw no wire frame.
   EXPECT_EQ(canvas.Count(CanvasOp::Line), 0);
 }
+
+// The triangles step 6 hands to the scene file, met once from every lattice point of them:
+// taken once each, they are the F0·T faces of the geodesic dome, a closed surface of
+// genus 0, so its distinct points V, edges E and faces F have V − E + F = 2.
+class SceneTriangles : public DomeOutput {
+ public:
+  std::vector<std::array<ScenePoint, 3>> Triangles;
+  bool SceneWanted() const override { return true; }
+  void AddScenePolygon(const ScenePoint* corners, int count, bool) override {
+    ASSERT_EQ(count, 3);
+    Triangles.push_back({corners[0], corners[1], corners[2]});
+  }
+  void CloseScene() override {}
+  void SavePicture(Canvas&) override {}
+  void SaveFrame(Canvas&, const std::string&, int) override {}
+};
+
+struct SolidCase {
+  int N, A, B, F0;
+  friend void PrintTo(const SolidCase& c, std::ostream* os) { *os << "N " << c.N << ", a " << c.A << ", b " << c.B; }
+};
+
+class StepSixSurface : public ::testing::TestWithParam<SolidCase> {};
+
+TEST_P(StepSixSurface, DistinctTrianglesNumberF0TimesTAndCloseASphere) {
+  const SolidCase& c = GetParam();
+  DomeState st;
+  FakeWindow win;
+  BuildDome(st, win, c.N, c.A, c.B, true);
+  SelectStep(st, 6);
+  SceneTriangles out;
+  FakeCanvas canvas;
+  DrawDome(st, canvas, win, out, PassKind::Shaded);
+
+  // Points met from two faces agree to within float rounding, far below the shortest strut.
+  std::vector<ScenePoint> points;
+  const auto pointOf = [&points](const ScenePoint& p) {
+    for (std::size_t i = 0; i < points.size(); ++i)
+      if (std::hypot(p.X - points[i].X, p.Y - points[i].Y, p.Z - points[i].Z) < 1e-4) return static_cast<int>(i);
+    points.push_back(p);
+    return static_cast<int>(points.size()) - 1;
+  };
+  std::set<std::array<int, 3>> faces;
+  std::set<std::pair<int, int>> edges;
+  for (const auto& t : out.Triangles) {
+    std::array<int, 3> v{pointOf(t[0]), pointOf(t[1]), pointOf(t[2])};
+    ASSERT_TRUE(v[0] != v[1] && v[1] != v[2] && v[0] != v[2]) << "a triangle with two corners in one place";
+    std::sort(v.begin(), v.end());
+    faces.insert(v);
+    edges.insert({v[0], v[1]});
+    edges.insert({v[1], v[2]});
+    edges.insert({v[0], v[2]});
+  }
+  const int t = c.A * c.A + c.A * c.B + c.B * c.B;
+  const int f = static_cast<int>(faces.size()), e = static_cast<int>(edges.size()), v = static_cast<int>(points.size());
+  EXPECT_EQ(f, c.F0 * t);
+  EXPECT_EQ(2 * e, 3 * f) << "each edge between two triangles";
+  EXPECT_EQ(v - e + f, 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Domes, StepSixSurface,
+                         ::testing::Values(SolidCase{3, 1, 0, 4}, SolidCase{4, 1, 0, 8}, SolidCase{5, 1, 0, 20},
+                                           SolidCase{3, 2, 1, 4}, SolidCase{4, 1, 1, 8}, SolidCase{4, 3, 0, 8},
+                                           SolidCase{5, 2, 0, 20}, SolidCase{5, 3, 1, 20}, SolidCase{5, 2, 2, 20},
+                                           SolidCase{4, 4, 3, 8}, SolidCase{5, 6, 1, 20}));
 
 }  // namespace
