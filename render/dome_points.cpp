@@ -1,11 +1,13 @@
 #include "render/dome_points.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <string_view>
 
 #include "geometry/lattice.h"
 #include "geometry/record_text.h"
+#include "render/dome_tables.h"
 
 FaceFrame ReadFaceFrame(const DomeState& st, int f) {
   FaceFrame frame;
@@ -31,19 +33,9 @@ FaceFrame ReadFaceFrame(const DomeState& st, int f) {
 }
 
 Vec3 CarryOntoFace(const DomeState& st, const FaceFrame& frame, int s, int t) {
-  const int u[3] = {BarycentricCoordinate(st, s, t, 1), BarycentricCoordinate(st, s, t, 2),
-                    BarycentricCoordinate(st, s, t, 3)};
-  const double density = st.Density;
-  Vec3 q{};
-  for (int r = 0; r < 3; ++r) {
-    double sum = 0;
-    for (int k = 0; k < 3; ++k) {
-      const float corner = u[k] >= 0 ? frame.V[k][r] : frame.Unfolded[k][r];
-      sum += u[k] * double(corner);
-    }
-    q[r] = sum / density;
-  }
-  return q;
+  const std::array<int, 3> u{BarycentricCoordinate(st, s, t, 1), BarycentricCoordinate(st, s, t, 2),
+                             BarycentricCoordinate(st, s, t, 3)};
+  return CarryWithWeights(frame, u, st.Density);
 }
 
 Vec3 PushOntoSphere(double radius, const Vec3& q) {
