@@ -3,10 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <cstdint>
 #include <map>
 #include <numbers>
-#include <unordered_map>
 
 namespace {
 
@@ -44,10 +42,6 @@ struct Edge {
   double length = 0;
 };
 
-std::uint64_t EdgeName(int p, int q) {
-  return std::uint64_t(std::uint32_t(std::min(p, q))) << 32 | std::uint32_t(std::max(p, q));
-}
-
 // The letters of a polygon read in turning order, started where the text comes first and
 // read in whichever direction comes first: a panel and its turned or flipped copy agree.
 std::vector<int> CanonicalRing(std::vector<int> ring) {
@@ -72,38 +66,66 @@ std::string StrutLetter(int index) {
 
 ConstructionTable BuildConstructionTable(const DomeMesh& mesh) {
   ConstructionTable table;
-  table.pointCount = int(mesh.points.size());
-  table.faceCount = int(mesh.faces.size());
+  const std::size_t pointCount = mesh.points.size(), faceCount = mesh.faces.size();
+  table.pointCount = int(pointCount);
+  table.faceCount = int(faceCount);
 
-  // Gather the edges with the faces on either side.
-  std::vector<Edge> edges;
-  std::unordered_map<std::uint64_t, int> edgeOf;
-  edgeOf.reserve(mesh.faces.size() * 2);
-  std::vector<std::vector<int>> faceEdges(mesh.faces.size());
-  for (std::size_t f = 0; f < mesh.faces.size(); ++f) {
-    const std::vector<int>& face = mesh.faces[f];
-    for (std::size_t k = 0; k < face.size(); ++k) {
-      const int p = face[k], q = face[(k + 1) % face.size()];
-      const auto [it, added] = edgeOf.try_emplace(EdgeName(p, q), int(edges.size()));
-      if (added) {
-        Edge e;
-        e.p = std::min(p, q), e.q = std::max(p, q);
-        e.length = Length(Minus(At(mesh, p), At(mesh, q)));
-        edges.push_back(e);
+  // The sides of every face, one after the other: face f holds sides faceStart[f] on.
+  std::vector<int> faceStart(faceCount + 1, 0);
+  for (std::size_t f = 0; f < faceCount; ++f) faceStart[f + 1] = faceStart[f] + int(mesh.faces[f].size());
+  const std::size_t sideCount = std::size_t(faceStart[faceCount]);
+
+  // Gather the edges with the faces on either side: the sides grouped by their lower
+  // point, so that the two sides of an edge meet among the few sides of that point.
+  struct Side {
+    int upper, face, slot;
+  };
+  std::vector<int> lowerStart(pointCount + 1, 0);
+  for (const std::vector<int>& face : mesh.faces)
+    for (std::size_t k = 0; k < face.size(); ++k) ++lowerStart[std::size_t(std::min(face[k], face[(k + 1) % face.size()])) + 1];
+  for (std::size_t p = 0; p < pointCount; ++p) lowerStart[p + 1] += lowerStart[p];
+  std::vector<Side> sides(sideCount);
+  {
+    std::vector<int> next(lowerStart.begin(), lowerStart.end() - 1);
+    for (std::size_t f = 0; f < faceCount; ++f) {
+      const std::vector<int>& face = mesh.faces[f];
+      for (std::size_t k = 0; k < face.size(); ++k) {
+        const int p = face[k], q = face[(k + 1) % face.size()];
+        sides[std::size_t(next[std::size_t(std::min(p, q))]++)] = {std::max(p, q), int(f), faceStart[f] + int(k)};
       }
-      Edge& e = edges[std::size_t(it->second)];
-      e.faces[e.faces[0] < 0 ? 0 : 1] = int(f);
-      faceEdges[f].push_back(it->second);
+    }
+  }
+  std::vector<Edge> edges;
+  edges.reserve(sideCount / 2 + pointCount);
+  std::vector<int> faceEdges(sideCount);
+  for (std::size_t p = 0; p < pointCount; ++p) {
+    const std::size_t firstEdge = edges.size();
+    for (int i = lowerStart[p]; i < lowerStart[p + 1]; ++i) {
+      const Side& side = sides[std::size_t(i)];
+      std::size_t e = firstEdge;
+      while (e < edges.size() && edges[e].q != side.upper) ++e;
+      if (e == edges.size()) {
+        Edge added;
+        added.p = int(p), added.q = side.upper;
+        added.length = Length(Minus(At(mesh, int(p)), At(mesh, side.upper)));
+        edges.push_back(added);
+      }
+      Edge& edge = edges[e];
+      edge.faces[edge.faces[0] < 0 ? 0 : 1] = side.face;
+      faceEdges[std::size_t(side.slot)] = int(e);
     }
   }
   table.edgeCount = int(edges.size());
 
+  std::vector<Vec> normals(faceCount);
+  for (std::size_t f = 0; f < faceCount; ++f) normals[f] = Normal(mesh, mesh.faces[f]);
+
   // Strut types: a sweep over the sorted lengths opens a new type when a length lies
   // beyond the tolerance from the first of the current type.
-  std::vector<int> byLength(edges.size());
-  for (std::size_t i = 0; i < edges.size(); ++i) byLength[i] = int(i);
-  std::sort(byLength.begin(), byLength.end(), [&](int i, int j) { return edges[std::size_t(i)].length < edges[std::size_t(j)].length; });
-  for (int i : byLength) {
+  std::vector<std::pair<double, int>> byLength(edges.size());
+  for (std::size_t i = 0; i < edges.size(); ++i) byLength[i] = {edges[i].length, int(i)};
+  std::sort(byLength.begin(), byLength.end());
+  for (const auto& [length, i] : byLength) {
     Edge& e = edges[std::size_t(i)];
     if (table.struts.empty() || e.length - table.struts.back().chordFactor >= kStrutTolerance) {
       StrutType type;
@@ -122,8 +144,7 @@ ConstructionTable BuildConstructionTable(const DomeMesh& mesh) {
       ++table.baseStruts;
       continue;
     }
-    const double dihedral =
-        180 - AngleBetween(Normal(mesh, mesh.faces[std::size_t(e.faces[0])]), Normal(mesh, mesh.faces[std::size_t(e.faces[1])]));
+    const double dihedral = 180 - AngleBetween(normals[std::size_t(e.faces[0])], normals[std::size_t(e.faces[1])]);
     if (!type.hasDihedral) {
       type.hasDihedral = true;
       type.dihedralMin = type.dihedralMax = dihedral;
@@ -133,18 +154,30 @@ ConstructionTable BuildConstructionTable(const DomeMesh& mesh) {
   }
 
   // Hubs: the struts at each point, and whether it lies on the base ring.
-  std::vector<std::vector<int>> strutsAt(mesh.points.size());
-  std::vector<char> onBase(mesh.points.size(), 0);
-  for (const Edge& e : edges) {
-    strutsAt[std::size_t(e.p)].push_back(e.type);
-    strutsAt[std::size_t(e.q)].push_back(e.type);
-    if (e.faces[1] < 0) onBase[std::size_t(e.p)] = onBase[std::size_t(e.q)] = 1;
+  std::vector<int> hubStart(pointCount + 1, 0);
+  for (const Edge& e : edges) ++hubStart[std::size_t(e.p) + 1], ++hubStart[std::size_t(e.q) + 1];
+  for (std::size_t p = 0; p < pointCount; ++p) hubStart[p + 1] += hubStart[p];
+  std::vector<int> strutsAt(static_cast<std::size_t>(hubStart[pointCount]));
+  std::vector<char> onBase(pointCount, 0);
+  {
+    std::vector<int> next(hubStart.begin(), hubStart.end() - 1);
+    for (const Edge& e : edges) {
+      strutsAt[std::size_t(next[std::size_t(e.p)]++)] = e.type;
+      strutsAt[std::size_t(next[std::size_t(e.q)]++)] = e.type;
+      if (e.faces[1] < 0) onBase[std::size_t(e.p)] = onBase[std::size_t(e.q)] = 1;
+    }
   }
-  std::map<std::pair<int, std::vector<int>>, HubType> hubs;  // by (−valence, letters)
-  for (std::size_t p = 0; p < mesh.points.size(); ++p) {
-    std::vector<int>& types = strutsAt[p];
-    std::sort(types.begin(), types.end());
-    HubType& hub = hubs[{-int(types.size()), types}];
+  // By −valence, then the letters: the most struts first.
+  std::map<std::vector<int>, HubType> hubs;
+  std::vector<int> key;
+  for (std::size_t p = 0; p < pointCount; ++p) {
+    const auto first = strutsAt.begin() + hubStart[p], last = strutsAt.begin() + hubStart[p + 1];
+    std::sort(first, last);
+    key.assign(1, -int(last - first));
+    key.insert(key.end(), first, last);
+    auto it = hubs.find(key);
+    if (it == hubs.end()) it = hubs.emplace(key, HubType{}).first;
+    HubType& hub = it->second;
     ++hub.count;
     if (onBase[p]) {
       ++hub.baseCount;
@@ -154,8 +187,8 @@ ConstructionTable BuildConstructionTable(const DomeMesh& mesh) {
     }
     table.lowestZ = p == 0 ? mesh.points[p].z : std::min(table.lowestZ, mesh.points[p].z);
   }
-  for (auto& [key, hub] : hubs) {
-    const std::vector<int>& types = key.second;
+  for (auto& [hubKey, hub] : hubs) {
+    const std::vector<int> types(hubKey.begin() + 1, hubKey.end());
     hub.valence = int(types.size());
     for (std::size_t i = 0; i < types.size();) {
       std::size_t j = i;
@@ -171,15 +204,25 @@ ConstructionTable BuildConstructionTable(const DomeMesh& mesh) {
   // Panels: a triangle by its three struts from the shortest, with the angle opposite
   // each; a polygon by its struts in turning order.
   std::map<std::vector<int>, PanelType> panels;
-  for (std::size_t f = 0; f < mesh.faces.size(); ++f) {
+  std::vector<int> ring;
+  for (std::size_t f = 0; f < faceCount; ++f) {
     const std::vector<int>& face = mesh.faces[f];
-    std::vector<int> ring;
-    for (int e : faceEdges[f]) ring.push_back(edges[std::size_t(e)].type);
-    std::vector<int> key = face.size() == 3 ? ring : CanonicalRing(ring);
-    if (face.size() == 3) std::sort(key.begin(), key.end());
+    ring.clear();
+    for (int s = faceStart[f]; s < faceStart[f + 1]; ++s) ring.push_back(edges[std::size_t(faceEdges[std::size_t(s)])].type);
+    if (face.size() == 3) {
+      key = ring;
+      std::sort(key.begin(), key.end());
+    } else {
+      key = CanonicalRing(ring);
+    }
     key.insert(key.begin(), int(face.size()));
-    PanelType& panel = panels[key];
-    if (panel.count++ > 0) continue;
+    auto it = panels.find(key);
+    if (it != panels.end()) {
+      ++it->second.count;
+      continue;
+    }
+    PanelType& panel = panels.emplace(key, PanelType{}).first->second;
+    panel.count = 1;
     panel.sides = int(face.size());
     for (std::size_t i = 1; i < key.size(); ++i)
       panel.letters += (i > 1 ? " " : "") + table.struts[std::size_t(key[i])].letter;
@@ -193,6 +236,6 @@ ConstructionTable BuildConstructionTable(const DomeMesh& mesh) {
     std::sort(opposite.begin(), opposite.end());
     for (const auto& [type, angle] : opposite) panel.angles.push_back(angle);
   }
-  for (auto& [key, panel] : panels) table.panels.push_back(panel);
+  for (auto& [panelKey, panel] : panels) table.panels.push_back(panel);
   return table;
 }

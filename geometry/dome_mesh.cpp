@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <map>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 
 #include "core/dome_state.h"
@@ -66,7 +67,9 @@ std::uint64_t PointName(std::array<std::pair<int, int>, 3> weights) {
 
 class PointWelder {
  public:
-  PointWelder(const StandingPolyhedron& poly, int density) : poly_(poly), density_(density) {
+  PointWelder(const StandingPolyhedron& poly, int density, std::size_t expectedPoints) : poly_(poly), density_(density) {
+    ids_.reserve(expectedPoints);
+    points_.reserve(expectedPoints);
     // The polyhedron's own vertices come first, in their numbering.
     for (int v = 1; v <= int(poly.vertices.size()); ++v) Id({{{v, density}, {0, 0}, {0, 0}}});
   }
@@ -119,9 +122,14 @@ DomeMesh BuildNormalDome(int facesPerVertex, int a, int b) {
     return 0;
   };
 
-  PointWelder welder(poly, density);
-  std::map<std::array<int, 3>, bool> seen;  // sorted ids of a triangle already kept
+  // The counts of the characteristics table: F = F0 T triangles on V = (E0 − F0) T + 2 points.
+  const std::size_t faceCount = poly.faces.size() * std::size_t(density);
+  const std::size_t pointCount = faceCount / 2 + 2;
+  PointWelder welder(poly, density, pointCount);
+  std::unordered_set<std::uint64_t> seen;  // sorted ids of a triangle already kept
+  seen.reserve(faceCount);
   std::vector<std::vector<int>> faces;
+  faces.reserve(faceCount);
 
   for (std::size_t f = 0; f < poly.faces.size(); ++f) {
     const std::array<int, 3>& v = poly.faces[f];
@@ -161,7 +169,8 @@ DomeMesh BuildNormalDome(int facesPerVertex, int a, int b) {
                                       idOf(corners[2].first, corners[2].second)};
       std::array<int, 3> sorted = ids;
       std::sort(sorted.begin(), sorted.end());
-      if (!seen.emplace(sorted, true).second) return;  // met already from the face across
+      const std::uint64_t name = std::uint64_t(sorted[0]) << 42 | std::uint64_t(sorted[1]) << 21 | std::uint64_t(sorted[2]);
+      if (!seen.insert(name).second) return;  // met already from the face across
       // Counter-clockwise in the lattice plane is counter-clockwise seen from inside
       // (the face cycle turns inwards), so the cycle is reversed for the outside.
       faces.push_back({ids[0], ids[2], ids[1]});
