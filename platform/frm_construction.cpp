@@ -43,13 +43,13 @@ FrmConstruction::FrmConstruction(std::function<void(const std::string&)> tell, Q
   setWindowTitle("Table de construction");
   resize(900, 560);
 
-  auto* lblRayon = new QLabel("Rayon (m) :", this);
+  auto* lblRayon = new QLabel("&Rayon (m) :", this);
   txtRayon_ = new QLineEdit(Q(choices_.RadiusText()), this);
   txtRayon_->setObjectName("txtRayon");
   lblRayon->setBuddy(txtRayon_);
   connect(txtRayon_, &QLineEdit::editingFinished, this, [this] { CommitRadius(); });
 
-  auto* lblCoupe = new QLabel("Coupe :", this);
+  auto* lblCoupe = new QLabel("&Coupe :", this);
   cboCoupe_ = new QComboBox(this);
   cboCoupe_->setObjectName("cboCoupe");
   cboCoupe_->setEditable(true);
@@ -60,7 +60,7 @@ FrmConstruction::FrmConstruction(std::function<void(const std::string&)> tell, Q
   connect(cboCoupe_, &QComboBox::textActivated, this, [this](const QString& text) { CommitCut(text); });
   connect(cboCoupe_->lineEdit(), &QLineEdit::editingFinished, this, [this] { CommitCut(cboCoupe_->currentText()); });
 
-  auto* lblForme = new QLabel("Forme :", this);
+  auto* lblForme = new QLabel("F&orme :", this);
   cboForme_ = new QComboBox(this);
   cboForme_->setObjectName("cboForme");
   cboForme_->addItem("dôme normal (triangles, étape 6)");
@@ -74,10 +74,10 @@ FrmConstruction::FrmConstruction(std::function<void(const std::string&)> tell, Q
   tabTables_ = new QTabWidget(this);
   tabTables_->setObjectName("tabTables");
 
-  cmdCsv_ = new QPushButton("Exporter en CSV…", this);
+  cmdCsv_ = new QPushButton("Exporter en CS&V…", this);
   cmdCsv_->setObjectName("cmdCsv");
   connect(cmdCsv_, &QPushButton::clicked, this, [this] { SaveCsv(); });
-  cmdFermer_ = new QPushButton("Fermer", this);
+  cmdFermer_ = new QPushButton("&Fermer", this);
   cmdFermer_->setObjectName("cmdFermer");
   connect(cmdFermer_, &QPushButton::clicked, this, [this] { hide(); });
   auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);

@@ -6,6 +6,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
@@ -13,6 +14,7 @@
 #include <QTest>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -253,6 +255,23 @@ TEST_F(ConstructionWindowTest, TheMeshDialogWritesTheDomeAtTheRadiusAndCutOfTheT
   after.push_back("plain");
   std::sort(after.begin(), after.end());
   EXPECT_EQ(Names(), after);
+}
+
+TEST_F(ConstructionWindowTest, EveryChoiceAndButtonHasItsOwnAltLetterAndQuittingClosesTheWindow) {
+  Menu("mnuTableConstruction");
+  std::map<QString, std::string> letters;
+  auto take = [&](const QString& text, const std::string& what, QWidget* target) {
+    const QKeySequence key = QKeySequence::mnemonic(text);
+    EXPECT_FALSE(key.isEmpty()) << what;
+    EXPECT_TRUE(letters.emplace(key.toString(), what).second) << what << " shares " << key.toString().toStdString();
+    EXPECT_NE(target, nullptr) << what;
+  };
+  for (QLabel* label : Window().findChildren<QLabel*>()) take(label->text(), label->text().toStdString(), label->buddy());
+  for (QPushButton* button : Window().findChildren<QPushButton*>()) take(button->text(), button->text().toStdString(), button);
+  EXPECT_EQ(letters.size(), 5u);  // radius, cut, shape, CSV, close
+
+  form.Quit();
+  EXPECT_FALSE(Window().isVisible());
 }
 
 TEST_F(ConstructionWindowTest, ABadDomeInTheBoxesOpensNothing) {
