@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# ./build.sh run   installs what is missing, builds in Release, starts Orbelo
-# ./build.sh test  the same, then runs the whole test suite (no display needed)
+# ./build.sh run   installs what is missing, builds the program in Release, starts Orbelo
+# ./build.sh test  the same, builds everything (tests and benchmarks too), runs the whole
+#                  test suite (no display needed)
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -11,14 +12,19 @@ if [[ "$mode" != run && "$mode" != test ]]; then
 fi
 
 # Debian packages: the compiler and build tools, Qt 6 Widgets, the test and benchmark
-# libraries, and the fixed-pitch font of the tables.
-packages=(g++ cmake ninja-build qt6-base-dev libgl-dev libgtest-dev libgmock-dev libbenchmark-dev fonts-liberation)
+# libraries, the fixed-pitch font of the tables, and the SVG renderer of the icon.
+packages=(g++ cmake ninja-build qt6-base-dev libgl-dev libgtest-dev libgmock-dev libbenchmark-dev fonts-liberation librsvg2-bin)
 if [[ "$mode" == test ]]; then
   # The browser tests of the viewer page: Debian's chromium and firefox-esr driven from Node.js.
   packages+=(chromium firefox-esr nodejs npm ca-certificates)
   # Outside readers of the mesh files.
   packages+=(admesh assimp-utils)
+  # The checker of the desktop entry.
+  packages+=(desktop-file-utils)
 fi
+
+# One line before each stage that takes a while, so that a newcomer knows what is going on.
+stage() { printf '==> %s\n' "$*"; }
 
 # A tool that is already on the PATH counts as installed, whoever packaged it (Node.js
 # from NodeSource, for instance, brings its own npm and conflicts with Debian's).
@@ -34,6 +40,7 @@ for p in "${packages[@]}"; do
 done
 if ((${#missing[@]})); then
   install=(apt-get install -y --no-install-recommends "${missing[@]}")
+  stage "Installing the missing Debian packages: ${missing[*]}"
   if [[ $(id -u) -eq 0 ]]; then
     DEBIAN_FRONTEND=noninteractive apt-get update
     DEBIAN_FRONTEND=noninteractive "${install[@]}"
@@ -50,8 +57,16 @@ if ((${#missing[@]})); then
 fi
 
 build_dir=build
+stage "Configuring the build in $build_dir/ (CMake, Release)"
 cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=Release ${ORBELO_CMAKE_ARGS:-}
-cmake --build "$build_dir" --parallel
+if [[ "$mode" == run ]]; then
+  # The program and the files it reads, nothing of the tests or the benchmarks.
+  stage "Building Orbelo"
+  cmake --build "$build_dir" --parallel --target Orbelo
+else
+  stage "Building Orbelo, its tests and its benchmarks"
+  cmake --build "$build_dir" --parallel
+fi
 
 if [[ "$mode" == run ]]; then
   if [[ -z "${DISPLAY:-}" && -z "${WAYLAND_DISPLAY:-}" ]]; then
@@ -60,12 +75,15 @@ if [[ "$mode" == run ]]; then
     echo "  xvfb-run -a $build_dir/app/Orbelo" >&2
     exit 1
   fi
+  stage "Starting $build_dir/app/Orbelo"
   exec "$build_dir/app/Orbelo"
 fi
 
 # The browser test installs its Node.js packages beside itself.
 if [[ -f tests/browser/package.json ]]; then
   # The tests drive the browsers installed above: nothing may download a browser.
+  stage "Installing the Node.js packages of the browser tests (npm ci)"
   (cd tests/browser && PUPPETEER_SKIP_DOWNLOAD=1 PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm ci --no-audit --no-fund)
 fi
+stage "Running the tests"
 QT_QPA_PLATFORM=offscreen ctest --test-dir "$build_dir" --output-on-failure --parallel "$(nproc)"

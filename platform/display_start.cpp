@@ -48,6 +48,8 @@ std::unique_ptr<QApplication> StartOnDisplay(int& argc, char** argv) {
   heldNotes = &notes;
   previousHandler = qInstallMessageHandler(DuringStart);
   auto app = std::make_unique<QApplication>(argc, argv);
+  // The desktop entry installed with the program: its name and icon in the task bar.
+  QGuiApplication::setDesktopFileName(QStringLiteral("orbelo"));
   qInstallMessageHandler(previousHandler);
   heldNotes = nullptr;
   for (const auto& [type, text] : notes) {

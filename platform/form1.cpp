@@ -16,8 +16,11 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QShortcut>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QSignalBlocker>
 #include <QStandardPaths>
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <thread>
@@ -25,6 +28,7 @@
 #include "core/captions.h"
 #include "platform/frm_construction.h"
 #include "platform/frm_help.h"
+#include "platform/program_icon.h"
 #include "platform/qt_canvas.h"
 
 namespace {
@@ -160,6 +164,7 @@ int Form1::TwipsToPixels(double twips) { return static_cast<int>(std::nearbyint(
 Form1::Form1(QWidget* parent) : QMainWindow(parent) {
   setObjectName(QStringLiteral("Form1"));
   setWindowTitle(QString::fromUtf8(kMainCaption));
+  setWindowIcon(ProgramIcon());
   setFont(ControlFont());
   client_ = new QWidget(this);
   client_->setObjectName(QStringLiteral("Form1Client"));
@@ -260,6 +265,8 @@ void Form1::BuildControls() {
   // Vertical: −90 at the top, 90 at the bottom.
   scrollBar("csv", Qt::Vertical, -90, 90, 11640, 3360, 180, 1212);
   whiteBox(textBox("txtv", "", 11880, 3840, 336, 288));
+  FitEveryValue("txth", "csh");
+  FitEveryValue("txtv", "csv");
 
   auto* lstDensite = new QListWidget(client_);
   lstDensite->setFont(TableFont());
@@ -275,6 +282,31 @@ void Form1::BuildControls() {
   lstS->setSortingEnabled(true);
   Place(lstS, "lstS", 0, 2160, 2172, 3888);
   lstS->hide();
+}
+
+void Form1::FitEveryValue(const char* boxName, const char* barName) {
+  // The design's sizes were made for a narrower face than the one in use: a box that
+  // would clip a sign or a digit of its bar's values grows about its centre, staying
+  // inside the window.
+  auto* box = ControlAs<QLineEdit>(boxName);
+  auto* bar = ControlAs<QScrollBar>(barName);
+  const QFontMetrics metrics(box->font());
+  int widest = 0;
+  for (int v = bar->minimum(); v <= bar->maximum(); ++v) widest = std::max(widest, metrics.horizontalAdvance(QString::number(v)));
+  QStyleOptionFrame option;
+  option.initFrom(box);
+  option.lineWidth = box->hasFrame() ? box->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, box) : 0;
+  const QMargins margins = box->textMargins();
+  constexpr int kLineEditRoom = 2;  // QLineEdit keeps two pixels free on each side of its text
+  const QSize text(widest + 2 * kLineEditRoom + margins.left() + margins.right(), box->height());
+  const int needed = box->style()->sizeFromContents(QStyle::CT_LineEdit, &option, text, box).width();
+  if (needed <= box->width()) return;
+  QRect place = box->geometry();
+  place.setWidth(needed);
+  place.moveCenter(box->geometry().center());
+  const int clientRight = TwipsToPixels(kClientWidthTwips);
+  if (place.right() >= clientRight) place.moveRight(clientRight - 1);
+  box->setGeometry(place);
 }
 
 void Form1::BuildKeyboard() {

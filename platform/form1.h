@@ -89,6 +89,7 @@ class Form1 : public QMainWindow, public Window {
   void BuildControls();
   void BuildMenus();
   void BuildKeyboard();
+  void FitEveryValue(const char* boxName, const char* barName);
   QAction* AddItem(QMenu* menu, const char* name, const char* caption, bool checkable);
   QMenu* AddSubmenu(QMenu* parent, const char* name, const char* caption);
   void Place(QWidget* widget, const char* name, int left, int top, int width, int height);

@@ -13,6 +13,7 @@
 #include <QTextEdit>
 
 #include "core/files.h"
+#include "platform/program_icon.h"
 #include "platform/rtf_reader.h"
 
 namespace {
@@ -25,6 +26,7 @@ constexpr int kTwips = 15;
 FrmHelp::FrmHelp(QWidget* parent) : QWidget(parent, Qt::Window) {
   setObjectName("frmHelp");
   setWindowTitle("Aide");
+  setWindowIcon(ProgramIcon());
   resize(12216 / kTwips, 8508 / kTwips);
 
   rtbAide_ = new QTextEdit(this);

@@ -1,0 +1,6 @@
+#pragma once
+// The program's icon, in every size built into the program.
+
+#include <QIcon>
+
+QIcon ProgramIcon();
