@@ -116,6 +116,49 @@ function lit(n, lights, ambient) {
   return c.map((v) => Math.round(255 * Math.min(1, v)));
 }
 
+// Random files from a seed, so that a failure can be replayed: bytes of any value, soups of
+// the scene file's own words and numbers, and the program's scene file mangled in places.
+function seededRandom(seed) {
+  let state = seed >>> 0;
+  return () => {
+    state = (state + 0x6D2B79F5) >>> 0;
+    let t = state;
+    t = Math.imul(t ^ (t >>> 15), t | 1);
+    t ^= t + Math.imul(t ^ (t >>> 7), t | 61);
+    return ((t ^ (t >>> 14)) >>> 0) / 4294967296;
+  };
+}
+
+const kSceneWords = ["Polygon[", "Polygon[{{", "{", "}", "{{", "}}", "}}]", "}}], ", ",", ", ", "]", "[", " ", "\r\n",
+  "\n", "\t", "-", ".", "e", "E+", "e-", "->", "Graphics3D[{", "EdgeForm[", "EdgeForm[]", "GrayLevel[",
+  "AbsoluteThickness[", "LightSources -> {", "{{1., 0., 1.}, Hue[0.]}", "RGBColor[", "Hue[", "PlotRange -> ",
+  "Boxed -> False", "0.", "1", "-0.5", "0.123456", "1e308", "1e999", "-1e-999", "NaN", "Infinity", "é", "\u0000", "\uFFFD"];
+
+function randomScene(random, scene, kind) {
+  const pick = (list) => list[Math.floor(random() * list.length)];
+  const number = () => (random() < 0.5 ? "-" : "") + (random() * Math.pow(10, Math.floor(random() * 12) - 4)).toPrecision(1 + Math.floor(random() * 17));
+  if (kind === 0) {
+    const bytes = Buffer.alloc(1 + Math.floor(random() * 60000));
+    for (let i = 0; i < bytes.length; i++) bytes[i] = Math.floor(random() * 256);
+    return bytes;
+  }
+  if (kind === 1) {
+    const parts = [];
+    for (let n = 1 + Math.floor(random() * 4000); n > 0; n--) parts.push(random() < 0.3 ? number() : pick(kSceneWords));
+    return Buffer.from(parts.join(""), "utf8");
+  }
+  let text = scene;
+  for (let n = 1 + Math.floor(random() * 12); n > 0; n--) {
+    const at = Math.floor(random() * text.length), len = Math.floor(random() * 400);
+    const change = Math.floor(random() * 4);
+    if (change === 0) text = text.slice(0, at) + text.slice(at + len);
+    else if (change === 1) text = text.slice(0, at) + text.slice(at, at + len).repeat(1 + Math.floor(random() * 20)) + text.slice(at);
+    else if (change === 2) text = text.slice(0, at) + pick(kSceneWords) + text.slice(at);
+    else text = text.slice(0, at) + number() + text.slice(at + Math.min(len, 12));
+  }
+  return Buffer.from(text, "utf8");
+}
+
 // A scene text from a header, some polygon lines and a trailer, the last line closing the list.
 function sceneOf(header, lines, trailer) {
   const body = lines.map((l, i) => (i === lines.length - 1 ? l.replace(/\}\}\], $/, "}}]}}, ") : l.replace(/\}\}\]\}\}, $/, "}}], ")));
@@ -484,6 +527,46 @@ async function main() {
         });
       });
 
+      await check(t("random files from a seed: each read by the parser and answered by the page in bounded time"), async () => {
+        const seed = Number(process.env.ORBELO_VIEWER_SEED || 20261220);
+        const random = seededRandom(seed);
+        // Many texts through the page's own parser: it ends, and what it keeps holds together.
+        const texts = [];
+        for (let n = 0; n < 150; n++) texts.push(randomScene(random, scene6, n % 3).toString("latin1"));
+        await withPage(url("step6"), async (page) => {
+          await waitDome(page);
+          const answers = await page.evaluate((list) => list.map((text) => {
+            const t0 = performance.now();
+            const s = window.OrbeloParseScene(text);
+            const ms = performance.now() - t0;
+            const polygons = text.split("Polygon[").length - 1;
+            let ordered = s.start[0] === 0;
+            for (let k = 0; k < s.count; k++) ordered = ordered && s.start[k + 1] - s.start[k] >= 3;
+            return { ms, sound: Number.isInteger(s.count) && s.count <= s.written && s.written + s.broken <= polygons &&
+              ordered && s.xyz.length === 3 * s.start[s.count] && s.lights.length > 0 };
+          }), texts);
+          answers.forEach((a, n) => {
+            assert.ok(a.sound, "seed " + seed + ", text " + n + ": the scene read holds together");
+            assert.ok(a.ms < kBoundMs, "seed " + seed + ", text " + n + " took " + a.ms + " ms");
+          });
+          m.randomParseMs = Math.max(...answers.map((a) => a.ms));
+
+          // A few of them as files chosen with the file button: a message or a picture, in bounded time.
+          const slowest = [0, ""];
+          for (let n = 0; n < 9; n++) {
+            const name = "hasard-" + String(n + 1).padStart(2, "0") + ".g3d";
+            fs.writeFileSync(path.join(bad, name), randomScene(random, scene6, n % 3));
+            const { ms } = await choose(page, path.join(bad, name));
+            if (ms > slowest[0]) slowest.splice(0, 2, ms, name);
+            assert.ok(ms < kBoundMs, "seed " + seed + ": " + name + " took " + ms + " ms");
+            const text = await messageText(page), s = await status(page);
+            assert.ok(text === "" ? s.count > 0 : text.includes("« " + name + " »"), "seed " + seed + ", " + name + ": " + text);
+            assert.ok(await page.$eval("#orbelo-choose", (e) => e.offsetParent !== null), "the button stays");
+          }
+          m.randomFiles = "slowest " + slowest[1] + " " + slowest[0] + " ms (seed " + seed + ")";
+        });
+      });
+
       await check(t("one polygon is «1 polygone»"), async () => {
         const one = path.join(bad, "un.g3d");
         fs.writeFileSync(one, sceneOf(header, [polygonLines(scene6)[0]], trailer6));
@@ -561,6 +644,7 @@ async function main() {
                   " frames/s");
     }
     if (m.badFiles) console.log("#   messages: " + m.badFiles);
+    if (m.randomFiles) console.log("#   random files: parser at most " + m.randomParseMs.toFixed(1) + " ms a text; " + m.randomFiles);
   }
   if (failures.length) {
     console.log(failures.length + " failed");
