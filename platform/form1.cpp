@@ -28,6 +28,7 @@
 #include "core/captions.h"
 #include "platform/frm_construction.h"
 #include "platform/frm_help.h"
+#include "platform/mnemonic.h"
 #include "platform/program_icon.h"
 #include "platform/qt_canvas.h"
 
@@ -77,14 +78,12 @@ const std::map<std::string, char> kMnemonics = {
     {"mnuCaract", 'c'},    {"mnuAide", 'A'},    {"mnuHlp", 'E'},    {"mnuPrincipes", 'P'}, {"mnuUtilisation", 'U'},
     {"mnuAPropos", 'p'},   {"mnuConstruction", 'C'}, {"mnuTableConstruction", 'T'}, {"mnuExportMaillage", 'm'}};
 
-QString WithMnemonic(const char* name, const char* caption) {
-  QString text = QString::fromUtf8(caption);
-  text.replace(QLatin1Char('&'), QStringLiteral("&&"));
+// The caption of a menu or item with its Alt+letter, chosen among those of the items beside it.
+QString CaptionWithMnemonic(const char* name, const char* caption, const QList<QAction*>& siblings) {
+  QStringList besideIt;
+  for (const QAction* sibling : siblings) besideIt << sibling->text();
   const auto it = kMnemonics.find(name);
-  if (it == kMnemonics.end()) return text;
-  const qsizetype at = text.indexOf(QLatin1Char(it->second), 0, Qt::CaseInsensitive);
-  if (at >= 0) text.insert(at, QLatin1Char('&'));
-  return text;
+  return WithMnemonic(QString::fromUtf8(caption), it == kMnemonics.end() ? QChar() : QChar(it->second), besideIt);
 }
 
 // While a wait lets only quitting through: the input that reaches a control other than
@@ -332,7 +331,7 @@ void Form1::BuildKeyboard() {
 }
 
 QMenu* Form1::AddSubmenu(QMenu* parent, const char* name, const char* caption) {
-  const QString text = WithMnemonic(name, caption);
+  const QString text = CaptionWithMnemonic(name, caption, parent ? parent->actions() : menuBar()->actions());
   QMenu* menu = parent ? parent->addMenu(text) : menuBar()->addMenu(text);
   menu->setObjectName(QString::fromUtf8(name));
   menu->menuAction()->setObjectName(QString::fromUtf8(name));
@@ -341,7 +340,7 @@ QMenu* Form1::AddSubmenu(QMenu* parent, const char* name, const char* caption) {
 }
 
 QAction* Form1::AddItem(QMenu* menu, const char* name, const char* caption, bool checkable) {
-  const QString text = WithMnemonic(name, caption);
+  const QString text = CaptionWithMnemonic(name, caption, menu ? menu->actions() : menuBar()->actions());
   QAction* action = menu ? menu->addAction(text) : menuBar()->addAction(text);
   action->setObjectName(QString::fromUtf8(name));
   action->setCheckable(checkable);

@@ -22,6 +22,7 @@
 #include "core/dome_state.h"
 #include "core/help_window.h"
 #include "platform/form1.h"
+#include "platform/mnemonic.h"
 #include "platform/qt_canvas.h"
 
 namespace {
@@ -126,6 +127,35 @@ TEST_F(KeyboardTest, EveryMenuAndItemHasItsOwnAltLetter) {
       {"mnuAPropos", "A propos"}};
   for (const auto& [name, caption] : captions) {
     EXPECT_EQ(Visible(Find<QAction>(form, name.c_str())->text()), caption) << name;
+  }
+}
+
+// A menu or item added later, with or without a letter of its own in the table, still gets
+// an Alt+letter that none beside it has.
+TEST(Mnemonic, TheLetterIsFreeAmongTheItemsBesideIt) {
+  struct Case {
+    const char* caption;
+    char preferred;  // 0: none in the table
+    QStringList besideIt;
+    const char* marked;
+  };
+  const Case cases[] = {
+      {"Options", 'O', {}, "&Options"},
+      {"Tables ", 'T', {"&Options", "&Formulaire"}, "&Tables "},
+      {"Construction", 'C', {"&Couleurs"}, "C&onstruction"},
+      {"Ouvrir", 'O', {"&options"}, "O&uvrir"},  // Alt+O and Alt+Shift+O are one key
+      {"Assembler les images en GIF animé", 0, {"Etape préparatoire &1", "Etapes &successives"},
+       "&Assembler les images en GIF animé"},
+      {"Exporter le maillage…", 0, {"&Exporter", "Tab&le"}, "Exporter le &maillage…"},
+      {"Noir & blanc", 'N', {}, "&Noir && blanc"},
+      {"Étape finale", 0, {}, "&Étape finale"},
+      {"1 seconde", '1', {"&1 minute"}, "1 &seconde"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.caption);
+    EXPECT_EQ(WithMnemonic(QString::fromUtf8(c.caption), c.preferred ? QChar(c.preferred) : QChar(), c.besideIt)
+                  .toStdString(),
+              c.marked);
   }
 }
 
