@@ -38,37 +38,50 @@ std::uint64_t Mixed(const Key& k) {
   return h;
 }
 
+// The near-edge fills in drawing order, from the last back: a fill is covered when a later
+// one has the very same polygon. The polygons seen are kept in an open-addressed table.
+void MarkCoveredAmong(const std::vector<PendingFill*>& nearEdge) {
+  std::size_t capacity = 16;
+  while (capacity < 2 * nearEdge.size()) capacity *= 2;
+  struct Slot {
+    std::uint64_t Mix = 0;
+    int Key = -1;  // into keys, −1 when empty
+  };
+  std::vector<Slot> table(capacity);
+  std::vector<Key> keys;
+  keys.reserve(nearEdge.size());
+  for (auto it = nearEdge.rbegin(); it != nearEdge.rend(); ++it) {
+    Key key = LeastRotation(**it);
+    const std::uint64_t mix = Mixed(key);
+    std::size_t at = static_cast<std::size_t>(mix) & (capacity - 1);
+    bool seen = false;
+    for (; table[at].Key >= 0; at = (at + 1) & (capacity - 1))
+      if (table[at].Mix == mix && keys[static_cast<std::size_t>(table[at].Key)] == key) {
+        seen = true;
+        break;
+      }
+    if (seen) {
+      (*it)->Covered = true;
+      continue;
+    }
+    table[at] = {mix, static_cast<int>(keys.size())};
+    keys.push_back(key);
+  }
+}
+
 }  // namespace
 
 void MarkCoveredFills(std::vector<PendingFill>& fills) {
-  // The near-edge fills by the mix of their polygon, then in drawing order. A fill is
-  // covered when a later one of its run has the very same polygon.
-  struct Keyed {
-    std::uint64_t Mix;
-    std::size_t At;
-    bool operator<(const Keyed& o) const { return Mix != o.Mix ? Mix < o.Mix : At < o.At; }
-  };
-  std::vector<Keyed> keyed;
-  std::vector<Key> keys;
-  for (std::size_t i = 0; i < fills.size(); ++i) {
-    if (!fills[i].NearEdge) continue;
-    keys.push_back(LeastRotation(fills[i]));
-    keyed.push_back({Mixed(keys.back()), keys.size() - 1});
-  }
-  std::sort(keyed.begin(), keyed.end());
-  std::vector<std::size_t> fillOf;
-  fillOf.reserve(keys.size());
-  for (std::size_t i = 0; i < fills.size(); ++i)
-    if (fills[i].NearEdge) fillOf.push_back(i);
-  for (std::size_t i = 0; i < keyed.size();) {
-    std::size_t end = i + 1;
-    while (end < keyed.size() && keyed[end].Mix == keyed[i].Mix) ++end;
-    for (std::size_t a = i; a + 1 < end; ++a)
-      for (std::size_t b = a + 1; b < end; ++b)
-        if (keys[keyed[a].At] == keys[keyed[b].At]) {
-          fills[fillOf[keyed[a].At]].Covered = true;
-          break;
-        }
-    i = end;
-  }
+  std::vector<PendingFill*> nearEdge;
+  for (PendingFill& fill : fills)
+    if (fill.NearEdge) nearEdge.push_back(&fill);
+  MarkCoveredAmong(nearEdge);
+}
+
+void MarkCoveredFills(const std::vector<std::vector<PendingFill>*>& faces) {
+  std::vector<PendingFill*> nearEdge;
+  for (auto* face : faces)
+    for (PendingFill& fill : *face)
+      if (fill.NearEdge) nearEdge.push_back(&fill);
+  MarkCoveredAmong(nearEdge);
 }

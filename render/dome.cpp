@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -115,7 +116,7 @@ bool LaterOccurrenceFront(const DomeLattice& lat, const FaceWork& work, int j) {
 // order (corner tables, scene line, wire frame or a pending fill).
 void CarryFace(DomeState& st, Canvas& canvas, DomeOutput& out, const Counts& n, const DomeTables& tab,
                const Pass& pass, FaceWork& work, int f, int& record) {
-  const DomeLattice& lat = tab.Lattice;
+  const DomeLattice& lat = tab.Shape->Lattice;
   const FaceFrame frame = ReadFaceFrame(st, f);
   if (!frame.Valid) return;
   const int entries = lat.EntryCount;
@@ -124,7 +125,7 @@ void CarryFace(DomeState& st, Canvas& canvas, DomeOutput& out, const Counts& n, 
   double maxY = -1;
   const double density = st.Density;
   for (int i = 0; i < points; ++i) {
-    Vec3 q = CarryWithWeights(frame, tab.Weight[i], density);
+    Vec3 q = CarryWithWeights(frame, tab.Shape->Weight[i], density);
     if (pass.Turned) q = TurnAboutAxis(st, q[0], q[1], q[2], pass.Angle);
     work.Sphere[i] = PushOntoSphere(n.R, q);
     maxY = std::max(maxY, work.Sphere[i][1]);
@@ -204,46 +205,60 @@ struct FrameTurn {
   }
 };
 
-// The front triangles of face f, each once: of the entries of the face that name the same
-// triangle (same points, so the same pixels), the last that faces the viewer, which is the
-// one a fill of every entry in table order leaves on top. They are appended in table order.
-void FrontTrianglesOfFace(const DomeState& st, const Counts& n, DomeTables& tab, const FrameTurn& turn,
-                          const PixelMapping& toPixel, int f) {
-  const FaceFrame frame = ReadFaceFrame(st, f);
+}  // namespace
+
+// What the front triangles of a picture are worked out from, fixed when it starts: a
+// helper may still be at a face when the record has moved on.
+struct FrontInput {
+  std::shared_ptr<const DomeShape> Shape;
+  std::vector<FaceFrame> Frames;  // face f at f − 1
+  FrameTurn Turn;
+  PixelMapping ToPixel;
+  double R = 0, Density = 1;
+};
+
+// The front triangles of one face, each once: of the entries of the face that name the
+// same triangle (same points, so the same pixels), the last that faces the viewer, which
+// is the one a fill of every entry in table order leaves on top; in table order.
+void FrontTrianglesOfFace(const FrontInput& in, int f, DomeTables::Work& work, std::vector<PendingFill>& fills) {
+  fills.clear();
+  const FaceFrame& frame = in.Frames[f - 1];
   if (!frame.Valid) return;
-  const DomeLattice& lat = tab.Lattice;
-  DomeTables::Work& work = tab.Scratch;
+  const DomeShape& shape = *in.Shape;
+  const DomeLattice& lat = shape.Lattice;
+  work.Sphere.resize(lat.PointS.size());
+  work.Pixel.resize(lat.PointS.size());
+  work.Drawn.resize(static_cast<std::size_t>(lat.EntryCount));
   const int points = static_cast<int>(lat.PointS.size());
-  const double density = st.Density;
 
   // Turn and push the points. A point faces the viewer with its flat point, so a face
   // whose flat points all lie behind has nothing to fill.
   double maxY = -1;
-  if (!turn.On) {
+  if (!in.Turn.On) {
     for (int i = 0; i < points && !(maxY > 0); ++i) {
-      const std::array<int, 3>& u = tab.Weight[i];
+      const std::array<int, 3>& u = shape.Weight[i];
       double sum = 0;
       for (int k = 0; k < 3; ++k) sum += u[k] * double(u[k] >= 0 ? frame.V[k][1] : frame.Unfolded[k][1]);
-      maxY = std::max(maxY, sum / density);
+      maxY = std::max(maxY, sum / in.Density);
     }
     if (!(maxY > 0)) return;
   }
   maxY = -1;
   for (int i = 0; i < points; ++i) {
-    Vec3 q = CarryWithWeights(frame, tab.Weight[i], density);
-    if (turn.On) q = turn(q);
-    work.Sphere[i] = PushOntoSphere(n.R, q);
+    Vec3 q = CarryWithWeights(frame, shape.Weight[i], in.Density);
+    if (in.Turn.On) q = in.Turn(q);
+    work.Sphere[i] = PushOntoSphere(in.R, q);
     maxY = std::max(maxY, work.Sphere[i][1]);
   }
   if (!(maxY > 0)) return;
-  for (int i = 0; i < points; ++i) work.Pixel[i] = toPixel(work.Sphere[i][0], work.Sphere[i][2]);
+  for (int i = 0; i < points; ++i) work.Pixel[i] = in.ToPixel(work.Sphere[i][0], work.Sphere[i][2]);
 
   // Test the centroids: the last front entry of each triangle.
   std::fill(work.Drawn.begin(), work.Drawn.end(), 0);
-  const int triangles = static_cast<int>(tab.TriangleStart.size()) - 1;
+  const int triangles = static_cast<int>(shape.TriangleStart.size()) - 1;
   for (int g = 0; g < triangles; ++g) {
-    for (int at = tab.TriangleStart[g + 1] - 1; at >= tab.TriangleStart[g]; --at) {
-      const int j = tab.TriangleEntry[at];
+    for (int at = shape.TriangleStart[g + 1] - 1; at >= shape.TriangleStart[g]; --at) {
+      const int j = shape.TriangleEntry[at];
       const auto& e = lat.EntryPoints[j - 1];
       if ((work.Sphere[e[0]][1] + work.Sphere[e[1]][1] + work.Sphere[e[2]][1]) / 3 > 0) {
         work.Drawn[j - 1] = 1;
@@ -262,8 +277,118 @@ void FrontTrianglesOfFace(const DomeState& st, const Counts& n, DomeTables& tab,
     fill.Centre = Centroid(work.Sphere[e[0]], work.Sphere[e[1]], work.Sphere[e[2]]);
     fill.Face = f;
     fill.NearEdge = lat.NearEdge[j - 1] != 0;
-    work.Fills.push_back(fill);
+    fills.push_back(fill);
   }
+}
+
+// The front triangles of every face, face by face in order, each face taken from the
+// helpers when they have it ready and worked out here otherwise.
+struct FrontJobs {
+  FrontInput In;
+  std::vector<DomeTables::Work> Work;
+  std::vector<std::vector<PendingFill>> Fills;
+};
+
+// The shades of the fills in drawing order, worked out ahead by the helpers, in pieces.
+struct ShadeJobs {
+  static constexpr std::size_t kPiece = 256;
+  FaceShading Shading;
+  std::vector<std::array<double, 3>> Centre;
+  std::vector<Rgb> Colour;
+};
+
+namespace {
+
+// The jobs of the last picture may be taken again when no helper holds them any more.
+template <class Jobs>
+bool Free(const std::shared_ptr<Jobs>& last) {
+  if (!last || last.use_count() != 1) return false;
+  std::atomic_thread_fence(std::memory_order_acquire);  // after the helpers' last writes
+  return true;
+}
+
+struct FrontFaces {
+  std::shared_ptr<FrontJobs> Jobs;  // holds the faces the helpers worked out
+  std::vector<std::vector<PendingFill>*> Faces;
+};
+
+FrontFaces FrontTriangles(const DomeState& st, const Counts& n, DomeTables& tab, TaskTeam& team, const Pass& pass) {
+  FrontInput in{tab.Shape, {}, FrameTurn(st, pass), PixelMapping(st), n.R, double(st.Density)};
+  for (int f = 1; f <= n.F0; ++f) in.Frames.push_back(ReadFaceFrame(st, f));
+  if (Free(tab.LastFront)) tab.LastFront->In = std::move(in);
+  else tab.LastFront = std::make_shared<FrontJobs>(FrontJobs{std::move(in), {}, {}});
+  const std::shared_ptr<FrontJobs> jobs = tab.LastFront;
+  jobs->Work.resize(static_cast<std::size_t>(n.F0));
+  jobs->Fills.resize(static_cast<std::size_t>(n.F0));
+  auto offer = std::make_shared<TaskTeam::Offer>(n.F0, [jobs](int i) {
+    FrontTrianglesOfFace(jobs->In, i + 1, jobs->Work[i], jobs->Fills[i]);
+  });
+  team.Post(offer);
+  tab.Scratch.resize(static_cast<std::size_t>(n.F0));
+  tab.FaceFills.resize(static_cast<std::size_t>(n.F0));
+  FrontFaces out{jobs, std::vector<std::vector<PendingFill>*>(static_cast<std::size_t>(n.F0))};
+  auto& faces = out.Faces;
+  for (int i = 0; i < n.F0; ++i) {
+    while (!offer->Done(i) && offer->TakeUpTo(i)) {
+    }
+    if (offer->Done(i)) {
+      faces[i] = &jobs->Fills[i];
+    } else {
+      FrontTrianglesOfFace(jobs->In, i + 1, tab.Scratch[i], tab.FaceFills[i]);
+      faces[i] = &tab.FaceFills[i];
+    }
+  }
+  team.Withdraw(offer);
+  return out;
+}
+
+
+// Paints the fills face by face, letting events run before each face. The tint menu is
+// read there: a tint chosen meanwhile holds from that face on. The shades come from the
+// helpers when ready in the tint in force, else are worked out here. The fills covered by
+// later ones are found while the helpers start (their shades are worked out all the same).
+void PaintAhead(const DomeState& st, Canvas& canvas, Window& win, DomeTables& tab, TaskTeam& team,
+                const std::vector<std::vector<PendingFill>*>& faces, double t0) {
+  const FaceShading shading(st, win.Checked("mnuColor"));
+  if (Free(tab.LastShades)) tab.LastShades->Shading = shading;
+  else tab.LastShades = std::make_shared<ShadeJobs>(ShadeJobs{shading, {}, {}});
+  const std::shared_ptr<ShadeJobs> jobs = tab.LastShades;
+  jobs->Centre.clear();
+  for (const auto* face : faces)
+    for (const PendingFill& fill : *face) jobs->Centre.push_back(fill.Centre);
+  jobs->Colour.resize(jobs->Centre.size());
+  const int pieces = static_cast<int>((jobs->Centre.size() + ShadeJobs::kPiece - 1) / ShadeJobs::kPiece);
+  auto offer = std::make_shared<TaskTeam::Offer>(pieces, [jobs](int i) {
+    const std::size_t end = std::min(jobs->Centre.size(), (static_cast<std::size_t>(i) + 1) * ShadeJobs::kPiece);
+    for (std::size_t k = static_cast<std::size_t>(i) * ShadeJobs::kPiece; k < end; ++k)
+      jobs->Colour[k] = jobs->Shading.Colour(jobs->Centre[k][0], jobs->Centre[k][1], jobs->Centre[k][2]);
+  });
+  team.Post(offer);
+  MarkCoveredFills(faces);
+  std::size_t k = 0;  // the fill in drawing order
+  int piece = -1;
+  bool ready = false;
+  for (std::size_t f = 0; f < faces.size(); ++f) {
+    win.LetEventsRun();
+    if (win.Quitting()) break;  // the program is ending: the picture is left unfinished
+    const FaceShading now(st, win.Checked("mnuColor"));
+    const bool sameTint = now.InColour() == jobs->Shading.InColour();
+    for (const PendingFill& fill : *faces[f]) {
+      const int at = static_cast<int>(k / ShadeJobs::kPiece);
+      if (at != piece) {
+        piece = at;
+        while (!offer->Done(piece) && offer->TakeUpTo(piece)) {
+        }
+        ready = offer->Done(piece);
+      }
+      ++k;
+      if (fill.Covered) continue;
+      canvas.SetFillColour(sameTint && ready ? jobs->Colour[k - 1] : now.Colour(fill.Centre[0], fill.Centre[1], fill.Centre[2]));
+      canvas.FillPolygonPx(fill.Corner.data(), fill.Count);
+    }
+    if (win.MonotonicSeconds() - t0 > kRefreshAfterSeconds) canvas.RefreshCanvas();
+  }
+  team.Withdraw(offer);
 }
 
 // Paints the fills face by face, letting events run before each face; the tint menu is
@@ -290,7 +415,7 @@ void PaintFills(const DomeState& st, Canvas& canvas, Window& win, const Counts& 
 // the filled picture keeps of each triangle the one fill that shows.
 void DrawLatticeFaces(DomeState& st, Canvas& canvas, Window& win, DomeOutput& out, const Counts& n, const Pass& pass) {
   DomeTables& tab = DomeTablesOf(st);
-  const DomeLattice& lat = tab.Lattice;
+  const DomeLattice& lat = tab.Shape->Lattice;
   int record = 0;  // records of NgonVertices written so far
   const double t0 = win.MonotonicSeconds();
   FaceWork work;
@@ -318,16 +443,10 @@ void DrawLatticeFaces(DomeState& st, Canvas& canvas, Window& win, DomeOutput& ou
     data.Fill = false;
     for (int f = 1; f <= n.F0; ++f) CarryFace(st, canvas, out, n, tab, data, work, f, record);
   }
-  DomeTables::Work& scratch = tab.Scratch;
-  scratch.Sphere.resize(lat.PointS.size());
-  scratch.Pixel.resize(lat.PointS.size());
-  scratch.Drawn.resize(static_cast<std::size_t>(lat.EntryCount));
-  scratch.Fills.clear();
-  const FrameTurn turn(st, pass);
-  const PixelMapping toPixel(st);
-  for (int f = 1; f <= n.F0; ++f) FrontTrianglesOfFace(st, n, tab, turn, toPixel, f);
-  MarkCoveredFills(scratch.Fills);
-  PaintFills(st, canvas, win, n, scratch.Fills, t0);
+  // Turn and push the points, test the centroids, then fill the front triangles.
+  TaskTeam& team = PictureTeam(st);
+  const FrontFaces front = FrontTriangles(st, n, tab, team, pass);
+  PaintAhead(st, canvas, win, tab, team, front.Faces, t0);
 }
 
 void DrawFrames(DomeState& st, Canvas& canvas, Window& win, DomeOutput& out, const DomeDrawOptions& options) {

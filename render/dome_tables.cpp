@@ -48,7 +48,7 @@ bool BuiltFrom(const DomeTables::Source& s, const DomeState& st) {
   return true;
 }
 
-void Build(DomeTables& tab, const DomeState& st) {
+void Build(DomeShape& tab, const DomeState& st) {
   tab.Lattice = ReadDomeLattice(st);
   const DomeLattice& lat = tab.Lattice;
   tab.Weight.resize(lat.PointS.size());
@@ -75,8 +75,17 @@ DomeTables& DomeTablesOf(DomeState& st) {
   if (!st.RenderTables || !BuiltFrom(st.RenderTables->From, st)) {
     auto tab = std::make_shared<DomeTables>();
     tab->From = SourceOf(st);
-    Build(*tab, st);
+    auto shape = std::make_shared<DomeShape>();
+    Build(*shape, st);
+    tab->Shape = std::move(shape);
+    if (st.RenderTables) tab->Team = std::move(st.RenderTables->Team);
     st.RenderTables = std::move(tab);
   }
   return *st.RenderTables;
+}
+
+TaskTeam& PictureTeam(DomeState& st) {
+  DomeTables& tab = DomeTablesOf(st);
+  if (!tab.Team) tab.Team = std::make_unique<TaskTeam>();
+  return *tab.Team;
 }

@@ -5,20 +5,28 @@
 
 #include <array>
 #include <cstddef>
+#include <memory>
 #include <vector>
 
 #include "core/canvas.h"
 #include "core/dome_state.h"
 #include "render/covered_fills.h"
 #include "render/dome_points.h"
+#include "render/task_team.h"
 
-struct DomeTables {
+// The triangles of the model face, the same on every face; never changed once built, so
+// helper threads may read them while the record changes.
+struct DomeShape {
   DomeLattice Lattice;
   // BarycentricCoordinate(s, t, 1..3) of lattice point i (numbered from 0).
   std::vector<std::array<int, 3>> Weight;
   // The entries of one face that name the same small triangle, in table order: triangle g
   // holds the entry numbers TriangleEntry[TriangleStart[g] .. TriangleStart[g + 1]).
   std::vector<int> TriangleStart, TriangleEntry;
+};
+
+struct DomeTables {
+  std::shared_ptr<const DomeShape> Shape;
 
   // What they were built from.
   struct Source {
@@ -29,17 +37,29 @@ struct DomeTables {
     std::vector<std::string> Text;              // else the text entries
   } From;
 
-  // Work space of the redraws, kept between them to spare allocations.
+  // Work space of the redraws, one for each face of the polyhedron, kept between them to
+  // spare allocations.
   struct Work {
     std::vector<Vec3> Sphere;
     std::vector<PixelPoint> Pixel;
     std::vector<char> Drawn;
-    std::vector<PendingFill> Fills;
-  } Scratch;
+  };
+  std::vector<Work> Scratch;
+  std::vector<std::vector<PendingFill>> FaceFills;
+
+  // The helper threads of the pictures, started on first use and handed on to the tables
+  // of the next lattice.
+  std::unique_ptr<TaskTeam> Team;
+  // What the last picture handed its helpers, taken again by the next one once no helper
+  // holds it (defined with the pictures).
+  std::shared_ptr<struct FrontJobs> LastFront;
+  std::shared_ptr<struct ShadeJobs> LastShades;
 };
 
 // The tables of the dome that st holds, built anew when its lattice has changed since.
 DomeTables& DomeTablesOf(DomeState& st);
+// The helper threads kept with them.
+TaskTeam& PictureTeam(DomeState& st);
 
 // (u1·C1 + u2·C2 + u3·C3) ÷ T with the weights u of the point, as CarryOntoFace computes it.
 inline Vec3 CarryWithWeights(const FaceFrame& frame, const std::array<int, 3>& u, double density) {
