@@ -11,6 +11,7 @@
 #include "render/covered_fills.h"
 #include "render/dome_points.h"
 #include "render/dome_tables.h"
+#include "render/shades_ahead.h"
 #include "render/shading.h"
 #include "render/view.h"
 
@@ -289,23 +290,7 @@ struct FrontJobs {
   std::vector<std::vector<PendingFill>> Fills;
 };
 
-// The shades of the fills in drawing order, worked out ahead by the helpers, in pieces.
-struct ShadeJobs {
-  static constexpr std::size_t kPiece = 256;
-  FaceShading Shading;
-  std::vector<std::array<double, 3>> Centre;
-  std::vector<Rgb> Colour;
-};
-
 namespace {
-
-// The jobs of the last picture may be taken again when no helper holds them any more.
-template <class Jobs>
-bool Free(const std::shared_ptr<Jobs>& last) {
-  if (!last || last.use_count() != 1) return false;
-  std::atomic_thread_fence(std::memory_order_acquire);  // after the helpers' last writes
-  return true;
-}
 
 struct FrontFaces {
   std::shared_ptr<FrontJobs> Jobs;  // holds the faces the helpers worked out
@@ -315,7 +300,7 @@ struct FrontFaces {
 FrontFaces FrontTriangles(const DomeState& st, const Counts& n, DomeTables& tab, TaskTeam& team, const Pass& pass) {
   FrontInput in{tab.Shape, {}, FrameTurn(st, pass), PixelMapping(st), n.R, double(st.Density)};
   for (int f = 1; f <= n.F0; ++f) in.Frames.push_back(ReadFaceFrame(st, f));
-  if (Free(tab.LastFront)) tab.LastFront->In = std::move(in);
+  if (ShadesAhead::Free(tab.LastFront)) tab.LastFront->In = std::move(in);
   else tab.LastFront = std::make_shared<FrontJobs>(FrontJobs{std::move(in), {}, {}});
   const std::shared_ptr<FrontJobs> jobs = tab.LastFront;
   jobs->Work.resize(static_cast<std::size_t>(n.F0));
@@ -349,46 +334,25 @@ FrontFaces FrontTriangles(const DomeState& st, const Counts& n, DomeTables& tab,
 // later ones are found while the helpers start (their shades are worked out all the same).
 void PaintAhead(const DomeState& st, Canvas& canvas, Window& win, DomeTables& tab, TaskTeam& team,
                 const std::vector<std::vector<PendingFill>*>& faces, double t0) {
-  const FaceShading shading(st, win.Checked("mnuColor"));
-  if (Free(tab.LastShades)) tab.LastShades->Shading = shading;
-  else tab.LastShades = std::make_shared<ShadeJobs>(ShadeJobs{shading, {}, {}});
-  const std::shared_ptr<ShadeJobs> jobs = tab.LastShades;
-  jobs->Centre.clear();
+  std::vector<const PendingFill*> order;
   for (const auto* face : faces)
-    for (const PendingFill& fill : *face) jobs->Centre.push_back(fill.Centre);
-  jobs->Colour.resize(jobs->Centre.size());
-  const int pieces = static_cast<int>((jobs->Centre.size() + ShadeJobs::kPiece - 1) / ShadeJobs::kPiece);
-  auto offer = std::make_shared<TaskTeam::Offer>(pieces, [jobs](int i) {
-    const std::size_t end = std::min(jobs->Centre.size(), (static_cast<std::size_t>(i) + 1) * ShadeJobs::kPiece);
-    for (std::size_t k = static_cast<std::size_t>(i) * ShadeJobs::kPiece; k < end; ++k)
-      jobs->Colour[k] = jobs->Shading.Colour(jobs->Centre[k][0], jobs->Centre[k][1], jobs->Centre[k][2]);
-  });
-  team.Post(offer);
+    for (const PendingFill& fill : *face) order.push_back(&fill);
+  ShadesAhead shades(tab, team, FaceShading(st, win.Checked("mnuColor")), order.size(),
+                     [&order](std::size_t k) { return order[k]->Centre; });
   MarkCoveredFills(faces);
   std::size_t k = 0;  // the fill in drawing order
-  int piece = -1;
-  bool ready = false;
   for (std::size_t f = 0; f < faces.size(); ++f) {
     win.LetEventsRun();
     if (win.Quitting()) break;  // the program is ending: the picture is left unfinished
     const FaceShading now(st, win.Checked("mnuColor"));
-    const bool sameTint = now.InColour() == jobs->Shading.InColour();
     for (const PendingFill& fill : *faces[f]) {
-      const int at = static_cast<int>(k / ShadeJobs::kPiece);
-      if (at != piece) {
-        piece = at;
-        while (!offer->Done(piece) && offer->TakeUpTo(piece)) {
-        }
-        ready = offer->Done(piece);
-      }
-      ++k;
+      const std::size_t at = k++;
       if (fill.Covered) continue;
-      canvas.SetFillColour(sameTint && ready ? jobs->Colour[k - 1] : now.Colour(fill.Centre[0], fill.Centre[1], fill.Centre[2]));
+      canvas.SetFillColour(shades.Colour(at, now));
       canvas.FillPolygonPx(fill.Corner.data(), fill.Count);
     }
     if (win.MonotonicSeconds() - t0 > kRefreshAfterSeconds) canvas.RefreshCanvas();
   }
-  team.Withdraw(offer);
 }
 
 // Paints the fills face by face, letting events run before each face; the tint menu is

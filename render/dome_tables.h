@@ -54,6 +54,7 @@ struct DomeTables {
   // holds it (defined with the pictures).
   std::shared_ptr<struct FrontJobs> LastFront;
   std::shared_ptr<struct ShadeJobs> LastShades;
+  std::shared_ptr<struct HexagonJobs> LastHexagons;
 };
 
 // The tables of the dome that st holds, built anew when its lattice has changed since.

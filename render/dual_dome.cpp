@@ -6,7 +6,9 @@
 
 #include "render/animation_frames.h"
 #include "render/covered_fills.h"
+#include "render/dome_tables.h"
 #include "render/dual_faces.h"
+#include "render/shades_ahead.h"
 #include "render/shading.h"
 #include "render/view.h"
 
@@ -44,9 +46,97 @@ void WriteDualFace(DomeOutput& out, const DualFace& face, bool lastLine) {
   out.AddScenePolygon(corners, face.Count, lastLine);
 }
 
+}  // namespace
+
+// The hexagons of a picture that may face the viewer, their corners copied from the
+// record, worked out by the helpers in pieces: their corners on the sphere, and whether
+// and where they are filled.
+struct HexagonJobs {
+  static constexpr std::size_t kPiece = 256;
+  double R = 0;
+  PixelMapping ToPixel;
+  std::vector<std::array<std::array<double, 3>, 6>> Raw;
+  std::vector<int> Number;  // h
+  std::vector<PendingFill> Fill;
+  std::vector<char> Front;
+
+  void Work(std::size_t k) {
+    DualFace face;
+    face.Count = 6;
+    for (int c = 0; c < 6; ++c) face.Corners[c] = DualCornerOnSphere(R, Raw[k][c][0], Raw[k][c][1], Raw[k][c][2]);
+    Front[k] = FrontFill(ToPixel, face, Fill[k]);
+  }
+};
+
+namespace {
+
+// The hexagons of the picture in order, each piece taken from the helpers when ready and
+// worked out here otherwise; edge tells which come round a point on an edge of a face.
+void FrontHexagons(DomeState& st, const std::vector<char>& onEdge, std::vector<PendingFill>& fills) {
+  DomeTables& tab = DomeTablesOf(st);
+  TaskTeam& team = PictureTeam(st);
+  const PixelMapping toPixel(st);
+  if (ShadesAhead::Free(tab.LastHexagons)) {
+    tab.LastHexagons->R = st.Circumradius;
+    tab.LastHexagons->ToPixel = toPixel;
+  } else {
+    tab.LastHexagons = std::make_shared<HexagonJobs>(HexagonJobs{st.Circumradius, toPixel, {}, {}, {}, {}});
+  }
+  const std::shared_ptr<HexagonJobs> jobs = tab.LastHexagons;
+  jobs->Raw.clear();
+  jobs->Number.clear();
+  const int hexagons = HexagonCount(st);
+  for (int h = 1; h <= hexagons; ++h) {
+    // Pushing a corner onto the sphere keeps the sign of its y: a hexagon whose six
+    // corners lie behind cannot face the viewer.
+    if (HexagonBehind(st, h)) continue;
+    std::array<std::array<double, 3>, 6> raw;
+    for (int c = 1; c <= 6; ++c)
+      for (int r = 1; r <= 3; ++r) raw[c - 1][r - 1] = st.HexagonVertices(r, c, h);
+    jobs->Raw.push_back(raw);
+    jobs->Number.push_back(h);
+  }
+  const std::size_t count = jobs->Raw.size();
+  jobs->Fill.resize(count);
+  jobs->Front.resize(count);
+  const int pieces = static_cast<int>((count + HexagonJobs::kPiece - 1) / HexagonJobs::kPiece);
+  auto offer = std::make_shared<TaskTeam::Offer>(pieces, [jobs](int i) {
+    const std::size_t end = std::min(jobs->Raw.size(), (static_cast<std::size_t>(i) + 1) * HexagonJobs::kPiece);
+    for (std::size_t k = static_cast<std::size_t>(i) * HexagonJobs::kPiece; k < end; ++k) jobs->Work(k);
+  });
+  team.Post(offer);
+  HexagonJobs own{jobs->R, toPixel, {}, {}, {}, {}};
+  for (int i = 0; i < pieces; ++i) {
+    while (!offer->Done(i) && offer->TakeUpTo(i)) {
+    }
+    const bool ready = offer->Done(i);
+    const std::size_t end = std::min(count, (static_cast<std::size_t>(i) + 1) * HexagonJobs::kPiece);
+    for (std::size_t k = static_cast<std::size_t>(i) * HexagonJobs::kPiece; k < end; ++k) {
+      PendingFill fill;
+      bool front;
+      if (ready) {
+        fill = jobs->Fill[k];
+        front = jobs->Front[k] != 0;
+      } else {
+        DualFace face;
+        face.Count = 6;
+        for (int c = 0; c < 6; ++c)
+          face.Corners[c] = DualCornerOnSphere(jobs->R, jobs->Raw[k][c][0], jobs->Raw[k][c][1], jobs->Raw[k][c][2]);
+        front = FrontFill(toPixel, face, fill);
+      }
+      if (!front) continue;
+      const int h = jobs->Number[k];
+      const std::size_t at = onEdge.empty() ? 0 : static_cast<std::size_t>(h - 1) % onEdge.size();
+      fill.NearEdge = at < onEdge.size() && onEdge[at];
+      fills.push_back(fill);
+    }
+  }
+  team.Withdraw(offer);
+}
+
 // N-gons in vertex order, then hexagons: the scene lines of every face when the pass
 // writes them, and the fills of those that look at the viewer.
-std::vector<PendingFill> WorkOutDual(const DomeState& st, DomeOutput& out, const Pass& pass) {
+std::vector<PendingFill> WorkOutDual(DomeState& st, DomeOutput& out, const Pass& pass) {
   std::vector<PendingFill> fills;
   const bool onePoint = LatticeOfOnePoint(st);
   const bool turned = pass.Turned;
@@ -66,10 +156,11 @@ std::vector<PendingFill> WorkOutDual(const DomeState& st, DomeOutput& out, const
   std::vector<char> onEdge;
   for (const std::string& point : st.ModelPoints)
     if (point.size() >= 8 && point[6] != 'S') onEdge.push_back(point[6] == 'A');
+  if (!pass.Scene && !turned) {
+    FrontHexagons(st, onEdge, fills);
+    return fills;
+  }
   for (int h = 1; h <= hexagons; ++h) {
-    // Pushing a corner onto the sphere keeps the sign of its y: a hexagon whose six
-    // corners lie behind cannot face the viewer.
-    if (!pass.Scene && !turned && HexagonBehind(st, h)) continue;
     const DualFace face = HexagonFace(st, h, turned, angle);
     if (pass.Scene) WriteDualFace(out, face, h == hexagons);
     if (!FrontFill(toPixel, face, fill)) continue;
@@ -77,15 +168,27 @@ std::vector<PendingFill> WorkOutDual(const DomeState& st, DomeOutput& out, const
     fill.NearEdge = k < onEdge.size() && onEdge[k];
     fills.push_back(fill);
   }
-  if (!pass.EveryOccurrence) MarkCoveredFills(fills);
   return fills;
 }
 
-// The dual lets no events run: the tint is read once for the picture.
-void Paint(Canvas& canvas, const FaceShading& shading, const PendingFill& fill) {
-  canvas.SetFillColour(shading.Colour(fill.Centre[0], fill.Centre[1], fill.Centre[2]));
-  canvas.FillPolygonPx(fill.Corner.data(), fill.Count);
-}
+// The shades are worked out ahead by the helpers while the fills covered by later ones are
+// found. The dual lets no events run: the tint is read once for the picture.
+class DualShades {
+ public:
+  DualShades(DomeState& st, const Window& win, std::vector<PendingFill>& fills, const Pass& pass)
+      : tint_(st, win.Checked("mnuColor")),
+        shades_(DomeTablesOf(st), PictureTeam(st), tint_, fills.size(), [&fills](std::size_t k) { return fills[k].Centre; }) {
+    if (!pass.EveryOccurrence) MarkCoveredFills(fills);
+  }
+  void Paint(Canvas& canvas, const std::vector<PendingFill>& fills, std::size_t k) {
+    canvas.SetFillColour(shades_.Colour(k, tint_));
+    canvas.FillPolygonPx(fills[k].Corner.data(), fills[k].Count);
+  }
+
+ private:
+  FaceShading tint_;
+  ShadesAhead shades_;
+};
 
 // The clock is read after every hexagon while hexagons are slow, and after up to this many
 // while they come many to a screen frame.
@@ -102,14 +205,15 @@ void DrawDualDome(DomeState& st, Canvas& canvas, Window& win, DomeOutput& out, c
   // Decided once, as the sequencer decided when it opened the file.
   pass.Scene = out.SceneWanted();
   pass.EveryOccurrence = options.FillEveryOccurrence;
-  const std::vector<PendingFill> fills = WorkOutDual(st, out, pass);
+  std::vector<PendingFill> fills = WorkOutDual(st, out, pass);
   double shown = win.MonotonicSeconds();
-  const FaceShading shading(st, win.Checked("mnuColor"));
+  DualShades shades(st, win, fills, pass);
   int sinceReading = 0, between = 1;
   double read = shown;
-  for (const PendingFill& fill : fills) {
+  for (std::size_t k = 0; k < fills.size(); ++k) {
+    const PendingFill& fill = fills[k];
     if (fill.Covered) continue;
-    Paint(canvas, shading, fill);
+    shades.Paint(canvas, fills, k);
     if (fill.Count != 6 || ++sinceReading < between) continue;
     sinceReading = 0;
     // The picture builds up hexagon by hexagon.
@@ -130,8 +234,9 @@ void DrawDualDome(DomeState& st, Canvas& canvas, Window& win, DomeOutput& out, c
 void DrawDualFrames(DomeState& st, Canvas& canvas, Window& win, DomeOutput& out, const DomeDrawOptions& options) {
   DrawAnimationFrames(st, canvas, win, out, options, kFramePrefix, [&](const Pass& pass) {
     canvas.ClearCanvas();
-    const FaceShading shading(st, win.Checked("mnuColor"));
-    for (const PendingFill& fill : WorkOutDual(st, out, pass))
-      if (!fill.Covered) Paint(canvas, shading, fill);
+    std::vector<PendingFill> fills = WorkOutDual(st, out, pass);
+    DualShades shades(st, win, fills, pass);
+    for (std::size_t k = 0; k < fills.size(); ++k)
+      if (!fills[k].Covered) shades.Paint(canvas, fills, k);
   });
 }

@@ -12,7 +12,6 @@ namespace {
 
 int RingSize(const DomeState& st) { return std::min<int>(st.FacesPerVertex, st.VertexFaces.Rows()); }
 
-// q · R ÷ |q|, the length held as a 32-bit float, each coordinate stored as one.
 std::array<float, 3> OntoSphere(double radius, double x, double y, double z) {
   const float length = static_cast<float>(std::sqrt(x * x + y * y + z * z));
   if (length == 0) return {static_cast<float>(x), static_cast<float>(y), static_cast<float>(z)};
@@ -21,6 +20,10 @@ std::array<float, 3> OntoSphere(double radius, double x, double y, double z) {
 }
 
 }  // namespace
+
+std::array<float, 3> DualCornerOnSphere(double radius, double x, double y, double z) {
+  return OntoSphere(radius, x, y, z);
+}
 
 std::vector<int> NgonRecordOrder(const DomeState& st) {
   const int count = std::min(RingSize(st) * static_cast<int>(st.PolyVertexCount), st.NgonVertices.Cols());

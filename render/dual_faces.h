@@ -21,5 +21,8 @@ DualFace NgonFace(const DomeState& st, const std::vector<int>& order, int v, boo
 // Hexagon h (1..F0·(P − 3)).
 DualFace HexagonFace(const DomeState& st, int h, bool turned, double angle);
 int HexagonCount(const DomeState& st);
+// A corner of the dual on the sphere: q · R ÷ |q|, the length held as a 32-bit float,
+// each coordinate stored as one.
+std::array<float, 3> DualCornerOnSphere(double radius, double x, double y, double z);
 // All six corners of hexagon h have y below 0 in HexagonVertices.
 bool HexagonBehind(const DomeState& st, int h);

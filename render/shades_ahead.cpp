@@ -1,0 +1,27 @@
+#include "render/shades_ahead.h"
+
+#include <algorithm>
+
+void ShadesAhead::Start() {
+  const int pieces = static_cast<int>((jobs_->Centre.size() + ShadeJobs::kPiece - 1) / ShadeJobs::kPiece);
+  offer_ = std::make_shared<TaskTeam::Offer>(pieces, [jobs = jobs_](int i) {
+    const std::size_t end = std::min(jobs->Centre.size(), (static_cast<std::size_t>(i) + 1) * ShadeJobs::kPiece);
+    for (std::size_t k = static_cast<std::size_t>(i) * ShadeJobs::kPiece; k < end; ++k)
+      jobs->Colour[k] = jobs->Shading.Colour(jobs->Centre[k][0], jobs->Centre[k][1], jobs->Centre[k][2]);
+  });
+  team_.Post(offer_);
+}
+
+Rgb ShadesAhead::Colour(std::size_t k, const FaceShading& now) {
+  const int piece = static_cast<int>(k / ShadeJobs::kPiece);
+  if (piece != piece_) {
+    piece_ = piece;
+    // The pieces no one has taken, up to this one, are done here rather than waited for.
+    while (!offer_->Done(piece) && offer_->TakeUpTo(piece)) {
+    }
+    ready_ = offer_->Done(piece);
+  }
+  const auto& c = jobs_->Centre[k];
+  if (ready_ && now.InColour() == jobs_->Shading.InColour()) return jobs_->Colour[k];
+  return now.Colour(c[0], c[1], c[2]);
+}
