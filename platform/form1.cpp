@@ -530,7 +530,10 @@ void Form1::SetCaption(const std::string& text) { setWindowTitle(Q(text)); }
 
 std::string Form1::Caption() const { return S(windowTitle()); }
 
-void Form1::RefreshWindow() { repaint(); }
+// What has changed is shown now: the paintings Qt has pending (text boxes, scroll bars,
+// labels) are done at once. The whole window is not painted again, so a redraw shows the
+// canvas once, when the picture refreshes it.
+void Form1::RefreshWindow() { QCoreApplication::sendPostedEvents(this, QEvent::UpdateRequest); }
 
 void Form1::ShowMessage(const std::string& text) {
   if (quitting_) return;  // the window is gone; a run that ends says nothing more

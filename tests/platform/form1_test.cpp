@@ -446,6 +446,34 @@ TEST_F(StartedForm1, AClickOnTheTrackMovesTheViewByFive) {
   EXPECT_EQ(Find<QLineEdit>(form, "txth")->text(), "59");
 }
 
+// Counts the paintings a widget receives.
+class PaintCounter : public QObject {
+ public:
+  explicit PaintCounter(QWidget* w) { w->installEventFilter(this); }
+  int Count = 0;
+  bool eventFilter(QObject*, QEvent* event) override {
+    Count += event->type() == QEvent::Paint;
+    return false;
+  }
+};
+
+// A scroll-bar move redraws the dome: the canvas is painted once, with the finished
+// picture, and a control that did not change is not painted at all.
+TEST_F(StartedForm1, ARedrawPaintsTheCanvasOnceAndNotTheWholeWindow) {
+  Find<QAction>(form, "mnuE6")->trigger();
+  Click(Find<QPushButton>(form, "cmdGo"), Qt::LeftButton, Find<QPushButton>(form, "cmdGo")->rect().center());
+  ASSERT_EQ(st.DomeShown, 1);
+  QApplication::processEvents();
+  PaintCounter canvas(&form.Pct1());
+  PaintCounter unchanged(Find<QLineEdit>(form, "txtN"));
+  PaintCounter shown(Find<QLineEdit>(form, "txth"));
+  Find<QScrollBar>(form, "csh")->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+  EXPECT_EQ(Find<QLineEdit>(form, "txth")->text(), "56");
+  EXPECT_EQ(canvas.Count, 1);
+  EXPECT_EQ(unchanged.Count, 0);
+  EXPECT_GE(shown.Count, 1) << "the new angle is shown during the run";
+}
+
 TEST_F(StartedForm1, QuitterEndsTheProgram) {
   QPushButton* end = Find<QPushButton>(form, "cmdEnd");
   Click(end, Qt::LeftButton, end->rect().center());
