@@ -19,8 +19,38 @@ bool EndsWith(const std::string& text, const std::string& end) {
 // The whole number a box shows, as the program reads it back.
 int Shown(const FakeWindow& win, const char* box) {
   const auto value = ParseNumber(win.Text(box));
-  FUZZ_CHECK(value.has_value());
+  FUZZ_CHECK(value.has_value() && std::isfinite(*value) && std::fabs(*value) < 100000);
   return static_cast<int>(RoundHalfEven(*value));
+}
+
+// A decimal number as a user writes it, however large or small: blanks or tabs around it,
+// a sign, digits with a point or a comma (at least one digit), an exponent.
+bool IsNumberText(const std::string& text) {
+  std::size_t i = 0, end = text.size();
+  while (i < end && (text[i] == ' ' || text[i] == '\t')) ++i;
+  while (end > i && (text[end - 1] == ' ' || text[end - 1] == '\t')) --end;
+  auto digits = [&] {
+    const std::size_t from = i;
+    while (i < end && text[i] >= '0' && text[i] <= '9') ++i;
+    return i > from;
+  };
+  if (i < end && (text[i] == '+' || text[i] == '-')) ++i;
+  bool any = digits();
+  if (i < end && (text[i] == '.' || text[i] == ',')) {
+    ++i;
+    any = digits() || any;
+  }
+  if (!any) return false;
+  if (i < end && (text[i] == 'e' || text[i] == 'E')) {
+    ++i;
+    if (i < end && (text[i] == '+' || text[i] == '-')) ++i;
+    if (!digits()) return false;
+  }
+  return i == end;
+}
+
+bool SaysNotANumber(const std::string& message, char box) {
+  return message.rfind(std::string("Le paramètre ") + box + " doit être un nombre !", 0) == 0;
 }
 
 }  // namespace
@@ -47,6 +77,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // One message at most for a, and for b one for its own value and one for the density.
   FUZZ_CHECK(win.Messages.size() <= 3);
   for (const std::string& message : win.Messages) FUZZ_CHECK(EndsWith(message, "\rDésolé !"));
+  // A number, even one far out of range, is refused for its value, never as text; a text
+  // that is no number is refused as text, first of all for a.
+  for (const std::string& message : win.Messages) {
+    if (IsNumberText(typedA)) FUZZ_CHECK(!SaysNotANumber(message, 'a'));
+    if (IsNumberText(typedB)) FUZZ_CHECK(!SaysNotANumber(message, 'b'));
+  }
+  if (!IsNumberText(typedA)) FUZZ_CHECK(!win.Messages.empty() && SaysNotANumber(win.Messages.front(), 'a'));
+  if (!IsNumberText(typedB)) {
+    bool told = false;
+    for (const std::string& message : win.Messages) told = told || SaysNotANumber(message, 'b');
+    FUZZ_CHECK(told);
+  }
+
   // Without a message the boxes keep what was typed.
   if (win.Messages.empty()) FUZZ_CHECK(win.Text("txta") == typedA && win.Text("txtb") == typedB);
   return 0;
