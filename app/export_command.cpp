@@ -59,7 +59,7 @@ int RunExportCommand(const CommandArgs& args, std::ostream&, std::ostream& err) 
   }
   if (auto text = args.values.find("radius"); text != args.values.end()) {
     const std::optional<double> radius = ParseRadius(text->second);
-    if (!radius) return Refuse(err, "le rayon « " + text->second + " » n'est pas un nombre de mètres au-dessus de 0.");
+    if (!radius) return Refuse(err, "le rayon « " + text->second + " » n'est pas " + RadiusRangeText() + ".");
     request.radius = *radius;
   }
 

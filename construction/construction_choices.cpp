@@ -8,7 +8,7 @@ const std::vector<std::string>& CutChoices() {
 }
 
 std::string BadRadiusReason(const std::string& typed) {
-  return "rayon incorrect « " + typed + " » : un nombre de mètres plus grand que 0, avec un point ou une virgule";
+  return "rayon incorrect « " + typed + " » : " + RadiusRangeText() + ", avec un point ou une virgule";
 }
 
 std::string BadCutReason(const std::string& typed) {

@@ -39,6 +39,7 @@ const char kHubs[] = "moyeux";
 const char kPanels[] = "panneaux";
 const char kDualFaces[] = "faces";
 const char* const kNgons[] = {"triangles", "carrés", "pentagones"};
+const char kNothingKept[] = "la coupe ne garde aucune face du dôme : choisissez une fraction plus grande";
 
 }  // namespace
 
@@ -87,7 +88,9 @@ ConstructionSheet SheetOfMesh(const DomeRequest& request, const DomeMesh& piece)
   say(request.dual ? "faces" : "panneaux", "", std::to_string(table.faceCount));
   say("entretoises", "", std::to_string(table.edgeCount));
   say("moyeux", "", std::to_string(table.pointCount));
-  if (cut) {
+  if (cut && table.faceCount == 0) {
+    say("remarque", kNothingKept, "");
+  } else if (cut) {
     say("hauteur (mm)", Fixed((1 - table.lowestZ) * mm, 1), "");
     say("diamètre de la base (mm)", Fixed(2 * table.baseRadius * mm, 1), "");
     say("moyeux de la couronne de base", "", std::to_string(table.baseHubs));

@@ -39,9 +39,11 @@ std::optional<double> PlainDecimal(std::string_view text) {
 
 }  // namespace
 
+std::string RadiusRangeText() { return "un nombre de mètres de 0,001 à 1 000 000"; }
+
 std::optional<double> ParseRadius(std::string_view text) {
   const std::optional<double> value = PlainDecimal(text);
-  if (!value || *value <= 0) return std::nullopt;
+  if (!value || !(*value >= kSmallestRadius && *value <= kLargestRadius)) return std::nullopt;
   return value;
 }
 

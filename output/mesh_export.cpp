@@ -22,6 +22,11 @@ std::optional<std::string> ExportDomeMesh(const std::string& path, const MeshExp
   if (!MeshFormatOf(path)) return MeshEndingMessage(path.substr(path.find_last_of('/') + 1));
   DomeMesh mesh = BuildDomeMesh(request.facesPerVertex, request.a, request.b, request.shape);
   if (request.cut < 1) mesh = CutDome(mesh, request.cut);
+  if (mesh.faces.empty()) {
+    // No centre of a face lies above the plane: an empty file would read as a dome.
+    return std::string("La coupe ne garde aucune face de ce dôme : aucun fichier n'est écrit. Choisissez une "
+                       "fraction plus grande.\rDésolé !");
+  }
   const MeshTitle title{request.facesPerVertex, request.a, request.b, request.shape, request.cut};
   return WriteMeshFile(path, mesh, request.radius, title);
 }

@@ -73,6 +73,7 @@ TEST_F(ExportCommand, WrongArgumentsAreRefusedOnOneLine) {
       {"cut not a number", "d.obj", {"5", "3", "1"}, {{"cut", "moitié"}}, "la coupe « moitié »"},
       {"radius of 0", "d.obj", {"5", "3", "1"}, {{"radius", "0"}}, "le rayon « 0 » n'est pas un nombre de mètres"},
       {"radius negative", "d.obj", {"5", "3", "1"}, {{"radius", "-2"}}, "le rayon « -2 »"},
+      {"radius too large", "d.obj", {"5", "3", "1"}, {{"radius", "10000000"}}, "« 10000000 » n'est pas un nombre de mètres de 0,001 à 1 000 000."},
       {"a bad ending", "d.g3d", {"5", "3", "1"}, {}, "Le fichier \"d.g3d\" n'a pas une terminaison de maillage connue"},
       {"no ending", "dome", {"5", "3", "1"}, {}, "choisissez .obj, .stl ou .off."},
   };
@@ -141,3 +142,25 @@ TEST_F(ExportCommand, DualCutAndRadiusShapeTheFile) {
     EXPECT_NEAR(largest, c.radius, 1e-5 * c.radius);
   }
 }
+
+namespace {
+
+// The tetrahedron's top faces have their centres at a ninth of the radius above the
+// middle: a cut above 4/9 of the height keeps none of them, and no empty file is written.
+TEST_F(ExportCommand, ACutThatKeepsNoFaceWritesNoFile) {
+  for (const char* cut : {"1/4", "0,44"}) {
+    SCOPED_TRACE(cut);
+    CommandArgs a = Args("t.obj", {"3", "1", "0"});
+    a.values = {{"cut", cut}};
+    EXPECT_EQ(Run(a), kExitFailed);
+    EXPECT_EQ(err.str(), "Orbelo --export : La coupe ne garde aucune face de ce dôme : aucun fichier n'est écrit. "
+                         "Choisissez une fraction plus grande. Désolé !\n");
+    EXPECT_TRUE(FolderEmpty());
+  }
+  CommandArgs a = Args("t.obj", {"3", "1", "0"});
+  a.values = {{"cut", "0,45"}};
+  EXPECT_EQ(Run(a), kExitDone);
+  EXPECT_EQ(ParseObj(ReadAll(dir + "t.obj")).faces.size(), 3u);
+}
+
+}  // namespace

@@ -30,10 +30,12 @@ TEST(ConstructionChoices, RadiusWithAPointOrACommaAndARefusalKeepsTheLastOne) {
   } cases[] = {
       {"2,5", 2.5, "2,5"}, {" 1.25 ", 1.25, "1.25"}, {"abc", 0, "1.25"}, {"-3", 0, "1.25"}, {"0", 0, "1.25"},
       {"1,5,0", 0, "1.25"}, {"", 0, "1.25"}, {"1e3", 0, "1.25"}, {"12", 12, "12"},
+      {"0,0009", 0, "12"}, {"0,001", 0.001, "0,001"}, {"1000000", 1e6, "1000000"}, {"1000000,5", 0, "1000000"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.typed);
     const double before = choices.Request().radiusMetres;
+    const std::string shownBefore = choices.RadiusText();
     const std::optional<std::string> refused = choices.SetRadiusText(c.typed);
     EXPECT_EQ(choices.RadiusText(), c.shown);
     if (c.metres > 0) {
@@ -42,8 +44,8 @@ TEST(ConstructionChoices, RadiusWithAPointOrACommaAndARefusalKeepsTheLastOne) {
     } else {
       ASSERT_TRUE(refused);
       EXPECT_EQ(*refused, "Rayon incorrect « " + std::string(c.typed) +
-                              " » : un nombre de mètres plus grand que 0, avec un point ou une virgule.\r"
-                              "Le rayon reste 1.25 m.");
+                              " » : un nombre de mètres de 0,001 à 1 000 000, avec un point ou une virgule.\r"
+                              "Le rayon reste " + shownBefore + " m.");
       EXPECT_EQ(choices.Request().radiusMetres, before);
     }
   }

@@ -166,6 +166,29 @@ struct CommandCase {
   const char* errorPart;  // "" when the command succeeds
 };
 
+// The tetrahedron's top faces have their centres a ninth of the radius above the middle,
+// so a cut at 1/4 of the height keeps none of them: the table says so, with no height or
+// base to show.
+TEST(ConstructionSheet, ACutThatKeepsNoPanelSaysSo) {
+  for (bool dual : {false, true}) {
+    SCOPED_TRACE(dual ? "dual" : "normal");
+    DomeRequest request;
+    request.facesPerVertex = 3, request.a = 1, request.b = 0, request.dual = dual;
+    request.cutFraction = dual ? 0.05 : 0.25;
+    bool wellFormed = false;
+    const auto records = ReadCsv(SheetCsv(BuildConstructionSheet(request)), wellFormed);
+    ASSERT_TRUE(wellFormed);
+    std::map<std::string, std::string> dome;
+    for (const auto& r : RowsOf(records, "dôme")) dome[r[Column("type")]] = r[Column("description")] + r[Column("nombre")];
+    EXPECT_EQ(dome["entretoises"], "0");
+    EXPECT_EQ(dome["moyeux"], "0");
+    EXPECT_EQ(dome["remarque"], "la coupe ne garde aucune face du dôme : choisissez une fraction plus grande");
+    EXPECT_EQ(dome.count("hauteur (mm)"), 0u);
+    EXPECT_EQ(dome.count("diamètre de la base (mm)"), 0u);
+    EXPECT_EQ(RowsOf(records, "entretoises").size() + RowsOf(records, "moyeux").size(), 0u);
+  }
+}
+
 TEST(TableCommand, BadArgumentsGetOneFrenchLineAndStatusTwo) {
   const CommandCase cases[] = {
       {"good", {"5", "3", "0"}, {{"radius", "1,5"}, {"cut", "5/8"}}, {"dual"}, ""},
@@ -183,6 +206,7 @@ TEST(TableCommand, BadArgumentsGetOneFrenchLineAndStatusTwo) {
       {"too dense", {"5", "20", "19"}, {}, {}, "1092"},
       {"radius", {"5", "3", "0"}, {{"radius", "-2"}}, {}, "rayon incorrect « -2 »"},
       {"radius text", {"5", "3", "0"}, {{"radius", "deux"}}, {}, "rayon incorrect"},
+      {"radius too large", {"5", "3", "0"}, {{"radius", "2000000"}}, {}, "« 2000000 » : un nombre de mètres de 0,001 à 1 000 000"},
       {"cut", {"5", "3", "0"}, {{"cut", "9/8"}}, {}, "coupe incorrecte « 9/8 »"},
       {"cut zero", {"5", "3", "0"}, {{"cut", "0"}}, {}, "coupe incorrecte"},
       {"foreign option", {"5", "3", "0"}, {}, {"binary"}, "« --binary » ne s'emploie pas avec --table"},

@@ -18,6 +18,10 @@ TEST(DomeSize, RadiusInMetresWithAPointOrAComma) {
       {"12.", 12.0},  {"", {}},       {"   ", {}},    {"0", {}},        {"0,0", {}},   {"-1", {}},
       {"+1", {}},     {"1,5,2", {}},  {"1.5.", {}},   {"1e3", {}},      {"abc", {}},   {"1 5", {}},
       {",", {}},      {"2 m", {}},    {"inf", {}},    {"nan", {}},
+      // From a millimetre to a thousand kilometres: beyond, the lengths in millimetres would
+      // read 0.0 or overflow their field, and the points of a mesh file the float.
+      {"0,001", 0.001}, {"0.000999", {}}, {"1000000", 1e6}, {"1000000.001", {}},
+      {"1000000000000000000000000000000000000000000000000000000000000000000000000000000000", {}},
   };
   for (const Reading& c : cases) {
     SCOPED_TRACE(std::string("«") + c.text + "»");

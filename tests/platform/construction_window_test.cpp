@@ -138,8 +138,8 @@ TEST_F(ConstructionWindowTest, TheMenuOpensTheTableOfTheDomeInTheBoxes) {
   Enter(radius, "2,5");
   EXPECT_EQ(Cell("tblEntretoises", "A", "longueur (mm)"), "1366.3");
   Enter(radius, "deux");
-  EXPECT_EQ(messages, std::vector<std::string>{"Rayon incorrect « deux » : un nombre de mètres plus grand que 0, avec "
-                                               "un point ou une virgule.\rLe rayon reste 2,5 m."});
+  EXPECT_EQ(messages, std::vector<std::string>{"Rayon incorrect « deux » : un nombre de mètres de 0,001 à 1 000 000, "
+                                               "avec un point ou une virgule.\rLe rayon reste 2,5 m."});
   EXPECT_EQ(radius->text().toStdString(), "2,5");
   EXPECT_EQ(Cell("tblEntretoises", "A", "longueur (mm)"), "1366.3");
 
