@@ -290,6 +290,30 @@ struct FrontJobs {
   std::vector<std::vector<PendingFill>> Fills;
 };
 
+// The centroids of every entry of face f, three coordinates each, as the corner tables
+// hold them.
+void CentroidsOfFace(const FrontInput& in, int f, DomeTables::Work& work, double* centre) {
+  const FaceFrame& frame = in.Frames[f - 1];
+  if (!frame.Valid) return;
+  const DomeShape& shape = *in.Shape;
+  const DomeLattice& lat = shape.Lattice;
+  work.Sphere.resize(lat.PointS.size());
+  for (std::size_t i = 0; i < lat.PointS.size(); ++i)
+    work.Sphere[i] = PushOntoSphere(in.R, CarryWithWeights(frame, shape.Weight[i], in.Density));
+  for (int j = 0; j < lat.EntryCount; ++j) {
+    const auto& e = lat.EntryPoints[j];
+    const Vec3 c = Centroid(work.Sphere[e[0]], work.Sphere[e[1]], work.Sphere[e[2]]);
+    for (int r = 0; r < 3; ++r) centre[3 * j + r] = c[r];
+  }
+}
+
+struct CornerJobs {
+  FrontInput In;
+  std::vector<DomeTables::Work> Work;
+  std::vector<std::vector<double>> Centre;
+};
+
+
 namespace {
 
 struct FrontFaces {
@@ -355,6 +379,69 @@ void PaintAhead(const DomeState& st, Canvas& canvas, Window& win, DomeTables& ta
   }
 }
 
+// The corner tables alone, for the dual (no line drawn, no scene line): the centroids of
+// every entry on every face, worked out ahead face by face by the helpers, while events
+// run once a face as in the plain pass.
+void FillCornerTables(DomeState& st, Canvas& canvas, Window& win, const Counts& n, DomeTables& tab, double t0) {
+  const DomeLattice& lat = tab.Shape->Lattice;
+  const int entries = lat.EntryCount;
+  const int hexPerFace = std::max(0, n.P - 3);
+  FrontInput in{tab.Shape, {}, FrameTurn(st, Pass{}), PixelMapping(st), n.R, double(st.Density)};
+  for (int f = 1; f <= n.F0; ++f) in.Frames.push_back(ReadFaceFrame(st, f));
+  if (ShadesAhead::Free(tab.LastCorners)) tab.LastCorners->In = std::move(in);
+  else tab.LastCorners = std::make_shared<CornerJobs>(CornerJobs{std::move(in), {}, {}});
+  const std::shared_ptr<CornerJobs> jobs = tab.LastCorners;
+  jobs->Work.resize(static_cast<std::size_t>(n.F0));
+  jobs->Centre.resize(static_cast<std::size_t>(n.F0));
+  for (auto& c : jobs->Centre) c.resize(3 * static_cast<std::size_t>(entries));
+  TaskTeam& team = PictureTeam(st);
+  auto offer = std::make_shared<TaskTeam::Offer>(n.F0, [jobs](int i) {
+    CentroidsOfFace(jobs->In, i + 1, jobs->Work[i], jobs->Centre[i].data());
+  });
+  team.Post(offer);
+
+  // The corners met on a face, in the order of their entries.
+  std::vector<std::pair<int, int>> corners;  // (j, k)
+  for (int k = 1; k <= 3; ++k)
+    if (lat.CornerEntry[k - 1] != 0) corners.push_back({lat.CornerEntry[k - 1], k});
+  std::stable_sort(corners.begin(), corners.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+
+  tab.Scratch.resize(static_cast<std::size_t>(n.F0));
+  std::vector<double> own(3 * static_cast<std::size_t>(entries));
+  int record = 0;
+  for (int f = 1; f <= n.F0; ++f) {
+    win.LetEventsRun();
+    if (win.Quitting()) break;  // the program is ending: the picture is left unfinished
+    const FaceFrame& frame = jobs->In.Frames[f - 1];
+    if (frame.Valid) {
+      while (!offer->Done(f - 1) && offer->TakeUpTo(f - 1)) {
+      }
+      const double* centre = jobs->Centre[f - 1].data();
+      if (!offer->Done(f - 1)) {
+        CentroidsOfFace(jobs->In, f, tab.Scratch[f - 1], own.data());
+        centre = own.data();
+      }
+      // Hexagon h, corner m of entry j: the face's block of the table, entry after entry.
+      for (int j = 1; j <= entries; ++j) {
+        const int h = hexPerFace * (f - 1) + (j + 5) / 6, m = (j - 1) % 6 + 1;
+        if (h > st.HexagonVertices.Size3()) break;
+        for (int r = 0; r < 3; ++r) st.HexagonVertices(r + 1, m, h) = centre[3 * (j - 1) + r];
+      }
+      for (const auto& [j, k] : corners) {
+        ++record;
+        if (record > st.NgonVertices.Cols() || st.NgonVertices.Rows() < 5) continue;
+        const double* c = centre + 3 * (j - 1);
+        const double length = std::sqrt(c[0] * c[0] + c[1] * c[1] + c[2] * c[2]);
+        for (int r = 0; r < 3; ++r) st.NgonVertices(r + 1, record) = static_cast<float>(n.R * c[r] / length);
+        st.NgonVertices(4, record) = static_cast<float>(frame.Number[k - 1]);
+        st.NgonVertices(5, record) = static_cast<float>(RingPosition(st, frame, k, n.N));
+      }
+    }
+    if (win.MonotonicSeconds() - t0 > kRefreshAfterSeconds) canvas.RefreshCanvas();
+  }
+  team.Withdraw(offer);
+}
+
 // Paints the fills face by face, letting events run before each face; the tint menu is
 // read there, so a tint chosen meanwhile holds from the next face on.
 void PaintFills(const DomeState& st, Canvas& canvas, Window& win, const Counts& n, const std::vector<PendingFill>& fills,
@@ -387,6 +474,10 @@ void DrawLatticeFaces(DomeState& st, Canvas& canvas, Window& win, DomeOutput& ou
   work.Pixel.resize(lat.PointS.size());
   work.Centre.resize(lat.EntryCount);
 
+  if (!pass.Fill && !pass.WireFrame && !pass.Scene && pass.CornerTables) {
+    FillCornerTables(st, canvas, win, n, tab, t0);
+    return;
+  }
   if (!pass.Fill) {
     for (int f = 1; f <= n.F0; ++f) {
       win.LetEventsRun();

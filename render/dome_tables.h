@@ -55,6 +55,7 @@ struct DomeTables {
   std::shared_ptr<struct FrontJobs> LastFront;
   std::shared_ptr<struct ShadeJobs> LastShades;
   std::shared_ptr<struct HexagonJobs> LastHexagons;
+  std::shared_ptr<struct CornerJobs> LastCorners;
 };
 
 // The tables of the dome that st holds, built anew when its lattice has changed since.

@@ -164,19 +164,50 @@ class QuickPass : public DomePixels, public ::testing::WithParamInterface<QuickC
     ApplyTilt(st, win);
     ApplySpin(st, win);
   }
-  // Step 6, then step 7 (its corner tables, then the dual), quick or plain.
-  std::pair<QImage, QImage> Pictures(bool plain) {
+  // Step 6, then step 7 (its corner tables, then the dual), quick or plain. The plain
+  // pass fills the corner tables in the step-6 pass, entry after entry, as the run of both
+  // steps does; the quick one in the pass of step 7 alone.
+  struct Pictures {
+    QImage Normal, Dual;
+    Table3<double> Hexagons;
+    Table2<float> Ngons;
+  };
+  Pictures Draw(bool plain) {
     DomeDrawOptions options;
     options.FillEveryOccurrence = plain;
+    Pictures p;
     SelectStep(st, 6);
+    if (plain) st.StepOn(7) = 1;
     DrawDome(st, canvas, win, files, PassKind::Shaded, options);
-    const QImage normal = canvas.Image().copy();
-    SelectStep(st, 7);
-    DrawDome(st, canvas, win, files, PassKind::WireFrame, options);
+    p.Normal = canvas.Image().copy();
+    if (!plain) {
+      SelectStep(st, 7);
+      DrawDome(st, canvas, win, files, PassKind::WireFrame, options);
+    }
     DrawDualDome(st, canvas, win, files, options);
-    return {normal, canvas.Image().copy()};
+    p.Dual = canvas.Image().copy();
+    p.Hexagons = st.HexagonVertices;
+    p.Ngons = st.NgonVertices;
+    return p;
   }
 };
+
+// Entries that differ in two tables of the same shape (every one when the shapes differ).
+int EntriesUnlike(const Table3<double>& a, const Table3<double>& b) {
+  if (a.Size1() != b.Size1() || a.Size2() != b.Size2() || a.Size3() != b.Size3()) return -1;
+  int unlike = 0;
+  for (int k = 1; k <= a.Size3(); ++k)
+    for (int j = 1; j <= a.Size2(); ++j)
+      for (int i = 1; i <= a.Size1(); ++i) unlike += a(i, j, k) != b(i, j, k);
+  return unlike;
+}
+int EntriesUnlike(const Table2<float>& a, const Table2<float>& b) {
+  if (a.Rows() != b.Rows() || a.Cols() != b.Cols()) return -1;
+  int unlike = 0;
+  for (int c = 1; c <= a.Cols(); ++c)
+    for (int r = 1; r <= a.Rows(); ++r) unlike += a(r, c) != b(r, c);
+  return unlike;
+}
 
 int PixelsUnlike(const QImage& a, const QImage& b) {
   int unlike = 0;
@@ -204,13 +235,15 @@ TEST_P(QuickPass, SamePicturesAsEveryEntryInTableOrder) {
   for (const View& v : {presets[c.N - 3], View{63, -151}}) {
     SCOPED_TRACE(testing::Message() << "csv " << v.Csv << ", csh " << v.Csh);
     Turn(v);
-    const auto quick = Pictures(false);
-    const auto plain = Pictures(true);
-    EXPECT_EQ(PixelsUnlike(quick.first, plain.first), 0) << "step 6";
-    EXPECT_EQ(PixelsUnlike(quick.second, plain.second), 0) << "step 7";
+    const Pictures quick = Draw(false);
+    const Pictures plain = Draw(true);
+    EXPECT_EQ(PixelsUnlike(quick.Normal, plain.Normal), 0) << "step 6";
+    EXPECT_EQ(PixelsUnlike(quick.Dual, plain.Dual), 0) << "step 7";
+    EXPECT_EQ(EntriesUnlike(quick.Hexagons, plain.Hexagons), 0);
+    EXPECT_EQ(EntriesUnlike(quick.Ngons, plain.Ngons), 0);
     // Shaded pictures, not blank ones: white, the edges and at least one shade.
-    EXPECT_GE(ColoursIn(quick.first), 3);
-    EXPECT_GE(ColoursIn(quick.second), 3);
+    EXPECT_GE(ColoursIn(quick.Normal), 3);
+    EXPECT_GE(ColoursIn(quick.Dual), 3);
   }
 }
 
