@@ -128,8 +128,9 @@ void DrawSelectedSteps(DomeState& st, Window& win, Canvas& canvas) {
   if (sceneOpened) {
     // A file the drawing step left open is closed when complete, dropped otherwise.
     FinishSceneFile(st, win);
-    // The page names only a scene file that this run has put in place.
-    if (SceneFileWritten(st) && SceneFileForThisRun(st, win)) RewriteViewerPage(st, win);
+    // The page names only a scene file that this run has put in place, and is left alone
+    // once the program is ending (a quit among the frames comes after the file is whole).
+    if (SceneFileWritten(st) && SceneFileForThisRun(st, win) && !win.Quitting()) RewriteViewerPage(st, win);
   }
 }
 

@@ -139,4 +139,29 @@ TEST_F(QuitOnTheWindow, QuitterDuringTheFramesWritesNoFurtherFrame) {
   }
 }
 
+// The scene file is complete before the frames begin; a quit among the frames must not go
+// on to rewrite the viewer page (or its backup) for it.
+TEST_F(QuitOnTheWindow, QuitterDuringTheFramesLeavesTheViewerPageAlone) {
+  Menu("mnuG3DCouleur");
+  QPushButton* go = Button("cmdGo");
+  QTest::mouseClick(go, Qt::RightButton, {}, go->rect().center());
+  ASSERT_EQ(st.GifMode, 1);
+  QTimer poll;
+  bool clicked = false;
+  QObject::connect(&poll, &QTimer::timeout, &form, [&] {
+    if (clicked || !fs::exists(folder / fs::path(u8"GéoWik001.bmp"))) return;
+    clicked = true;
+    ClickQuit();
+  });
+  poll.start(0);
+  go->click();
+  poll.stop();
+
+  ASSERT_TRUE(clicked);
+  EXPECT_TRUE(filesAtClick.count("Dôme_5-3-1.g3d")) << "the scene file was in place before the frames";
+  EXPECT_EQ(Files(), filesAtClick);
+  EXPECT_FALSE(fs::exists(folder / "Orbelo.htm"));
+  EXPECT_FALSE(fs::exists(folder / "Orbelo_bak.htm"));
+}
+
 }  // namespace
