@@ -978,7 +978,13 @@ void Driver::Step() {
   ++topEvents_;
   Log("T#" + std::to_string(topNumber_) + " " + a.Line());
   const std::set<std::string> before = Snapshot();
+  const double t0 = Now();
   Perform(a, false);
+  if (opt_.Trace && Now() - t0 > 0.3) {
+    std::cout << "slow " << Now() - t0 << " s: N=" << s_->st.FacesPerVertex << " a=" << s_->st.LatticeA
+              << " b=" << s_->st.LatticeB << " gif=" << s_->st.GifMode << " all=" << s_->st.AllSteps
+              << " pause=" << s_->st.RunPause << " nested=" << nestedHere_ << "\n";
+  }
   if (s_->form.Quitting()) {
     // Quit between runs: nothing was running, so nothing changed since.
     if (!quitSeen_) filesAtQuit_ = before;
