@@ -225,18 +225,21 @@ void Deliver(QObject* target, QEvent* event, bool post) {
   }
 }
 
-QObject* MouseTarget(QWidget* w) {
-  if (auto* area = qobject_cast<QAbstractScrollArea*>(w)) return area->viewport();
-  return w;
+// The control under the point, as the window system would hand the click to it: the
+// tab bar of a tab widget, the viewport of a list.
+QWidget* UnderPoint(QWidget* w, QPoint& at) {
+  QWidget* child = w->childAt(at);
+  if (!child) return w;
+  at = child->mapFrom(w, at);
+  return child;
 }
 
 Qt::MouseButton ButtonOf(int b) { return b == 1 ? Qt::RightButton : b == 2 ? Qt::MiddleButton : Qt::LeftButton; }
 
 void Mouse(QWidget* w, QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons held, bool post) {
-  QObject* target = MouseTarget(w);
-  const QPointF local = at;
-  const QPointF global = w->mapToGlobal(at);
-  Deliver(target, new QMouseEvent(type, local, global, button, held, Qt::NoModifier), post);
+  QWidget* target = UnderPoint(w, at);
+  Deliver(target, new QMouseEvent(type, QPointF(at), QPointF(target->mapToGlobal(at)), button, held, Qt::NoModifier),
+          post);
 }
 
 void Click(QWidget* w, QPoint at, int button, bool post) {
@@ -291,8 +294,9 @@ void Paste(QWidget* w, const std::string& utf8, bool post) {
 }
 
 void Wheel(QWidget* w, QPoint at, int delta, bool post) {
-  Deliver(MouseTarget(w),
-          new QWheelEvent(at, w->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier,
+  QWidget* target = UnderPoint(w, at);
+  Deliver(target,
+          new QWheelEvent(at, target->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier,
                           Qt::NoScrollPhase, false),
           post);
 }
@@ -407,7 +411,9 @@ class Spy : public Window {
   double MonotonicSeconds() override { return form_.MonotonicSeconds(); }
   void SleepSeconds(double s) override { form_.SleepSeconds(s); }
   std::string ProgramFolder() const override { return folder_ + "/"; }
+  std::string UserFilesFolder() const override { return folder_ + "-documents/Orbelo/"; }
   HelpWindow& Help() override { return form_.Help(); }
+  ConstructionWindow& Construction() override { return form_.Construction(); }
 
   mutable int aReads = 0;  // how often the rules read txta (a Draw command reads it to check a)
   EventsSpy& Events() { return events_; }
@@ -852,10 +858,11 @@ Action Driver::Generate(bool nested, bool quitOnly) {
       a.Target = ItemName(OneOf(items));
       const bool slow = a.Target == "mnuE1a7" || a.Target == "mnuP2" || a.Target == "mnuP3" ||
                         a.Target == "mnuP5" || a.Target == "mnuP8";
-      if (!slow || Chance(0.1)) break;
+      if (!slow || Chance(0.03)) break;
     }
-    // Back to one-second pauses soon after a longer one.
+    // Back to one-second pauses, and out of the all-steps mode, soon after.
     if (s_->st.PauseSeconds > 1 && Chance(0.5)) a.Target = "mnuP1";
+    else if (s_->st.AllSteps == 1 && Chance(0.5)) a.Target = "mnuE" + std::to_string(1 + Pick(7));
     return a;
   }
   if ((r -= 60) < 0) {  // a row of the table
@@ -887,6 +894,14 @@ Action Driver::Generate(bool nested, bool quitOnly) {
   if (names.empty()) names.push_back("pct1");
   const std::string name = OneOf(names);
   if (qobject_cast<QLineEdit*>(FindWidget(name)) && Chance(0.5)) return RandomText(name);
+  if (Chance(0.25)) {
+    a.Kind = "key";
+    a.Target = name;
+    const int keys[] = {Qt::Key_Up, Qt::Key_Down, Qt::Key_Return, Qt::Key_Space, Qt::Key_Escape, Qt::Key_PageDown,
+                        Qt::Key_Home, Qt::Key_End};
+    a.Key = keys[Pick(8)];
+    return a;
+  }
   a.Kind = "click";
   a.Target = name;
   pointIn(name);
@@ -938,7 +953,7 @@ void Driver::Perform(const Action& a, bool post) {
     if (!list || list->count() == 0) return;
     QListWidgetItem* item = list->item(a.X % list->count());
     list->scrollToItem(item);
-    Click(list, list->visualItemRect(item).center(), 0, post);
+    Click(list, list->viewport()->mapTo(list, list->visualItemRect(item).center()), 0, post);
   } else if (a.Kind == "close") {
     if (!post) w->close();
   }
@@ -1193,28 +1208,42 @@ void Driver::CheckAfterTop(const Action& a) {
 // Dialogs: message boxes of other windows, file dialogs and any other modal box are
 // answered from a second stream of the seed.
 
+// Each answer is queued, so that this timer is free again to answer a box that the answer
+// itself opens (a file that exists: replace it?).
 void Driver::AnswerDialogs() {
   heartbeat = Now();
+  auto later = [](QObject* o, std::function<void()> f) { QMetaObject::invokeMethod(o, std::move(f), Qt::QueuedConnection); };
   if (QWidget* popup = QApplication::activePopupWidget()) {
-    popup->close();
+    later(popup, [popup] { popup->close(); });
     return;
   }
   QWidget* modal = QApplication::activeModalWidget();
   if (!modal) return;
+  // A box answered once is given a second to close; one still open after that is closed.
+  const QVariant answered = modal->property("monkeyAnsweredAt");
+  if (answered.isValid()) {
+    if (Now() - answered.toDouble() < 1.0) return;
+    Log(std::string("D ") + modal->metaObject()->className() + " still open: closed");
+    if (auto* dialog = qobject_cast<QDialog*>(modal)) later(dialog, [dialog] { dialog->reject(); });
+    else later(modal, [modal] { modal->close(); });
+    modal->setProperty("monkeyAnsweredAt", Now());
+    return;
+  }
+  modal->setProperty("monkeyAnsweredAt", Now());
   ++dialogs_;
   const bool yes = std::uniform_int_distribution<int>(0, 2)(dialogRng_) != 0;
   if (auto* box = qobject_cast<QMessageBox*>(modal)) {
-    Log("D message box «" + Escape(Utf8(box->text()).substr(0, 80)) + "» answered");
+    Log("D message box «" + Escape(Utf8(box->text()).substr(0, 80)) + (yes ? "» accepted" : "» refused"));
     QAbstractButton* b = box->defaultButton() ? static_cast<QAbstractButton*>(box->defaultButton())
                                               : (box->buttons().isEmpty() ? nullptr : box->buttons().first());
-    if (b && yes) b->click();
-    else box->reject();
+    if (b && yes) later(b, [b] { b->click(); });
+    else later(box, [box] { box->reject(); });
     return;
   }
   if (auto* files = qobject_cast<QFileDialog*>(modal)) {
     if (!yes) {
       Log("D file dialog cancelled");
-      files->reject();
+      later(files, [files] { files->reject(); });
       return;
     }
     // A name of the monkey's own in the program's folder, with the ending the dialog asks for.
@@ -1222,19 +1251,21 @@ void Driver::AnswerDialogs() {
     const QString filter = files->selectedNameFilter();
     const qsizetype star = filter.indexOf(QStringLiteral("*."));
     if (suffix.isEmpty() && star >= 0) suffix = filter.mid(star + 2).section(QRegularExpression("[^A-Za-z0-9]"), 0, 0);
-    const QString name = Q(folder_) + "/singe-" + QString::number(dialogs_) + (suffix.isEmpty() ? "" : "." + suffix);
+    const QString name = Q(folder_) + "/singe-" + QString::number(dialogs_ % 7) + (suffix.isEmpty() ? "" : "." + suffix);
     Log("D file dialog answered " + Utf8(name));
-    files->selectFile(name);
-    QMetaObject::invokeMethod(files, "accept");
+    later(files, [files, name] {
+      files->selectFile(name);
+      QMetaObject::invokeMethod(files, "accept");
+    });
     return;
   }
   if (auto* dialog = qobject_cast<QDialog*>(modal)) {
     Log(std::string("D dialog ") + dialog->metaObject()->className() + (yes ? " accepted" : " rejected"));
-    if (yes) dialog->accept();
-    else dialog->reject();
+    if (yes) later(dialog, [dialog] { dialog->accept(); });
+    else later(dialog, [dialog] { dialog->reject(); });
     return;
   }
-  modal->close();
+  later(modal, [modal] { modal->close(); });
 }
 
 int Driver::Run() {
@@ -1280,6 +1311,7 @@ int Driver::Run() {
             << " dialogs answered, " << filesChecked_ << " files read, " << static_cast<long>(seconds)
             << " s; no failure\n";
   fs::remove_all(folder_);
+  fs::remove_all(folder_ + "-documents");
   return 0;
 }
 
@@ -1308,6 +1340,12 @@ int main(int argc, char** argv) {
     }
   }
   if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  // The offscreen platform says at every window shown that it cannot raise it.
+  static const QtMessageHandler qtDefault = qInstallMessageHandler(nullptr);
+  qInstallMessageHandler([](QtMsgType type, const QMessageLogContext& where, const QString& text) {
+    if (text.startsWith(QStringLiteral("This plugin does not support"))) return;
+    qtDefault(type, where, text);
+  });
   QApplication app(argc, argv);
   Driver driver(o);
   gDriver = &driver;
@@ -1320,6 +1358,12 @@ int main(int argc, char** argv) {
       std::this_thread::sleep_for(std::chrono::milliseconds(250));
       if (Now() - driver.heartbeat > 10.0) {
         std::cerr << "\nMONKEY FAILURE: the window has not answered for 10 s (a hang)\n" << driver.Report();
+        // Where the window's thread stands, when a debugger is at hand and asked for.
+        if (qEnvironmentVariableIsSet("MONKEY_STACKS")) {
+          const std::string command =
+              "gdb -p " + std::to_string(::getpid()) + " -batch -ex 'thread apply all bt 30' 1>&2 2>/dev/null";
+          if (std::system(command.c_str()) != 0) std::cerr << "(no stacks)\n";
+        }
         driver.WriteReplay("hang");
         std::cerr.flush();
         std::_Exit(3);
