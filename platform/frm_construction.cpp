@@ -35,6 +35,17 @@ std::string EndingOf(const std::string& path) {
   return ending;
 }
 
+// The columns of counts and measures, read down by their units.
+bool IsNumberColumn(int column) {
+  switch (column) {
+    case kColCount: case kColValence: case kColSides: case kColChordFactor: case kColLength:
+    case kColDihedralMin: case kColDihedralMax: case kColOnBase:
+      return true;
+    default:
+      return false;
+  }
+}
+
 }  // namespace
 
 FrmConstruction::FrmConstruction(std::function<void(const std::string&)> tell, QWidget* parent)
@@ -162,12 +173,14 @@ void FrmConstruction::ShowTables() {
     table->setObjectName(Q("tbl" + section.title));
     table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table->verticalHeader()->hide();
+    table->verticalHeader()->setDefaultSectionSize(table->fontMetrics().height() + 6);
     QStringList titles;
     for (int column : section.columns) titles << Q(headings[std::size_t(column)]);
     table->setHorizontalHeaderLabels(titles);
     for (std::size_t row = 0; row < section.rows.size(); ++row) {
       for (std::size_t c = 0; c < section.columns.size(); ++c) {
         auto* cell = new QTableWidgetItem(Q(section.rows[row][std::size_t(section.columns[c])]));
+        if (IsNumberColumn(section.columns[c])) cell->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
         table->setItem(int(row), int(c), cell);
       }
     }
