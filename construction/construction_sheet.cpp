@@ -11,9 +11,9 @@ namespace {
 // A number with a fixed count of decimals and a point, whatever the locale.
 std::string Fixed(double value, int decimals) {
   if (std::fabs(value) < 0.5 * std::pow(10.0, -decimals)) value = 0;  // no "-0.00"
-  char text[64];
-  std::snprintf(text, sizeof text, "%.*f", decimals, value);
-  std::string out = text;
+  // A radius may be typed with any number of digits: the text takes the room it needs.
+  std::string out(std::size_t(std::snprintf(nullptr, 0, "%.*f", decimals, value)), '\0');
+  std::snprintf(out.data(), out.size() + 1, "%.*f", decimals, value);
   for (char& c : out)
     if (c == ',') c = '.';  // a locale with a decimal comma
   return out;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <clocale>
+#include <cstdlib>
 #include <map>
 #include <set>
 #include <sstream>
@@ -119,6 +120,25 @@ TEST(ConstructionSheet, HemisphereOfTwoFrequencyAtTwoAndAHalfMetres) {
   EXPECT_EQ(said("coupe", "description"), "1/2 de la hauteur");
   EXPECT_EQ(said("hauteur (mm)", "description"), "2500.0");
   EXPECT_EQ(said("diamètre de la base (mm)", "description"), "5000.0");
+}
+
+// A radius typed with eighty zeros is a radius: the sheet writes every digit of it and of
+// the icosahedron's edge, 1.0514622 times the radius, instead of cutting them short.
+TEST(ConstructionSheet, ARadiusOfAnyLengthIsWrittenWhole) {
+  DomeRequest request;
+  request.radiusMetres = 1e80;
+  bool wellFormed = false;
+  const auto records = ReadCsv(SheetCsv(BuildConstructionSheet(request)), wellFormed);
+  ASSERT_TRUE(wellFormed);
+  std::string radius;
+  for (const auto& r : RowsOf(records, "dôme"))
+    if (r[std::size_t(Column("type"))] == "rayon (m)") radius = r[std::size_t(Column("description"))];
+  EXPECT_EQ(radius.size(), 81u) << radius;
+  EXPECT_DOUBLE_EQ(std::strtod(radius.c_str(), nullptr), 1e80);
+  const auto struts = RowsOf(records, "entretoises");
+  ASSERT_EQ(struts.size(), 1u);
+  const std::string length = struts[0][std::size_t(Column("longueur (mm)"))];
+  EXPECT_NEAR(std::strtod(length.c_str(), nullptr) / 1e83, 1.0514622, 1e-6) << length;
 }
 
 TEST(ConstructionSheet, EveryWindowTableShowsColumnsOfTheFile) {
