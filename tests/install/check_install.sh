@@ -42,7 +42,8 @@ done
 
 # The desktop entry: French texts, the categories asked, checked by desktop-file-validate.
 entry=$prefix/share/applications/orbelo.desktop
-for line in 'Name=Orbelo' 'Comment=Etude et visualisation des dômes géodésiques' 'Exec=Orbelo' 'Icon=orbelo' \
+# The command is the installed program, found even without the prefix's bin on the PATH.
+for line in 'Name=Orbelo' 'Comment=Etude et visualisation des dômes géodésiques' "Exec=$prefix/bin/Orbelo" 'Icon=orbelo' \
             'Categories=Education;Math;Graphics;'; do
   grep -qxF "$line" "$entry" || fail "the desktop entry has no line «$line»"
 done
