@@ -613,7 +613,7 @@ void Form1::SetFileAsker(FileAsker asker) {
 ConstructionWindow& Form1::Construction() {
   if (!construction_) {
     // Its messages go where the main window's go.
-    construction_ = std::make_unique<FrmConstruction>([this](const std::string& text) { ShowMessage(text); });
+    construction_ = std::make_unique<FrmConstruction>([this](const std::string& text) { ShowMessage(text); }, this);
     if (fileAsker_) construction_->SetFileAsker(fileAsker_);
   }
   return *construction_;

@@ -48,8 +48,8 @@ bool IsNumberColumn(int column) {
 
 }  // namespace
 
-FrmConstruction::FrmConstruction(std::function<void(const std::string&)> tell, QWidget* parent)
-    : QWidget(parent, Qt::Window), tell_(std::move(tell)) {
+FrmConstruction::FrmConstruction(std::function<void(const std::string&)> tell, QWidget* dialogOwner)
+    : QWidget(nullptr, Qt::Window), tell_(std::move(tell)), dialogOwner_(dialogOwner) {
   setObjectName("frmConstruction");
   setWindowTitle("Table de construction");
   resize(900, 560);
@@ -193,7 +193,7 @@ void FrmConstruction::ShowTables() {
 
 std::optional<std::string> FrmConstruction::Ask(const FileQuestion& question) {
   if (asker_) return asker_(question);
-  const QString chosen = QFileDialog::getSaveFileName(isVisible() ? this : parentWidget(), Q(question.title),
+  const QString chosen = QFileDialog::getSaveFileName(isVisible() ? this : dialogOwner_, Q(question.title),
                                                       Q(question.proposed), Q(question.filter));
   if (chosen.isEmpty()) return std::nullopt;
   return S(chosen);

@@ -30,8 +30,8 @@ class FrmConstruction : public QWidget, public ConstructionWindow {
   Q_OBJECT
 
  public:
-  // tell shows a message.
-  explicit FrmConstruction(std::function<void(const std::string&)> tell, QWidget* parent = nullptr);
+  // tell shows a message; the save dialogs stand over dialogOwner while this window is hidden.
+  FrmConstruction(std::function<void(const std::string&)> tell, QWidget* dialogOwner);
 
   // With a hook, the save dialogs ask it instead of the user (window tests).
   void SetFileAsker(FileAsker asker) { asker_ = std::move(asker); }
@@ -49,6 +49,7 @@ class FrmConstruction : public QWidget, public ConstructionWindow {
   std::optional<std::string> Ask(const FileQuestion& question);
 
   std::function<void(const std::string&)> tell_;
+  QWidget* dialogOwner_;
   std::string folder_;  // where the dialogs start, ending with "/"
   FileAsker asker_;
   ConstructionChoices choices_;
