@@ -53,7 +53,8 @@ const std::vector<std::string>& SheetHeadings() {
 ConstructionSheet BuildConstructionSheet(const DomeRequest& request) {
   const DomeMesh whole = BuildDomeMesh(request.facesPerVertex, request.a, request.b,
                                        request.dual ? DomeShape::Dual : DomeShape::Normal);
-  return SheetOfMesh(request, request.cutFraction < 1 ? CutDome(whole, request.cutFraction) : whole);
+  if (request.cutFraction < 1) return SheetOfMesh(request, CutDome(whole, request.cutFraction));
+  return SheetOfMesh(request, whole);  // the whole sphere, not a copy of it
 }
 
 ConstructionSheet SheetOfMesh(const DomeRequest& request, const DomeMesh& piece) {
