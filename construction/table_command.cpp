@@ -4,20 +4,14 @@
 
 #include "construction/construction_choices.h"
 #include "geometry/dome_size.h"
+#include "geometry/lattice.h"
 
 namespace {
 
 const char kErrorStart[] = "Orbelo : ";
 const char kThreeWords[] = "--table attend trois nombres entiers : N a b";
-const char kBadN[] = "N doit valoir 3, 4 ou 5";
-const char kBadA[] = "a doit être un entier de 1 à 33";
-const char kBadB[] = "b doit être un entier de 0 à a";
-const char kTooDense[] = "a² + ab + b² ne peut pas dépasser 1092";
 const char kNotWithTable[] = "l'option « --";
 const char kNotWithTableEnd[] = " » ne s'emploie pas avec --table";
-
-constexpr int kMaxA = 33;
-constexpr int kMaxDensity = 1092;
 
 std::optional<int> WholeNumber(const std::string& word) {
   int value = 0;
@@ -38,10 +32,7 @@ TableRequestReading ReadTableRequest(const CommandArgs& args) {
   if (args.words.size() != 3) return Refused(kThreeWords);
   const std::optional<int> n = WholeNumber(args.words[0]), a = WholeNumber(args.words[1]), b = WholeNumber(args.words[2]);
   if (!n || !a || !b) return Refused(kThreeWords);
-  if (*n < 3 || *n > 5) return Refused(kBadN);
-  if (*a < 1 || *a > kMaxA) return Refused(kBadA);
-  if (*b < 0 || *b > *a) return Refused(kBadB);
-  if (*a * *a + *a * *b + *b * *b > kMaxDensity) return Refused(kTooDense);
+  if (auto reason = DomeParametersReason(*n, *a, *b)) return Refused(*reason);
 
   DomeRequest request;
   request.facesPerVertex = *n, request.a = *a, request.b = *b;

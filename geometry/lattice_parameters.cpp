@@ -78,3 +78,12 @@ void CheckLatticeParameters(DomeState& st, Window& win, std::int16_t& a, std::in
   win.Redraw("txta");
   win.Redraw("txtb");
 }
+
+std::optional<std::string> DomeParametersReason(int facesPerVertex, int a, int b) {
+  if (facesPerVertex < 3 || facesPerVertex > 5) return std::string("N doit valoir 3, 4 ou 5");
+  if (a < 1 || a > kLargestLatticeA) return "a doit être un entier de 1 à " + std::to_string(kLargestLatticeA);
+  if (b < 0 || b > a) return std::string("b doit être un entier de 0 à a");
+  if (a * a + a * b + b * b > kLatticeDensityLimit)
+    return "a² + ab + b² ne peut pas dépasser " + std::to_string(kLatticeDensityLimit);
+  return std::nullopt;
+}

@@ -3,17 +3,8 @@
 #include "geometry/lattice.h"
 #include "output/mesh_file.h"
 
-namespace {
-constexpr int kLargestA = 33;  // the MaxA of the window's checks
-}  // namespace
-
 std::optional<std::string> DomeParametersProblem(int facesPerVertex, int a, int b) {
-  if (facesPerVertex < 3 || facesPerVertex > 5) return std::string("N doit valoir 3, 4 ou 5.");
-  if (a < 1 || a > kLargestA) return "a doit être un entier de 1 à " + std::to_string(kLargestA) + ".";
-  if (b < 0 || b > a) return std::string("b doit être un entier de 0 à a.");
-  if (a * a + a * b + b * b > kLatticeDensityLimit) {
-    return "a² + ab + b² ne peut pas dépasser " + std::to_string(kLatticeDensityLimit) + ".";
-  }
+  if (auto reason = DomeParametersReason(facesPerVertex, a, b)) return *reason + ".";
   return std::nullopt;
 }
 
