@@ -222,6 +222,58 @@ TEST(DualDome, CaptionFillsInTheFaceShadeAndFinalRefresh) {
   }
 }
 
+// a = b = 1 on the octahedron, seen straight on: the square about vertex 3, (0, R, 0), and
+// the four hexagons about the centres of the faces round it, directions (±1, 1, ±1), face
+// the viewer. Worked apart from this program: each face's shade is that of its direction,
+// and its corners are the pushed centroids of its small triangles (the four at vertex 3
+// for the square, the six round the centre for a hexagon), on the pixels below. A corner on the equator falls on y = 240.5, which rounding leaves to
+// either side, so there y may be 240 or 241.
+TEST(DualDome, OctahedronOneOneSeenStraightOn) {
+  using Pixels = std::set<std::pair<int, int>>;
+  struct Face {
+    Rgb Colour, Grey;
+    Pixels Corners;
+  };
+  const Face faces[] = {
+      {MakeRgb(174, 163, 155), MakeRgb(155, 155, 155), {{313, 240}, {411, 142}, {411, 339}, {510, 240}}},
+      {MakeRgb(199, 243, 182), MakeRgb(239, 239, 239), {{411, 57}, {411, 142}, {510, 57}, {510, 240}, {595, 142}, {595, 240}}},
+      {MakeRgb(95, 142, 184), MakeRgb(111, 111, 111), {{228, 142}, {228, 240}, {313, 57}, {313, 240}, {411, 57}, {411, 142}}},
+      {MakeRgb(242, 137, 158), MakeRgb(199, 199, 199), {{411, 339}, {411, 424}, {510, 240}, {510, 424}, {595, 240}, {595, 339}}},
+      {MakeRgb(124, 51, 183), MakeRgb(71, 71, 71), {{228, 240}, {228, 339}, {313, 240}, {313, 424}, {411, 339}, {411, 424}}},
+  };
+  for (bool colour : {true, false}) {
+    SCOPED_TRACE(colour ? "colour" : "grey");
+    DomeState st;
+    FakeWindow win;
+    DomeFiles files(st, win);
+    BuildDome(st, win, 4, 1, 1);  // not turned
+    SelectStep(st, 7);
+    FakeCanvas scratch;
+    DrawDome(st, scratch, win, files, PassKind::WireFrame);
+    win.SetChecked("mnuColor", colour);
+    win.SetChecked("mnuGris", !colour);
+    FakeCanvas canvas;
+    DrawDualDome(st, canvas, win, files);
+    ASSERT_EQ(canvas.Count(CanvasOp::Polygon), 5);
+    std::vector<bool> seen(std::size(faces), false);
+    for (const CanvasOp& op : canvas.Ops) {
+      if (op.What != CanvasOp::Polygon) continue;
+      Pixels corners;
+      for (const PixelPoint& p : op.Points) corners.insert({p.X, p.Y == 241 ? 240 : p.Y});
+      bool found = false;
+      for (std::size_t i = 0; i < std::size(faces); ++i) {
+        if ((colour ? faces[i].Colour : faces[i].Grey) != op.Colour) continue;
+        found = true;
+        seen[i] = true;
+        EXPECT_EQ(op.Points.size(), faces[i].Corners.size()) << "face " << i;
+        EXPECT_EQ(corners, faces[i].Corners) << "face " << i;
+      }
+      EXPECT_TRUE(found) << "a polygon in an unexpected shade " << op.Colour;
+    }
+    EXPECT_EQ(std::count(seen.begin(), seen.end(), true), 5);
+  }
+}
+
 // The picture is shown as it builds up, hexagon by hexagon, at most once a screen frame:
 // with each hexagon taking longer than a frame, after every hexagon filled.
 TEST(DualDome, RefreshAfterEachHexagonFilled) {
