@@ -1,7 +1,7 @@
 // A help text shown in the real help window, from the store "Orbelo.bin" to the laid-out
-// page: one long paragraph of many formatting runs (bold and plain words in turn), and
-// one word of 400 000 letters. The window is shown on the offscreen platform and the whole
-// document is laid out before the time stops.
+// page: one long paragraph of many formatting runs (bold and plain words in turn), one
+// word of 400 000 letters, or 400 000 non-breaking spaces. The window is shown on the
+// offscreen platform and the whole document is laid out before the time stops.
 
 #include <stdlib.h>
 
@@ -40,6 +40,12 @@ std::string OneLongWord(int letters) {
   return "{\\rtf1 Principes " + std::string(static_cast<std::size_t>(letters), 'x') + "\\par Utilisation\\par A propos}";
 }
 
+std::string NonBreakingSpaces(int count) {
+  std::string rtf = "{\\rtf1 Principes ";
+  for (int i = 0; i < count; ++i) rtf += "\\~";
+  return rtf + "\\par Utilisation\\par A propos}";
+}
+
 void ShowHelpText(benchmark::State& state, const std::string& rtf) {
   std::string folder = (std::filesystem::temp_directory_path() / "orbelo-bench-help-XXXXXX").string();
   if (!mkdtemp(folder.data())) {
@@ -71,6 +77,11 @@ BENCHMARK(BM_HelpTextOfManyRuns)->Arg(2000)->Arg(8000)->Arg(32000)->Unit(benchma
 
 void BM_HelpTextOfOneLongWord(benchmark::State& state) { ShowHelpText(state, OneLongWord(static_cast<int>(state.range(0)))); }
 BENCHMARK(BM_HelpTextOfOneLongWord)->Arg(400000)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5);
+
+void BM_HelpTextOfNonBreakingSpaces(benchmark::State& state) {
+  ShowHelpText(state, NonBreakingSpaces(static_cast<int>(state.range(0))));
+}
+BENCHMARK(BM_HelpTextOfNonBreakingSpaces)->Arg(400000)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5);
 
 }  // namespace
 

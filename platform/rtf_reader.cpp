@@ -6,6 +6,8 @@
 #include <QFont>
 #include <QSet>
 #include <QString>
+#include <QTextBlock>
+#include <QTextBoundaryFinder>
 #include <QTextCharFormat>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -27,9 +29,10 @@ constexpr int kMaxDepth = 1000;        // deeper groups share the state of this 
 constexpr int kMaxWordLength = 32;     // longer control words are read but not known
 constexpr int kDefaultHalfPoints = 24; // 12 points
 // A line of the window breaks only where the text allows it, and the layout looks for that
-// place from the start of the line to the end of the word: a word of thousands of letters
-// makes every line cost the whole word. Such a word gets an invisible break place (a zero
-// width space) every so many letters; no word of a help text comes near that length.
+// place from the start of the line to the next one: a stretch of thousands of letters, or
+// of non-breaking spaces, makes every line cost the whole stretch. Such a stretch gets an
+// invisible break place (a zero width space) every so many characters; no word of a help
+// text comes near that length.
 constexpr int kLongestUnbrokenWord = 200;
 
 enum class Destination { Text, ColourTable, Skipped };
@@ -75,6 +78,7 @@ class RtfReader {
       else TextByte(c);
     }
     Flush();
+    BreakOverlongStretches();
     cursor_.endEditBlock();
   }
 
@@ -200,20 +204,41 @@ class RtfReader {
     if (pending_.isEmpty()) pendingLook_ = State();
     // A surrogate stands only in a pair; alone it becomes the replacement character.
     if (QChar::isLowSurrogate(ch)) {
-      CountLetter(ch);
       if (highSurrogate_) { pending_.append(QChar(highSurrogate_)); pending_.append(QChar(ch)); highSurrogate_ = 0; }
       else pending_.append(QChar(0xFFFD));
       return;
     }
     DropLoneSurrogate();
     if (QChar::isHighSurrogate(ch)) { highSurrogate_ = ch; return; }
-    CountLetter(ch);
     pending_.append(QChar(ch));
   }
 
-  void CountLetter(char16_t ch) {
-    if (QChar::isSpace(ch)) { wordLength_ = 0; return; }
-    if (++wordLength_ > kLongestUnbrokenWord) { pending_.append(QChar(0x200B)); wordLength_ = 1; }
+  // Where the line-breaking rules of Unicode leave more than kLongestUnbrokenWord
+  // characters (trailing blanks aside) without a break place, zero width spaces are put in.
+  // Inserted from the end of each paragraph, the places found stay where they were.
+  void BreakOverlongStretches() {
+    QTextDocument& doc = *cursor_.document();
+    for (QTextBlock block = doc.begin(); block.isValid(); block = block.next()) {
+      const QString text = block.text();
+      if (text.size() <= kLongestUnbrokenWord) continue;
+      QVector<int> places;
+      QTextBoundaryFinder finder(QTextBoundaryFinder::Line, text);
+      int last = 0;
+      for (qsizetype next = finder.toNextBoundary(); next != -1; next = finder.toNextBoundary()) {
+        int end = static_cast<int>(next);
+        while (end > last && (text[end - 1] == u' ' || text[end - 1] == u'\t')) --end;
+        for (int at = last + kLongestUnbrokenWord; at < end; at += kLongestUnbrokenWord) {
+          if (text[at].isLowSurrogate()) ++at;  // never between the halves of a pair
+          if (at < end) places.push_back(at);
+        }
+        last = static_cast<int>(next);
+      }
+      for (auto place = places.crbegin(); place != places.crend(); ++place) {
+        QTextCursor at(&doc);
+        at.setPosition(block.position() + *place);
+        at.insertText(QString(QChar(0x200B)));
+      }
+    }
   }
 
   void DropLoneSurrogate() {
@@ -241,7 +266,6 @@ class RtfReader {
   void Paragraph() {
     if (State().destination != Destination::Text) return;
     Flush();
-    wordLength_ = 0;
     cursor_.insertBlock(QTextBlockFormat(), FormatOf(State()));
   }
 
@@ -265,7 +289,6 @@ class RtfReader {
   QString pending_;
   GroupState pendingLook_;
   char16_t highSurrogate_ = 0;
-  int wordLength_ = 0;  // letters since the last blank or break place
 };
 
 }  // namespace

@@ -1,6 +1,6 @@
 // The construction table as the --table command and the construction window take it: N,
 // a, b, the dual or not, and the radius and the cut as typed. A request is refused with
-// one line of reason, or its table holds every row whole, only finite numbers, the radius
+// its reason, or its table holds every row whole, only finite numbers, the radius
 // as typed, and each strut as long as its chord factor times the radius.
 
 #include <cmath>
@@ -51,6 +51,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   const TableRequestReading reading = ReadTableRequest(args);
   if (!reading.request) {
+    // The command says why in one French line and prints no table.
+    std::ostringstream out, err;
+    FUZZ_CHECK(RunTableCommand(args, out, err) == kExitUsage);
+    FUZZ_CHECK(out.str().empty());
+    FUZZ_CHECK(err.str() == "Orbelo : " + reading.reason + "\n");
     FUZZ_CHECK(!reading.reason.empty());
     return 0;
   }
@@ -84,11 +89,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   FUZZ_CHECK(radiusShown);
 
-  // The same request as the command prints it: CR LF lines, each as many fields as the header.
-  std::ostringstream out, err;
-  FUZZ_CHECK(RunTableCommand(args, out, err) == kExitDone);
-  FUZZ_CHECK(err.str().empty());
-  const std::string csv = out.str();
+  // The file of it: CR LF lines. (Built once: the largest dome's table is a good part of a
+  // second on the sanitizer build.)
+  const std::string csv = SheetCsv(sheet);
   FUZZ_CHECK(csv.size() >= 2 && csv.compare(csv.size() - 2, 2, "\r\n") == 0);
   return 0;
 }

@@ -1,9 +1,12 @@
 // The reader of the help text's Rich Text Format, then the layout of what it read at the
 // width of the help window. Whatever the bytes, it ends soon, gives valid Unicode without
-// control characters, and refuses a text that is no rich text without leaving any content.
+// control characters and lines that can break every so often, and refuses a text that is
+// no rich text without leaving any content.
 
 #include <QByteArray>
 #include <QFont>
+#include <QTextBlock>
+#include <QTextBoundaryFinder>
 #include <QTextDocument>
 
 #include "fuzz_check.h"
@@ -36,6 +39,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       ++i;
     } else {
       FUZZ_CHECK(!c.isLowSurrogate());
+    }
+  }
+
+  // No line needs more than some 200 characters before a place where it may break: the
+  // layout's cost of a line grows with the distance to the next such place.
+  for (QTextBlock block = doc.begin(); block.isValid(); block = block.next()) {
+    const QString line = block.text();
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Line, line);
+    qsizetype last = 0;
+    for (qsizetype next = finder.toNextBoundary(); next != -1; next = finder.toNextBoundary()) {
+      qsizetype end = next;
+      while (end > last && (line[end - 1] == u' ' || line[end - 1] == u'\t')) --end;
+      FUZZ_CHECK(end - last <= 201);
+      last = next;
     }
   }
 

@@ -57,8 +57,8 @@ TEST(RtfReaderTest, TextOfTheControls) {
 }
 
 // The window breaks a line only where the text lets it, and looks for that place up to the
-// end of the word: a word of thousands of letters gets an invisible break place (U+200B)
-// after every 200 letters. Blanks, tabs and paragraph ends start the count again.
+// next one: a stretch of thousands of characters without one gets an invisible break place
+// (U+200B) after every 200. A blank before a letter, a tab and a paragraph end are places.
 TEST(RtfReaderTest, AnOverlongWordGetsInvisibleBreakPlaces) {
   const QString x200(200, u'x'), zw(1, QChar(0x200B));
   struct Case { QByteArray rtf; QString text; };
@@ -68,6 +68,10 @@ TEST(RtfReaderTest, AnOverlongWordGetsInvisibleBreakPlaces) {
       {"{\\rtf1 " + QByteArray(150, 'x') + "{\\b " + QByteArray(100, 'x') + "}}", x200 + zw + QString(50, u'x')},
       {"{\\rtf1 " + QByteArray(599, 'x') + "\\tab " + QByteArray(199, 'x') + "\\par " + QByteArray(200, 'x') + "}",
        x200 + zw + x200 + zw + QString(199, u'x') + "\t" + QString(199, u'x') + "\n" + x200},
+      // Non-breaking spaces, and blanks before «!», leave no place to break either.
+      {"{\\rtf1 " + QByteArray(250, '\xA0') + "}", QString(200, QChar(0xA0)) + zw + QString(50, QChar(0xA0))},
+      {"{\\rtf1 " + QByteArray(2, 'x') + QByteArray(" !").repeated(150) + "}",
+       "xx" + QString(" !").repeated(99) + zw + QString(" !").repeated(51)},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.rtf.size());
