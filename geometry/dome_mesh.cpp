@@ -7,7 +7,6 @@
 #include <cstdint>
 #include <map>
 #include <unordered_map>
-#include <unordered_set>
 #include <utility>
 
 #include "core/dome_state.h"
@@ -68,7 +67,9 @@ std::uint64_t PointName(std::array<std::pair<int, int>, 3> weights) {
 class PointWelder {
  public:
   PointWelder(const StandingPolyhedron& poly, int density, std::size_t expectedPoints) : poly_(poly), density_(density) {
-    ids_.reserve(expectedPoints);
+    std::size_t slots = 16;
+    while (slots < 2 * expectedPoints) slots *= 2;
+    slots_.assign(slots, {0, 0});
     points_.reserve(expectedPoints);
     // The polyhedron's own vertices come first, in their numbering.
     for (int v = 1; v <= int(poly.vertices.size()); ++v) Id({{{v, density}, {0, 0}, {0, 0}}});
@@ -77,8 +78,9 @@ class PointWelder {
   // weights over three vertex numbers, all ≥ 0.
   int Id(const std::array<std::pair<int, int>, 3>& weights) {
     const std::uint64_t name = PointName(weights);
-    const auto [it, added] = ids_.try_emplace(name, int(points_.size()));
-    if (added) {
+    Slot& slot = SlotOf(name);
+    if (slot.name == 0) {
+      slot = {name, int(points_.size())};
       Direction q{0, 0, 0};
       for (const auto& [vertex, weight] : weights) {
         if (weight == 0) continue;
@@ -87,8 +89,10 @@ class PointWelder {
       }
       const Direction onSphere = Normalised({q[0] / density_, q[1] / density_, q[2] / density_});
       points_.push_back({onSphere[0], onSphere[1], onSphere[2]});
+      if (2 * points_.size() > slots_.size()) Grow();
+      return int(points_.size()) - 1;
     }
-    return it->second;
+    return slot.id;
   }
 
   std::vector<MeshPoint> Take() { return std::move(points_); }
@@ -96,7 +100,24 @@ class PointWelder {
  private:
   const StandingPolyhedron& poly_;
   int density_;
-  std::unordered_map<std::uint64_t, int> ids_;
+  // The ids by name, in a table of open slots kept at most half full; no name is 0.
+  struct Slot {
+    std::uint64_t name;
+    int id;
+  };
+  Slot& SlotOf(std::uint64_t name) {
+    const std::size_t mask = slots_.size() - 1;
+    std::size_t at = std::size_t((name * 0x9E3779B97F4A7C15ull) >> 20) & mask;
+    while (slots_[at].name != 0 && slots_[at].name != name) at = (at + 1) & mask;
+    return slots_[at];
+  }
+  void Grow() {
+    std::vector<Slot> old(2 * slots_.size(), Slot{0, 0});
+    old.swap(slots_);
+    for (const Slot& s : old)
+      if (s.name != 0) SlotOf(s.name) = s;
+  }
+  std::vector<Slot> slots_;
   std::vector<MeshPoint> points_;
 };
 
@@ -112,6 +133,12 @@ DomeMesh BuildNormalDome(int facesPerVertex, int a, int b) {
       const int p = poly.faces[f][std::size_t(k)], q = poly.faces[f][std::size_t((k + 1) % 3)];
       facesOfEdge[{std::min(p, q), std::max(p, q)}].push_back(int(f));
     }
+  auto faceAcross = [&](std::size_t f, int p, int q) {
+    for (int g : facesOfEdge.at({std::min(p, q), std::max(p, q)}))
+      if (std::size_t(g) != f) return g;
+    assert(false && "every edge of the polyhedron has two faces");
+    return 0;
+  };
   auto farVertex = [&](std::size_t f, int p, int q) {
     for (int g : facesOfEdge.at({std::min(p, q), std::max(p, q)})) {
       if (std::size_t(g) == f) continue;
@@ -126,14 +153,13 @@ DomeMesh BuildNormalDome(int facesPerVertex, int a, int b) {
   const std::size_t faceCount = poly.faces.size() * std::size_t(density);
   const std::size_t pointCount = faceCount / 2 + 2;
   PointWelder welder(poly, density, pointCount);
-  std::unordered_set<std::uint64_t> seen;  // sorted ids of a triangle already kept
-  seen.reserve(faceCount);
   std::vector<std::vector<int>> faces;
   faces.reserve(faceCount);
 
   for (std::size_t f = 0; f < poly.faces.size(); ++f) {
     const std::array<int, 3>& v = poly.faces[f];
     const std::array<int, 3> w = {farVertex(f, v[1], v[2]), farVertex(f, v[0], v[2]), farVertex(f, v[0], v[1])};
+    const std::array<int, 3> across = {faceAcross(f, v[1], v[2]), faceAcross(f, v[0], v[2]), faceAcross(f, v[0], v[1])};
 
     // Lattice point (s, t) on this face; a point just beyond the edge opposite Vk lies on
     // the neighbouring face, with weight −uk on Wk and ui + uk, uj + uk on the edge's ends.
@@ -164,13 +190,13 @@ DomeMesh BuildNormalDome(int facesPerVertex, int a, int b) {
         for (int k = 0; k < 3; ++k) centre[std::size_t(k)] += u[std::size_t(k)];
       }
       if (centre[0] < 0 || centre[1] < 0 || centre[2] < 0) return;
+      // A centre on an edge of the face is met from both faces of that edge: the face
+      // met first keeps the triangle. (A centre never lies on a vertex, a lattice point.)
+      for (std::size_t k = 0; k < 3; ++k)
+        if (centre[k] == 0 && std::size_t(across[k]) < f) return;
       const std::array<int, 3> ids = {idOf(corners[0].first, corners[0].second),
                                       idOf(corners[1].first, corners[1].second),
                                       idOf(corners[2].first, corners[2].second)};
-      std::array<int, 3> sorted = ids;
-      std::sort(sorted.begin(), sorted.end());
-      const std::uint64_t name = std::uint64_t(sorted[0]) << 42 | std::uint64_t(sorted[1]) << 21 | std::uint64_t(sorted[2]);
-      if (!seen.insert(name).second) return;  // met already from the face across
       // Counter-clockwise in the lattice plane is counter-clockwise seen from inside
       // (the face cycle turns inwards), so the cycle is reversed for the outside.
       faces.push_back({ids[0], ids[2], ids[1]});
