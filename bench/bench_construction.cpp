@@ -43,12 +43,20 @@ void TableOfTheFiveEighthsCapFromTheSolid(benchmark::State& state) {
 }
 BENCHMARK(TableOfTheFiveEighthsCapFromTheSolid)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// A folder of its own for the files written, removed when the program ends.
 std::string ScratchFolder() {
-  static const std::string folder = [] {
-    std::string pattern = (std::filesystem::temp_directory_path() / "orbelo-bench-XXXXXX").string();
-    return mkdtemp(pattern.data()) ? pattern + "/" : std::string("/tmp/");
-  }();
-  return folder;
+  static const struct Scratch {
+    Scratch() {
+      std::string pattern = (std::filesystem::temp_directory_path() / "orbelo-bench-XXXXXX").string();
+      if (mkdtemp(pattern.data())) path = pattern + "/";
+    }
+    ~Scratch() {
+      std::error_code ec;
+      if (!path.empty()) std::filesystem::remove_all(path, ec);
+    }
+    std::string path;
+  } scratch;
+  return scratch.path.empty() ? std::filesystem::temp_directory_path().string() + "/" : scratch.path;
 }
 
 void MeshFileOfTheWholeDome(benchmark::State& state, const char* ending, DomeShape shape) {
