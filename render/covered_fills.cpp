@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <utility>
 
 namespace {
 
-// The corners read from their least rotation, so the same cyclic order gives one key.
+// The corners read from their least rotation, so the same cyclic order gives one key (a
+// triangle's in increasing order).
 struct Key {
   std::array<std::int64_t, PendingFill::kMaxCorners> P{};
   int Count = 0;
@@ -16,6 +18,16 @@ std::int64_t Packed(PixelPoint p) { return (static_cast<std::int64_t>(p.X) << 32
 
 Key LeastRotation(const PendingFill& fill) {
   const int n = std::clamp(fill.Count, 0, PendingFill::kMaxCorners);
+  if (n == 3) {
+    // A triangle fills the same pixels whatever the order of its corners: they are sorted.
+    Key k;
+    k.Count = 3;
+    for (int c = 0; c < 3; ++c) k.P[c] = Packed(fill.Corner[c]);
+    if (k.P[0] > k.P[1]) std::swap(k.P[0], k.P[1]);
+    if (k.P[1] > k.P[2]) std::swap(k.P[1], k.P[2]);
+    if (k.P[0] > k.P[1]) std::swap(k.P[0], k.P[1]);
+    return k;
+  }
   Key best;
   best.Count = n;
   for (int r = 0; r < n; ++r) {

@@ -16,11 +16,11 @@ struct PendingFill {
   int Face = 0;           // the polyhedron face it was met on (normal dome)
   bool NearEdge = false;  // the neighbouring face may meet the same polygon
   bool Covered = false;   // a later fill paints exactly the same pixels
-  Rgb Colour = 0;         // its shade, once worked out
 };
 
 // A polygon by the edge of a face is met from the neighbouring face as well. Where both
-// meetings give the same pixel polygon (the same corners, turned the same way round),
+// meetings give the same pixel polygon (the same corners, turned the same way round;
+// for a triangle, the same corners in any order),
 // the later fill paints every pixel of the earlier one, so the earlier one is marked
 // covered. Only fills near an edge are compared.
 void MarkCoveredFills(std::vector<PendingFill>& fills);

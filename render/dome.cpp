@@ -22,6 +22,9 @@ const char* const kFramePrefix = "GéoWik";
 constexpr Rgb kBlack = MakeRgb(0, 0, 0);
 // Once a picture has taken this long, the canvas is shown after every face.
 constexpr double kRefreshAfterSeconds = 3;
+// About what the points of one face of the largest dome take: how long a helper at a face
+// is given to finish it before the caller works it out itself.
+constexpr double kFaceSeconds = 100e-6;
 
 // The counts of the run, read once: an N typed while events run cannot take the drawing
 // outside the tables sized for this run.
@@ -337,10 +340,12 @@ FrontFaces FrontTriangles(const DomeState& st, const Counts& n, DomeTables& tab,
   tab.FaceFills.resize(static_cast<std::size_t>(n.F0));
   FrontFaces out{jobs, std::vector<std::vector<PendingFill>*>(static_cast<std::size_t>(n.F0))};
   auto& faces = out.Faces;
+  // Every face is wanted before painting: the caller takes what no helper has taken, then
+  // gives the helpers the time of a face to finish theirs.
+  while (offer->TakeUpTo(n.F0 - 1)) {
+  }
   for (int i = 0; i < n.F0; ++i) {
-    while (!offer->Done(i) && offer->TakeUpTo(i)) {
-    }
-    if (offer->Done(i)) {
+    if (offer->DoneSoon(i, kFaceSeconds)) {
       faces[i] = &jobs->Fills[i];
     } else {
       FrontTrianglesOfFace(jobs->In, i + 1, tab.Scratch[i], tab.FaceFills[i]);
@@ -417,15 +422,22 @@ void FillCornerTables(DomeState& st, Canvas& canvas, Window& win, const Counts& 
       while (!offer->Done(f - 1) && offer->TakeUpTo(f - 1)) {
       }
       const double* centre = jobs->Centre[f - 1].data();
-      if (!offer->Done(f - 1)) {
+      if (!offer->DoneSoon(f - 1, kFaceSeconds)) {
         CentroidsOfFace(jobs->In, f, tab.Scratch[f - 1], own.data());
         centre = own.data();
       }
-      // Hexagon h, corner m of entry j: the face's block of the table, entry after entry.
-      for (int j = 1; j <= entries; ++j) {
-        const int h = hexPerFace * (f - 1) + (j + 5) / 6, m = (j - 1) % 6 + 1;
-        if (h > st.HexagonVertices.Size3()) break;
-        for (int r = 0; r < 3; ++r) st.HexagonVertices(r + 1, m, h) = centre[3 * (j - 1) + r];
+      // Hexagon h, corner m of entry j: the face's block of the table holds x, y, z of each
+      // entry in entry order.
+      const int first = hexPerFace * (f - 1) + 1;
+      if (entries == 6 * hexPerFace && entries > 0 && first + hexPerFace - 1 <= st.HexagonVertices.Size3() &&
+          st.HexagonVertices.Size1() == 3 && st.HexagonVertices.Size2() == 6) {
+        std::copy(centre, centre + 3 * entries, &st.HexagonVertices(1, 1, first));
+      } else {
+        for (int j = 1; j <= entries; ++j) {
+          const int h = hexPerFace * (f - 1) + (j + 5) / 6, m = (j - 1) % 6 + 1;
+          if (h > st.HexagonVertices.Size3()) break;
+          for (int r = 0; r < 3; ++r) st.HexagonVertices(r + 1, m, h) = centre[3 * (j - 1) + r];
+        }
       }
       for (const auto& [j, k] : corners) {
         ++record;

@@ -20,6 +20,8 @@ const char* const kFramePrefix = "GéoDualWik";
 // refresh after each of the thousands of hexagons of a large dual would cost more than
 // drawing them.
 constexpr double kRefreshInterval = 1.0 / 60;
+// About what a piece of hexagons takes a helper: how long it is given to finish one.
+constexpr double kPieceSeconds = 50e-6;
 
 // The face faces the viewer when its mean point does; hexagons test the 32-bit sum of
 // their six y values, N-gons the mean. The fill's centre is the mean point.
@@ -86,13 +88,15 @@ void FrontHexagons(DomeState& st, const std::vector<char>& onEdge, std::vector<P
   jobs->Raw.clear();
   jobs->Number.clear();
   const int hexagons = HexagonCount(st);
+  if (st.HexagonVertices.Size1() != 3 || st.HexagonVertices.Size2() != 6) return;
   for (int h = 1; h <= hexagons; ++h) {
     // Pushing a corner onto the sphere keeps the sign of its y: a hexagon whose six
     // corners lie behind cannot face the viewer.
     if (HexagonBehind(st, h)) continue;
+    // x, y, z of corners 1 to 6 lie side by side in the table.
     std::array<std::array<double, 3>, 6> raw;
-    for (int c = 1; c <= 6; ++c)
-      for (int r = 1; r <= 3; ++r) raw[c - 1][r - 1] = st.HexagonVertices(r, c, h);
+    const double* from = &st.HexagonVertices(1, 1, h);
+    for (int c = 0; c < 6; ++c) std::copy(from + 3 * c, from + 3 * c + 3, raw[c].data());
     jobs->Raw.push_back(raw);
     jobs->Number.push_back(h);
   }
@@ -109,7 +113,7 @@ void FrontHexagons(DomeState& st, const std::vector<char>& onEdge, std::vector<P
   for (int i = 0; i < pieces; ++i) {
     while (!offer->Done(i) && offer->TakeUpTo(i)) {
     }
-    const bool ready = offer->Done(i);
+    const bool ready = offer->DoneSoon(i, kPieceSeconds);
     const std::size_t end = std::min(count, (static_cast<std::size_t>(i) + 1) * HexagonJobs::kPiece);
     for (std::size_t k = static_cast<std::size_t>(i) * HexagonJobs::kPiece; k < end; ++k) {
       PendingFill fill;

@@ -1,6 +1,7 @@
 #include "render/task_team.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstddef>
 #include <utility>
 
@@ -12,6 +13,16 @@ bool TaskTeam::Offer::TakeOne() {
   if (i >= count_) return false;
   job_(i);
   done_[i].store(true, std::memory_order_release);
+  return true;
+}
+
+bool TaskTeam::Offer::DoneSoon(int i, double seconds) const {
+  if (Done(i)) return true;
+  const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+  while (!Done(i)) {
+    if (std::chrono::steady_clock::now() >= until) return false;
+    std::this_thread::yield();
+  }
   return true;
 }
 
@@ -29,44 +40,42 @@ TaskTeam::TaskTeam(int helpers) {
 }
 
 TaskTeam::~TaskTeam() {
-  {
-    std::lock_guard<std::mutex> lock(mutex_);
-    stopping_ = true;
-  }
-  wake_.notify_all();
+  stopping_ = true;
+  generation_.fetch_add(1);
+  generation_.notify_all();
   for (std::thread& t : helpers_) t.join();
 }
 
 void TaskTeam::Post(const std::shared_ptr<Offer>& offer) {
   if (helpers_.empty()) return;
-  {
-    std::lock_guard<std::mutex> lock(mutex_);
-    offer_ = offer;
-    ++generation_;
-  }
-  wake_.notify_all();
+  std::unique_lock<std::mutex> lock(mutex_, std::try_to_lock);
+  if (!lock.owns_lock()) return;
+  offer_ = offer;
+  generation_.fetch_add(1);
+  lock.unlock();
+  generation_.notify_all();
 }
 
 void TaskTeam::Withdraw(const std::shared_ptr<Offer>& offer) {
   offer->Withdraw();
-  std::lock_guard<std::mutex> lock(mutex_);
-  if (offer_ == offer) offer_.reset();
+  // Let go now if that costs no wait; else the next offer replaces it.
+  std::unique_lock<std::mutex> lock(mutex_, std::try_to_lock);
+  if (lock.owns_lock() && offer_ == offer) offer_.reset();
 }
 
 void TaskTeam::HelperLoop() {
-  long seen = 0;
+  int seen = 0;
   for (;;) {
+    generation_.wait(seen);
+    if (stopping_) return;
     std::shared_ptr<Offer> offer;
     {
-      std::unique_lock<std::mutex> lock(mutex_);
-      wake_.wait(lock, [&] { return stopping_ || generation_ != seen; });
-      if (stopping_) return;
-      seen = generation_;
+      std::lock_guard<std::mutex> lock(mutex_);
+      seen = generation_.load();
       offer = offer_;
     }
-    while (offer && offer->TakeOne()) {
-      std::lock_guard<std::mutex> lock(mutex_);
-      if (stopping_ || generation_ != seen) break;  // a newer offer, or the end
-    }
+    // Until the jobs run out, a newer offer comes, or the team ends.
+    while (offer && offer->TakeOne())
+      if (stopping_.load(std::memory_order_relaxed) || generation_.load(std::memory_order_relaxed) != seen) break;
   }
 }

@@ -6,7 +6,6 @@
 // busy machine makes a picture no slower than without helpers.
 
 #include <atomic>
-#include <condition_variable>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -36,6 +35,10 @@ class TaskTeam {
     bool TakeUpTo(int i);
     // No job is taken any more.
     void Withdraw() { next_.store(count_, std::memory_order_relaxed); }
+    // Done(i) after waiting at most about as long as a job takes: a helper that has just
+    // taken job i is let finish it rather than doing it twice; one held up longer (a busy
+    // machine) is not waited for.
+    bool DoneSoon(int i, double seconds) const;
 
    private:
     friend class TaskTeam;
@@ -47,6 +50,8 @@ class TaskTeam {
   };
 
   // The helpers start on the offer's jobs; the offer is kept alive while one works on it.
+  // The caller never waits here: when a helper holds the team's lock at that moment, the
+  // offer is left to the caller alone.
   void Post(const std::shared_ptr<Offer>& offer);
   // The offer is withdrawn and let go: once the helpers at its jobs are done, nothing of
   // the team holds it.
@@ -58,8 +63,9 @@ class TaskTeam {
 
   std::vector<std::thread> helpers_;
   std::mutex mutex_;
-  std::condition_variable wake_;
-  std::shared_ptr<Offer> offer_;
-  long generation_ = 0;
-  bool stopping_ = false;
+  std::shared_ptr<Offer> offer_;  // under mutex_
+  // Moves on at every offer and at the end; the helpers sleep on it (a wake-up never
+  // blocks the caller, as a condition variable's broadcast may).
+  std::atomic<int> generation_{0};
+  std::atomic<bool> stopping_{false};
 };
