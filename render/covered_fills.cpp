@@ -51,37 +51,37 @@ std::uint64_t Mixed(const Key& k) {
 }
 
 // The near-edge fills in drawing order, from the last back: a fill is covered when a later
-// one has the very same polygon. The polygons seen are kept in an open-addressed table.
+// one has the very same polygon. The polygons seen are kept in an open-addressed table by
+// their numbers, the polygons themselves compared only when the numbers agree.
 void MarkCoveredAmong(const std::vector<PendingFill*>& nearEdge) {
   std::size_t capacity = 16;
   while (capacity < 2 * nearEdge.size()) capacity *= 2;
   struct Slot {
     std::uint64_t Mix = 0;
-    int Key = -1;  // into keys, −1 when empty
+    const PendingFill* Fill = nullptr;
   };
   std::vector<Slot> table(capacity);
-  std::vector<Key> keys;
-  keys.reserve(nearEdge.size());
   for (auto it = nearEdge.rbegin(); it != nearEdge.rend(); ++it) {
-    Key key = LeastRotation(**it);
-    const std::uint64_t mix = Mixed(key);
+    PendingFill& fill = **it;
+    const std::uint64_t mix = fill.Mix != 0 ? fill.Mix : PolygonMix(fill);
     std::size_t at = static_cast<std::size_t>(mix) & (capacity - 1);
     bool seen = false;
-    for (; table[at].Key >= 0; at = (at + 1) & (capacity - 1))
-      if (table[at].Mix == mix && keys[static_cast<std::size_t>(table[at].Key)] == key) {
+    for (; table[at].Fill; at = (at + 1) & (capacity - 1))
+      if (table[at].Mix == mix && LeastRotation(*table[at].Fill) == LeastRotation(fill)) {
         seen = true;
         break;
       }
-    if (seen) {
-      (*it)->Covered = true;
-      continue;
-    }
-    table[at] = {mix, static_cast<int>(keys.size())};
-    keys.push_back(key);
+    if (seen) fill.Covered = true;
+    else table[at] = {mix, &fill};
   }
 }
 
 }  // namespace
+
+std::uint64_t PolygonMix(const PendingFill& fill) {
+  const std::uint64_t mix = Mixed(LeastRotation(fill));
+  return mix != 0 ? mix : 1;  // 0 stands for not worked out
+}
 
 void MarkCoveredFills(std::vector<PendingFill>& fills) {
   std::vector<PendingFill*> nearEdge;

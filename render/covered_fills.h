@@ -2,6 +2,7 @@
 // Fills of a picture waiting for their turn, and the ones a later fill covers exactly.
 
 #include <array>
+#include <cstdint>
 #include <vector>
 
 #include "core/canvas.h"
@@ -16,7 +17,11 @@ struct PendingFill {
   int Face = 0;           // the polyhedron face it was met on (normal dome)
   bool NearEdge = false;  // the neighbouring face may meet the same polygon
   bool Covered = false;   // a later fill paints exactly the same pixels
+  std::uint64_t Mix = 0;  // PolygonMix, once worked out (0 until then)
 };
+
+// A number of the fill's pixel polygon: the same polygon gives the same number.
+std::uint64_t PolygonMix(const PendingFill& fill);
 
 // A polygon by the edge of a face is met from the neighbouring face as well. Where both
 // meetings give the same pixel polygon (the same corners, turned the same way round;

@@ -281,6 +281,7 @@ void FrontTrianglesOfFace(const FrontInput& in, int f, DomeTables::Work& work, s
     fill.Centre = Centroid(work.Sphere[e[0]], work.Sphere[e[1]], work.Sphere[e[2]]);
     fill.Face = f;
     fill.NearEdge = lat.NearEdge[j - 1] != 0;
+    if (fill.NearEdge) fill.Mix = PolygonMix(fill);  // for the covered ones, found after
     fills.push_back(fill);
   }
 }
