@@ -13,7 +13,6 @@
 #include "render/dome.h"
 #include "render/dome_test_state.h"
 #include "render/dual_dome.h"
-#include "render/shading.h"
 #include "render/step1.h"
 #include "support/fake_window.h"
 
@@ -45,7 +44,9 @@ class DomePixels : public ::testing::Test {
 
 // Octahedron, a = 2, b = 0, unturned: the middle triangle of face 01-02-03 joins the
 // pushed edge midpoints (m, 0, m), (0, m, m), (m, m, 0), m = R/√2. Inside it carries the
-// shade of its centroid; its corners and edges are in the pen colour.
+// shade of its centroid's direction (1, 1, 1), worked from the lights apart from this
+// program: red 199, green 243, blue 182, or grey 239; its corners and edges are in the pen
+// colour.
 TEST_F(DomePixels, TriangleFilledWithItsShadeAndOutlinedInThePen) {
   Build(4, 2, 0, false);
   SelectStep(st, 6);
@@ -57,8 +58,7 @@ TEST_F(DomePixels, TriangleFilledWithItsShadeAndOutlinedInThePen) {
     SCOPED_TRACE(pen);
     canvas.SetPenColour(pen);
     DrawDome(st, canvas, win, files, PassKind::Shaded);
-    const Rgb shade = ComputeFaceColour(st, win, 2 * m / 3, 2 * m / 3, 2 * m / 3);  // lights now set
-    EXPECT_EQ(At(inside), shade);
+    EXPECT_EQ(At(inside), MakeRgb(199, 243, 182));
     for (const PixelPoint& c : corners) EXPECT_EQ(At(c), pen);
     EXPECT_EQ(At(edge), pen);
   }
@@ -66,9 +66,7 @@ TEST_F(DomePixels, TriangleFilledWithItsShadeAndOutlinedInThePen) {
   win.SetChecked("mnuColor", false);
   win.SetChecked("mnuGris", true);
   DrawDome(st, canvas, win, files, PassKind::Shaded);
-  const Rgb grey = ComputeFaceColour(st, win, 2 * m / 3, 2 * m / 3, 2 * m / 3);
-  EXPECT_EQ(RedOf(grey), GreenOf(grey));
-  EXPECT_EQ(At(inside), grey);
+  EXPECT_EQ(At(inside), MakeRgb(239, 239, 239));
 }
 
 // A triangle met several times on a face is filled once, at its last meeting that faces
@@ -272,14 +270,15 @@ TEST_F(DomePixels, QuickPassFollowsANewLattice) {
 }
 
 // The cube of a = 1, b = 0 on the octahedron: the square about (0, R, 0) faces the
-// viewer square-on and carries the shade of its mean point.
+// viewer square-on and carries the shade of its mean point's direction (0, 1, 0): red 174,
+// green 163, blue 155.
 TEST_F(DomePixels, DualSquareInItsShade) {
   Build(4, 1, 0, false);
   SelectStep(st, 7);
   DrawDome(st, canvas, win, files, PassKind::WireFrame);
   DrawDualDome(st, canvas, win, files);
   const double third = st.Circumradius / std::sqrt(3.0);
-  EXPECT_EQ(At(WorldToPixel(st, 0, 0)), ComputeFaceColour(st, win, 0, third, 0));
+  EXPECT_EQ(At(WorldToPixel(st, 0, 0)), MakeRgb(174, 163, 155));
   EXPECT_EQ(At(WorldToPixel(st, third, third)), MakeRgb(0, 0, 0));  // a corner
   EXPECT_EQ(At(WorldToPixel(st, 0, 1.05 * st.Circumradius)), MakeRgb(255, 255, 255));  // outside
 }

@@ -285,7 +285,9 @@ TEST(NormalDome, OctahedronTwoZeroMeetsThirtyTwoTriangles) {
   EXPECT_LT(once.Count(CanvasOp::Polygon), every.Count(CanvasOp::Polygon));
 }
 
-// Each filled triangle carries the shade of the centroid of its three sphere points.
+// Each filled triangle carries the shade of the centroid of its three sphere points: here
+// the direction (1, 1, 1), whose shade, worked from the lights apart from this program, is
+// red 199, green 243, blue 182.
 TEST(NormalDome, FilledTrianglesCarryTheShadeOfTheirCentroid) {
   DomeState st;
   FakeWindow win;
@@ -297,8 +299,6 @@ TEST(NormalDome, FilledTrianglesCarryTheShadeOfTheirCentroid) {
   // Unturned, the face 01-02-03 spans (R,0,0), (0,0,R), (0,R,0); its middle triangle
   // joins the three edge midpoints, pushed onto the sphere, and faces the viewer.
   const double r = st.Circumradius, m = r / std::sqrt(2.0);
-  const double cx = (m + 0 + m) / 3, cy = (0 + m + m) / 3, cz = (m + m + 0) / 3;
-  const Rgb want = ComputeFaceColour(st, win, cx, cy, cz);
   const PixelPoint corners[3] = {WorldToPixel(st, m, m), WorldToPixel(st, 0, m), WorldToPixel(st, m, 0)};
   bool found = false;
   for (const CanvasOp* poly : Polygons(canvas)) {
@@ -307,7 +307,7 @@ TEST(NormalDome, FilledTrianglesCarryTheShadeOfTheirCentroid) {
       for (const auto& c : corners) hits += std::abs(p.X - c.X) <= 1 && std::abs(p.Y - c.Y) <= 1;
     if (hits == 3) {
       found = true;
-      EXPECT_EQ(poly->Colour, want);
+      EXPECT_EQ(poly->Colour, MakeRgb(199, 243, 182));
     }
   }
   EXPECT_TRUE(found);
