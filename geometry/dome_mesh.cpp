@@ -6,7 +6,6 @@
 #include <cmath>
 #include <cstdint>
 #include <map>
-#include <unordered_map>
 #include <utility>
 
 #include "core/dome_state.h"
@@ -219,21 +218,36 @@ DomeMesh BuildNormalDome(int facesPerVertex, int a, int b) {
 DomeMesh BuildDualOf(const DomeMesh& normal) {
   DomeMesh dual;
   dual.points.reserve(normal.faces.size());
-  std::unordered_map<std::uint64_t, int> triangleOfEdge;  // directed edge p→q
-  auto edgeName = [](int p, int q) { return std::uint64_t(std::uint32_t(p)) << 32 | std::uint32_t(q); };
-  std::vector<int> someTriangle(normal.points.size(), -1);
+  // The directed edges p→q of the triangles, grouped by p, each with its triangle.
+  struct Leaving {
+    int head, triangle;
+  };
+  const std::size_t pointCount = normal.points.size();
+  std::vector<int> leavingStart(pointCount + 1, 0);
+  for (const std::vector<int>& tri : normal.faces)
+    for (int p : tri) ++leavingStart[std::size_t(p) + 1];
+  for (std::size_t p = 0; p < pointCount; ++p) leavingStart[p + 1] += leavingStart[p];
+  std::vector<Leaving> leaving(static_cast<std::size_t>(leavingStart[pointCount]));
+  std::vector<int> next(leavingStart.begin(), leavingStart.end() - 1);
+  std::vector<int> someTriangle(pointCount, -1);
   for (std::size_t i = 0; i < normal.faces.size(); ++i) {
     const std::vector<int>& tri = normal.faces[i];
     Direction c{0, 0, 0};
     for (int k = 0; k < 3; ++k) {
-      const MeshPoint& p = normal.points[std::size_t(tri[std::size_t(k)])];
-      c[0] += p.x, c[1] += p.y, c[2] += p.z;
-      triangleOfEdge[edgeName(tri[std::size_t(k)], tri[std::size_t((k + 1) % 3)])] = int(i);
-      someTriangle[std::size_t(tri[std::size_t(k)])] = int(i);
+      const int p = tri[std::size_t(k)];
+      const MeshPoint& m = normal.points[std::size_t(p)];
+      c[0] += m.x, c[1] += m.y, c[2] += m.z;
+      leaving[std::size_t(next[std::size_t(p)]++)] = {tri[std::size_t((k + 1) % 3)], int(i)};
+      someTriangle[std::size_t(p)] = int(i);
     }
     const Direction d = Normalised(c);
     dual.points.push_back({d[0], d[1], d[2]});
   }
+  auto triangleOfEdge = [&](int p, int q) {
+    for (int e = leavingStart[std::size_t(p)]; e < leavingStart[std::size_t(p) + 1]; ++e)
+      if (leaving[std::size_t(e)].head == q) return leaving[std::size_t(e)].triangle;
+    return -1;  // an open edge: no triangle beyond it
+  };
 
   // In triangle (v, p, q), counter-clockwise from outside, the next triangle around v
   // holds the directed edge v→q.
@@ -247,8 +261,8 @@ DomeMesh BuildDualOf(const DomeMesh& normal) {
       int at = 0;
       while (tri[std::size_t(at)] != int(v)) ++at;
       const int q = tri[std::size_t((at + 2) % 3)];
-      current = triangleOfEdge.at(edgeName(int(v), q));
-    } while (current != first && dual.faces[v].size() <= normal.faces.size());
+      current = triangleOfEdge(int(v), q);
+    } while (current >= 0 && current != first && dual.faces[v].size() <= normal.faces.size());
   }
   return dual;
 }
@@ -257,7 +271,8 @@ DomeMesh BuildDualOf(const DomeMesh& normal) {
 
 DomeMesh BuildDomeMesh(int facesPerVertex, int a, int b, DomeShape shape) {
   DomeMesh normal = BuildNormalDome(facesPerVertex, a, b);
-  return shape == DomeShape::Normal ? normal : BuildDualOf(normal);
+  if (shape == DomeShape::Normal) return normal;
+  return BuildDualOf(normal);
 }
 
 DomeMesh CutDome(const DomeMesh& whole, double fraction) {
