@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 // RGB colour, red in the low byte, channels 0..255.
 using Rgb = std::uint32_t;
@@ -21,6 +22,15 @@ struct PixelPoint {
 };
 
 enum class FillStyle { Solid, Transparent };
+
+// A copy of the canvas image as plain pixels, for a picture file written away from the
+// canvas: Width × Height pixels row by row from the top, each 0xffRRGGBB (blue in the
+// low byte, as the image holds them), and the image's resolution.
+struct CanvasPicture {
+  int Width = 0, Height = 0;
+  int DotsPerMetreX = 0, DotsPerMetreY = 0;
+  std::vector<std::uint32_t> Pixels;
+};
 
 class Canvas {
  public:
@@ -43,6 +53,12 @@ class Canvas {
   virtual void RefreshCanvas() = 0;
   // The image at the canvas's size as a 24-bit BMP file; false when it could not be written.
   virtual bool SaveCanvasBmp(const std::string& path) = 0;
+  // The image at the canvas's size into picture; false for a canvas that keeps no image
+  // (its pictures then go through SaveCanvasBmp).
+  virtual bool CopyPicture(CanvasPicture& picture) {
+    (void)picture;
+    return false;
+  }
 
   // Inner size in pixels, and the ratio of the outer width to the outer height.
   virtual int PixelWidth() const = 0;

@@ -26,4 +26,7 @@ class DomeOutput {
   virtual void SavePicture(Canvas& canvas) = 0;
   // Animation frame at degrees 1, 3, ..., 71 of the sequence named by prefix.
   virtual void SaveFrame(Canvas& canvas, const std::string& prefix, int degrees) = 0;
+  // The sequence has ended (after its last frame, or cut short): what its frames left
+  // to do is done before the drawing returns.
+  virtual void EndFrames() {}
 };

@@ -1,5 +1,10 @@
 #include "output/dome_files.h"
 
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "output/file_write.h"
 #include "output/picture_files.h"
 #include "output/scene_file.h"
 
@@ -20,5 +25,24 @@ void DomeFiles::SavePicture(Canvas& canvas) {
 }
 
 void DomeFiles::SaveFrame(Canvas& canvas, const std::string& prefix, int degrees) {
-  if (!win_.Quitting()) SaveAnimationFrame(st_, canvas, win_, prefix, degrees);
+  if (win_.Quitting()) return;
+  auto frame = std::make_shared<CanvasPicture>();
+  if (!canvas.CopyPicture(*frame)) {
+    // A canvas without an image of its own saves the frame itself.
+    SaveAnimationFrame(st_, canvas, win_, prefix, degrees);
+    return;
+  }
+  ReadyOutputDir(st_);
+  framePrefix_ = prefix;
+  frames_.Write(std::move(frame), OutputDir(st_) + AnimationFrameName(prefix, degrees));
+}
+
+void DomeFiles::EndFrames() {
+  // A sequence cut short by the program's end leaves no further frame.
+  if (win_.Quitting()) {
+    frames_.Drop();
+    return;
+  }
+  const std::vector<std::string> failed = frames_.Finish();
+  if (!failed.empty()) ReportFrameNotWritten(st_, win_, framePrefix_, failed.front().substr(OutputDir(st_).size()));
 }

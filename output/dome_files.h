@@ -2,7 +2,10 @@
 // The files a dome picture leaves in the program's folder: the scene file, the picture
 // and the animation frames, with a French message when one cannot be written.
 
+#include <string>
+
 #include "core/dome_output.h"
+#include "output/frame_files.h"
 #include "core/dome_state.h"
 #include "core/window.h"
 
@@ -14,9 +17,14 @@ class DomeFiles final : public DomeOutput {
   void AddScenePolygon(const ScenePoint* corners, int count, bool lastLine) override;
   void CloseScene() override;
   void SavePicture(Canvas& canvas) override;
+  // The frame is copied and its file written while the next frame is drawn; the
+  // sequence's end waits for the last file and says once if any could not be written.
   void SaveFrame(Canvas& canvas, const std::string& prefix, int degrees) override;
+  void EndFrames() override;
 
  private:
   DomeState& st_;
   Window& win_;
+  FrameFiles frames_;
+  std::string framePrefix_;  // of the sequence under way
 };

@@ -36,7 +36,10 @@ void SaveDomeBmp(DomeState& st, Canvas& canvas, Window& win) {
 void SaveAnimationFrame(DomeState& st, Canvas& canvas, Window& win, const std::string& prefix, double k) {
   ReadyOutputDir(st);
   const std::string name = AnimationFrameName(prefix, k);
-  if (SaveCanvasAs(canvas, OutputDir(st) + name)) return;
+  if (!SaveCanvasAs(canvas, OutputDir(st) + name)) ReportFrameNotWritten(st, win, prefix, name);
+}
+
+void ReportFrameNotWritten(DomeState& st, Window& win, const std::string& prefix, const std::string& name) {
   // One message for the whole sequence, not 36.
   TellFileNotWritten(st, win, name, OutputDir(st) + prefix + "*.bmp");
 }

@@ -12,5 +12,9 @@ void SaveDomeBmp(DomeState& st, Canvas& canvas, Window& win);
 // prefix "GéoWik" or "GéoDualWik", k = 1, 3, ..., 71
 void SaveAnimationFrame(DomeState& st, Canvas& canvas, Window& win, const std::string& prefix, double k);
 
+// A frame file (name) of the sequence of prefix could not be written: said once for the
+// whole sequence.
+void ReportFrameNotWritten(DomeState& st, Window& win, const std::string& prefix, const std::string& name);
+
 std::string DomePictureName(const DomeState& st);
 std::string AnimationFrameName(const std::string& prefix, double k);

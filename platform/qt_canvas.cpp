@@ -1,7 +1,5 @@
 #include "platform/qt_canvas.h"
 
-#include <QBuffer>
-#include <QImageWriter>
 #include <QPaintEvent>
 #include <algorithm>
 #include <cmath>
@@ -10,6 +8,7 @@
 
 #include "core/files.h"
 #include "core/numbers.h"
+#include "output/bmp_file.h"
 
 namespace {
 
@@ -388,17 +387,30 @@ void QtCanvas::RefreshCanvas() {
 }
 
 bool QtCanvas::SaveCanvasBmp(const std::string& path) {
-  EndPainting();
-  EnsureImage();
   // The picture is encoded in memory and written by the file helper; the pictures of the
   // program come here under their temporary name and are renamed into place after.
-  QByteArray bytes;
-  QBuffer buffer(&bytes);
-  buffer.open(QIODevice::WriteOnly);
-  bits_ = nullptr;
-  QImageWriter writer(&buffer, "bmp");
-  if (!writer.write(image_.convertToFormat(QImage::Format_RGB32))) return false;
-  return WriteWholeFile(path, bytes.toStdString());
+  CanvasPicture picture;
+  if (!CopyPicture(picture)) return false;
+  return WriteWholeFile(path, BmpFileBytes(picture));
+}
+
+bool QtCanvas::CopyPicture(CanvasPicture& picture) {
+  EndPainting();
+  EnsureImage();
+  // 0xffRRGGBB a pixel, as the canvas draws; any other image is converted first.
+  const QImage image = image_.format() == QImage::Format_RGB32 ? image_ : image_.convertToFormat(QImage::Format_RGB32);
+  bits_ = nullptr;  // the image is shared while it is read
+  picture.Width = image.width();
+  picture.Height = image.height();
+  picture.DotsPerMetreX = image.dotsPerMeterX();
+  picture.DotsPerMetreY = image.dotsPerMeterY();
+  const auto width = static_cast<std::size_t>(picture.Width);
+  picture.Pixels.resize(width * static_cast<std::size_t>(picture.Height));
+  for (int y = 0; y < picture.Height; ++y) {
+    const auto* row = reinterpret_cast<const std::uint32_t*>(image.constScanLine(y));
+    std::copy(row, row + width, picture.Pixels.begin() + static_cast<std::ptrdiff_t>(width * static_cast<std::size_t>(y)));
+  }
+  return true;
 }
 
 int QtCanvas::PixelWidth() const { return width(); }

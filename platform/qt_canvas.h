@@ -33,6 +33,7 @@ class QtCanvas : public QWidget, public Canvas {
   void FillPolygonPx(const PixelPoint* points, int count) override;
   void RefreshCanvas() override;
   bool SaveCanvasBmp(const std::string& path) override;
+  bool CopyPicture(CanvasPicture& picture) override;
   int PixelWidth() const override;
   int PixelHeight() const override;
   double OuterAspect() const override;

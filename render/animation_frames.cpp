@@ -16,5 +16,6 @@ void DrawAnimationFrames(DomeState& st, Canvas& canvas, Window& win, DomeOutput&
     canvas.RefreshCanvas();
     out.SaveFrame(canvas, prefix, degrees);
   }
+  out.EndFrames();
   win.SetNormalPointer();
 }

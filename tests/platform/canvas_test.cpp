@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QBuffer>
 #include <QFile>
+#include <QImageWriter>
 #include <QImage>
 #include <QPainter>
 #include <algorithm>
@@ -455,6 +457,44 @@ TEST_F(CanvasFile, ALineNotYetShownIsInTheSavedBmp) {
   int files = 0;
   for ([[maybe_unused]] const auto& e : fs::directory_iterator(folder)) ++files;
   EXPECT_EQ(files, 1);
+}
+
+// The saved file holds the bytes Qt's own BMP writer gives for the same image, at widths
+// that need each of the four row paddings, and the frames' copy of the image holds its
+// pixels.
+TEST_F(CanvasFile, TheBmpFileIsTheOneQtWritesForTheImage) {
+  const QSize sizes[] = {{1, 1}, {2, 3}, {3, 2}, {5, 4}, {8, 1}, {633, 481}};
+  for (const QSize size : sizes) {
+    SCOPED_TRACE(std::to_string(size.width()) + " x " + std::to_string(size.height()));
+    canvas.resize(size);
+    canvas.ClearCanvas();
+    for (int i = 0; i < 40; ++i) {
+      canvas.SetFillColour(MakeRgb(37 * i, 255 - 11 * i, 90 + 3 * i));
+      canvas.SetPenColour(MakeRgb(i, 200, 255 - i));
+      const int x = (i * 7) % size.width(), y = (i * 5) % size.height();
+      const PixelPoint p[3] = {{x, y}, {x + 9, y + 2}, {x + 3, y + 8}};
+      canvas.FillPolygonPx(p, 3);
+    }
+    const fs::path path = folder / "Dôme_5-3-1.bmp";
+    ASSERT_TRUE(canvas.SaveCanvasBmp(path.string()));
+    QFile file(QString::fromStdString(path.string()));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    QByteArray byQt;
+    QBuffer buffer(&byQt);
+    buffer.open(QIODevice::WriteOnly);
+    ASSERT_TRUE(QImageWriter(&buffer, "bmp").write(canvas.Image()));
+    EXPECT_EQ(file.readAll(), byQt);
+
+    CanvasPicture picture;
+    ASSERT_TRUE(canvas.CopyPicture(picture));
+    ASSERT_EQ(picture.Width, size.width());
+    ASSERT_EQ(picture.Height, size.height());
+    ASSERT_EQ(picture.Pixels.size(), static_cast<std::size_t>(size.width() * size.height()));
+    const QImage& image = canvas.Image();
+    for (int y = 0; y < size.height(); y += 7)
+      for (int x = 0; x < size.width(); x += 5)
+        ASSERT_EQ(picture.Pixels[static_cast<std::size_t>(y * size.width() + x)] & 0xFFFFFF, image.pixel(x, y) & 0xFFFFFF);
+  }
 }
 
 TEST_F(CanvasFile, AFileThatCannotBeWrittenIsReportedAsFailure) {

@@ -1,0 +1,136 @@
+// The 36 animation frames of the largest dome (N = 5, a = 33, b = 0) at the size the
+// animation mode draws them, with their BMP files as the program writes them into its
+// folder, beside the same frames kept in memory (each frame's image copied, no file):
+// what the files add to the drawing; and the frames drawn alone, nothing kept.
+
+#include <QImage>
+#include <benchmark/benchmark.h>
+#include <stdlib.h>
+
+#include "qt_benchmark_main.h"
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "output/dome_files.h"
+#include "platform/qt_canvas.h"
+#include "render/dome.h"
+#include "render/dome_test_state.h"
+#include "render/dual_dome.h"
+#include "support/fake_window.h"
+
+namespace {
+
+// The frames drawn and nothing kept: the drawing alone.
+class NoFrames final : public DomeOutput {
+ public:
+  bool SceneWanted() const override { return false; }
+  void AddScenePolygon(const ScenePoint*, int, bool) override {}
+  void CloseScene() override {}
+  void SavePicture(Canvas&) override {}
+  void SaveFrame(Canvas&, const std::string&, int) override {}
+};
+
+// The frames as images in memory: the canvas copied at each frame, nothing written.
+class FramesInMemory final : public DomeOutput {
+ public:
+  explicit FramesInMemory(QtCanvas& canvas) : canvas_(canvas) {}
+  std::vector<QImage> Frames;
+  bool SceneWanted() const override { return false; }
+  void AddScenePolygon(const ScenePoint*, int, bool) override {}
+  void CloseScene() override {}
+  void SavePicture(Canvas&) override {}
+  void SaveFrame(Canvas&, const std::string&, int) override { Frames.push_back(canvas_.Image().copy()); }
+
+ private:
+  QtCanvas& canvas_;
+};
+
+struct AnimatedDome {
+  DomeState st;
+  FakeWindow win;
+  DomeFiles files{st, win};
+  QtCanvas canvas;
+  std::string folder = (std::filesystem::temp_directory_path() / "orbelo-frames-XXXXXX").string();
+  bool ready = false;
+
+  AnimatedDome() {
+    ready = mkdtemp(folder.data()) != nullptr;
+    canvas.resize(633, 481);
+    st.GifMode = 1;  // the animation mode builds the polyhedron at 6/13 of its size
+    BuildDome(st, win, 5, 33, 0, true, canvas.PixelWidth(), canvas.PixelHeight());
+    st.AppDir = folder + "/";
+    canvas.SetWorldWindow(st.WorldLeft, st.WorldTop, st.WorldRight, st.WorldBottom);
+    canvas.SetPenColour(MakeRgb(0, 0, 0));
+    canvas.ClearCanvas();
+  }
+  ~AnimatedDome() {
+    std::error_code ec;
+    std::filesystem::remove_all(folder, ec);
+  }
+  // Step 7 is drawn from the corner tables of a pass of step 6's routine.
+  void Select(int step) {
+    SelectStep(st, step);
+    if (step == 7) DrawDome(st, canvas, win, files, PassKind::WireFrame);
+  }
+  void Frames(int step, DomeOutput& out) {
+    if (step == 6) DrawDomeFrames(st, canvas, win, out);
+    else DrawDualFrames(st, canvas, win, out);
+  }
+};
+
+AnimatedDome& Dome() {
+  static AnimatedDome dome;
+  return dome;
+}
+
+std::size_t FilesIn(const std::string& folder) {
+  std::size_t n = 0;
+  for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(folder)) ++n;
+  return n;
+}
+
+// The frames and their 36 files, as a click on «Dessiner !» in the animation mode makes
+// them after the picture.
+void BM_FramesWithFiles(benchmark::State& state) {
+  AnimatedDome& d = Dome();
+  const int step = static_cast<int>(state.range(0));
+  if (!d.ready) {
+    state.SkipWithError("no temporary folder");
+    return;
+  }
+  d.Select(step);
+  for (auto _ : state) d.Frames(step, d.files);
+  if (!d.win.Messages.empty() || FilesIn(d.folder) < 36) state.SkipWithError("the frames were not all written");
+  std::error_code ec;
+  for (const auto& e : std::filesystem::directory_iterator(d.folder)) std::filesystem::remove(e.path(), ec);
+}
+BENCHMARK(BM_FramesWithFiles)->Arg(6)->Arg(7)->ArgName("step")->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The reference: the same frames drawn, each image copied in memory.
+void BM_FramesInMemory(benchmark::State& state) {
+  AnimatedDome& d = Dome();
+  const int step = static_cast<int>(state.range(0));
+  d.Select(step);
+  FramesInMemory frames(d.canvas);
+  for (auto _ : state) {
+    frames.Frames.clear();
+    d.Frames(step, frames);
+    if (frames.Frames.size() != 36) state.SkipWithError("not 36 frames");
+  }
+}
+BENCHMARK(BM_FramesInMemory)->Arg(6)->Arg(7)->ArgName("step")->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_FramesDrawnOnly(benchmark::State& state) {
+  AnimatedDome& d = Dome();
+  const int step = static_cast<int>(state.range(0));
+  d.Select(step);
+  NoFrames none;
+  for (auto _ : state) d.Frames(step, none);
+}
+BENCHMARK(BM_FramesDrawnOnly)->Arg(6)->Arg(7)->ArgName("step")->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
+
+ORBELO_QT_BENCHMARK_MAIN()
