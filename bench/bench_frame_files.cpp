@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "output/bmp_file.h"
 #include "output/dome_files.h"
 #include "platform/qt_canvas.h"
 #include "render/dome.h"
@@ -121,6 +122,34 @@ void BM_FramesInMemory(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_FramesInMemory)->Arg(6)->Arg(7)->ArgName("step")->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The files alone: the 36 files of one picture already drawn, as the frames hand them over.
+void BM_FrameFilesOnly(benchmark::State& state) {
+  AnimatedDome& d = Dome();
+  d.Select(6);
+  DrawDomeFrames(d.st, d.canvas, d.win, d.files);  // a frame on the canvas
+  for (auto _ : state) {
+    for (int k = 1; k <= 71; k += 2) d.files.SaveFrame(d.canvas, "GéoWik", k);
+    d.files.EndFrames();
+  }
+  if (!d.win.Messages.empty() || FilesIn(d.folder) < 36) state.SkipWithError("the frames were not all written");
+  std::error_code ec;
+  for (const auto& e : std::filesystem::directory_iterator(d.folder)) std::filesystem::remove(e.path(), ec);
+}
+BENCHMARK(BM_FrameFilesOnly)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// One frame's file put together in memory, from the canvas's pixels.
+void BM_BmpBytes(benchmark::State& state) {
+  AnimatedDome& d = Dome();
+  CanvasPicture picture;
+  d.canvas.CopyPicture(picture);
+  std::string bytes;
+  for (auto _ : state) {
+    BmpFileBytes(picture, bytes);
+    benchmark::DoNotOptimize(bytes.data());
+  }
+}
+BENCHMARK(BM_BmpBytes)->Unit(benchmark::kMicrosecond);
 
 void BM_FramesDrawnOnly(benchmark::State& state) {
   AnimatedDome& d = Dome();

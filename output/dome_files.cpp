@@ -26,7 +26,7 @@ void DomeFiles::SavePicture(Canvas& canvas) {
 
 void DomeFiles::SaveFrame(Canvas& canvas, const std::string& prefix, int degrees) {
   if (win_.Quitting()) return;
-  auto frame = std::make_shared<CanvasPicture>();
+  std::shared_ptr<CanvasPicture> frame = SparePicture();
   if (!canvas.CopyPicture(*frame)) {
     // A canvas without an image of its own saves the frame itself.
     SaveAnimationFrame(st_, canvas, win_, prefix, degrees);
@@ -35,6 +35,16 @@ void DomeFiles::SaveFrame(Canvas& canvas, const std::string& prefix, int degrees
   ReadyOutputDir(st_);
   framePrefix_ = prefix;
   frames_.Write(std::move(frame), OutputDir(st_) + AnimationFrameName(prefix, degrees));
+}
+
+std::shared_ptr<CanvasPicture> DomeFiles::SparePicture() {
+  // A picture that only this list still holds has been written: its room serves again.
+  for (const std::shared_ptr<CanvasPicture>& picture : pictures_) {
+    if (picture.use_count() == 1) return picture;
+  }
+  auto picture = std::make_shared<CanvasPicture>();
+  if (pictures_.size() < kKeptPictures) pictures_.push_back(picture);
+  return picture;
 }
 
 void DomeFiles::EndFrames() {

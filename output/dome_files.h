@@ -2,7 +2,9 @@
 // The files a dome picture leaves in the program's folder: the scene file, the picture
 // and the animation frames, with a French message when one cannot be written.
 
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "core/dome_output.h"
 #include "output/frame_files.h"
@@ -25,6 +27,11 @@ class DomeFiles final : public DomeOutput {
  private:
   DomeState& st_;
   Window& win_;
+  // A picture for the next frame, from those of earlier frames when one is free.
+  std::shared_ptr<CanvasPicture> SparePicture();
+
   FrameFiles frames_;
   std::string framePrefix_;  // of the sequence under way
+  static constexpr std::size_t kKeptPictures = FrameFiles::kWaiting + 3;
+  std::vector<std::shared_ptr<CanvasPicture>> pictures_;
 };

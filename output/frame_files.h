@@ -1,9 +1,10 @@
 #pragma once
-// The BMP files of a frame sequence, encoded and written on a thread of their own while
-// the next frames are drawn. The thread writes each file under its temporary name; the
-// drawing's own thread renames it into place at its next frame, or at the end of the
-// sequence. So a file appears whole and only when the drawing allows it: once the
-// program is ending, the frames still under way are dropped and no file appears.
+// The BMP files of a frame sequence: each frame is encoded on a thread of its own while
+// the next frames are drawn, and the drawing's own thread writes the encoded file (under
+// its temporary name, then renamed) at its next frame or at the end of the sequence. So
+// the disc is touched only when the drawing allows it: a file appears whole, no
+// temporary name is seen while the drawing lets events run, and once the program is
+// ending the frames still under way are dropped.
 
 #include <condition_variable>
 #include <deque>
@@ -18,19 +19,18 @@
 class FrameFiles {
  public:
   FrameFiles() = default;
-  ~FrameFiles();  // drops what is not yet in place
+  ~FrameFiles();  // drops what is not yet written
   FrameFiles(const FrameFiles&) = delete;
   FrameFiles& operator=(const FrameFiles&) = delete;
 
-  // Puts in place the files written since the last call, then hands this frame's file at
-  // path to the thread. Returns at once, unless kWaiting frames are already waiting for
-  // the disc: then it waits for one of them, so that a slow disc holds few frames.
+  // Writes the files encoded since the last call, then hands this frame to the thread.
+  // Returns at once, unless kWaiting frames are already waiting to be encoded: then it
+  // waits for one of them, so that few frames are held at a time.
   void Write(std::shared_ptr<const CanvasPicture> frame, std::string path);
-  // Waits until every frame handed over is written and in place; the paths that could
-  // not be written, in the order they were handed over (then forgotten).
+  // Waits until every frame handed over is encoded and writes the rest; the paths that
+  // could not be written, in the order they were handed over (then forgotten).
   std::vector<std::string> Finish();
-  // Waits for the file being written, then removes every file not yet in place: none of
-  // the frames handed over appears from now on.
+  // Forgets every frame not yet written: none of them reaches the disc.
   void Drop();
 
   static constexpr std::size_t kWaiting = 3;
@@ -39,18 +39,19 @@ class FrameFiles {
   struct Job {
     std::shared_ptr<const CanvasPicture> Frame;
     std::string Path;
-    bool Written = false;  // the temporary file is whole
+    std::string Bytes;     // the whole file, once encoded
+    bool Encoded = false;  // false after an encoding that failed
   };
   void Run();
-  void StartThread();
-  // Renames the written temporaries (lock held; the renames run without it).
-  void PutDoneInPlace(std::unique_lock<std::mutex>& lock);
+  // Writes the encoded files (lock held; the writing runs without it).
+  void WriteEncoded(std::unique_lock<std::mutex>& lock);
 
   std::mutex mutex_;
   std::condition_variable changed_;
   std::deque<Job> waiting_;  // for the thread
-  std::deque<Job> done_;     // written under their temporary names, or failed
-  bool writing_ = false;     // the thread holds a job taken from waiting_
+  std::deque<Job> encoded_;  // for the drawing's thread
+  std::vector<std::string> spare_;  // the room of files already written, for the next ones
+  bool encoding_ = false;    // the thread holds a job taken from waiting_
   bool stop_ = false;
   std::vector<std::string> failed_;
   std::thread thread_;  // started with the first frame

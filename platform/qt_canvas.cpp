@@ -405,10 +405,12 @@ bool QtCanvas::CopyPicture(CanvasPicture& picture) {
   picture.DotsPerMetreX = image.dotsPerMeterX();
   picture.DotsPerMetreY = image.dotsPerMeterY();
   const auto width = static_cast<std::size_t>(picture.Width);
-  picture.Pixels.resize(width * static_cast<std::size_t>(picture.Height));
+  // Row after row into the room the picture already has (a frame's picture is used again).
+  picture.Pixels.clear();
+  picture.Pixels.reserve(width * static_cast<std::size_t>(picture.Height));
   for (int y = 0; y < picture.Height; ++y) {
     const auto* row = reinterpret_cast<const std::uint32_t*>(image.constScanLine(y));
-    std::copy(row, row + width, picture.Pixels.begin() + static_cast<std::ptrdiff_t>(width * static_cast<std::size_t>(y)));
+    picture.Pixels.insert(picture.Pixels.end(), row, row + width);
   }
   return true;
 }

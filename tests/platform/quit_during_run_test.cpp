@@ -16,7 +16,6 @@
 
 #include "app/form1_rules.h"
 #include "app/startup.h"
-#include "core/files.h"
 #include "core/dome_state.h"
 #include "platform/form1.h"
 #include "platform/qt_canvas.h"
@@ -135,13 +134,7 @@ TEST_F(QuitOnTheWindow, QuitterDuringTheFramesWritesNoFurtherFrame) {
 
     ASSERT_TRUE(clicked);
     EXPECT_TRUE(window.Quitting());
-    // The frames are written off the drawing thread: at the click the next one may be
-    // under its temporary name. It goes, and no finished frame follows the click.
-    const auto finished = [](std::set<std::string> names) {
-      std::erase_if(names, [](const std::string& name) { return IsTemporaryName(name); });
-      return names;
-    };
-    EXPECT_EQ(Files(), finished(atClick));
+    EXPECT_EQ(Files(), atClick);
     EXPECT_LT(Files().size(), 36u);
   }
 }
