@@ -213,30 +213,47 @@ class RtfReader {
     pending_.append(QChar(ch));
   }
 
-  // Where the line-breaking rules of Unicode leave more than kLongestUnbrokenWord
-  // characters (trailing blanks aside) without a break place, zero width spaces are put in.
-  // Inserted from the end of each paragraph, the places found stay where they were.
+  // The places, every kLongestUnbrokenWord characters, of the stretches of a paragraph
+  // that the line-breaking rules of Unicode leave longer than that without a break place
+  // (the blanks or the zero width space that end a stretch aside). A line separator
+  // always ends a line. Never between the halves of a pair.
+  static QVector<int> PlacesWithoutBreak(const QString& text) {
+    QVector<int> places;
+    if (text.size() <= kLongestUnbrokenWord) return places;
+    QVector<int> breaks;
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Line, text);
+    for (qsizetype next = finder.toNextBoundary(); next != -1; next = finder.toNextBoundary())
+      breaks.push_back(static_cast<int>(next));
+    for (int i = 0; i < text.size(); ++i)
+      if (text[i] == QChar::LineSeparator) breaks.push_back(i + 1);
+    std::sort(breaks.begin(), breaks.end());
+    int last = 0;
+    for (const int next : breaks) {
+      int end = next;
+      while (end > last && (text[end - 1] == u' ' || text[end - 1] == u'\t' || text[end - 1] == u'\u200B')) --end;
+      for (int at = last + kLongestUnbrokenWord; at < end; at += kLongestUnbrokenWord) {
+        if (text[at].isLowSurrogate()) ++at;
+        if (at < end) places.push_back(at);
+      }
+      last = std::max(last, next);
+    }
+    return places;
+  }
+
+  // A zero width space is put at each such place; where the rules glue it to what follows
+  // (a figure space, for one), a line separator, which always breaks, is put instead.
+  // Inserted from the end of the paragraph, the places found stay where they were.
   void BreakOverlongStretches() {
     QTextDocument& doc = *cursor_.document();
     for (QTextBlock block = doc.begin(); block.isValid(); block = block.next()) {
-      const QString text = block.text();
-      if (text.size() <= kLongestUnbrokenWord) continue;
-      QVector<int> places;
-      QTextBoundaryFinder finder(QTextBoundaryFinder::Line, text);
-      int last = 0;
-      for (qsizetype next = finder.toNextBoundary(); next != -1; next = finder.toNextBoundary()) {
-        int end = static_cast<int>(next);
-        while (end > last && (text[end - 1] == u' ' || text[end - 1] == u'\t')) --end;
-        for (int at = last + kLongestUnbrokenWord; at < end; at += kLongestUnbrokenWord) {
-          if (text[at].isLowSurrogate()) ++at;  // never between the halves of a pair
-          if (at < end) places.push_back(at);
+      for (const QChar mark : {QChar(0x200B), QChar(QChar::LineSeparator)}) {
+        const QVector<int> places = PlacesWithoutBreak(block.text());
+        if (places.isEmpty()) break;
+        for (auto place = places.crbegin(); place != places.crend(); ++place) {
+          QTextCursor at(&doc);
+          at.setPosition(block.position() + *place);
+          at.insertText(QString(mark));
         }
-        last = static_cast<int>(next);
-      }
-      for (auto place = places.crbegin(); place != places.crend(); ++place) {
-        QTextCursor at(&doc);
-        at.setPosition(block.position() + *place);
-        at.insertText(QString(QChar(0x200B)));
       }
     }
   }

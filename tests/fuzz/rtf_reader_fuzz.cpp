@@ -3,6 +3,9 @@
 // control characters and lines that can break every so often, and refuses a text that is
 // no rich text without leaving any content.
 
+#include <algorithm>
+#include <vector>
+
 #include <QByteArray>
 #include <QFont>
 #include <QTextBlock>
@@ -44,15 +47,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   // No line needs more than some 200 characters before a place where it may break: the
   // layout's cost of a line grows with the distance to the next such place.
+  // A line separator always ends a line, whatever the rules of the script around it.
   for (QTextBlock block = doc.begin(); block.isValid(); block = block.next()) {
     const QString line = block.text();
+    std::vector<qsizetype> places;
     QTextBoundaryFinder finder(QTextBoundaryFinder::Line, line);
+    for (qsizetype next = finder.toNextBoundary(); next != -1; next = finder.toNextBoundary()) places.push_back(next);
+    for (qsizetype i = 0; i < line.size(); ++i)
+      if (line[i] == QChar::LineSeparator) places.push_back(i + 1);
+    std::sort(places.begin(), places.end());
     qsizetype last = 0;
-    for (qsizetype next = finder.toNextBoundary(); next != -1; next = finder.toNextBoundary()) {
+    for (const qsizetype next : places) {
       qsizetype end = next;
-      while (end > last && (line[end - 1] == u' ' || line[end - 1] == u'\t')) --end;
+      while (end > last && (line[end - 1] == u' ' || line[end - 1] == u'\t' || line[end - 1] == u'\u200B')) --end;
       FUZZ_CHECK(end - last <= 201);
-      last = next;
+      last = std::max(last, next);
     }
   }
 

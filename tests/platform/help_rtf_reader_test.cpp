@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
+#include <vector>
 
 #include <QFile>
 #include <QTextBlock>
+#include <QTextBoundaryFinder>
 #include <QTextCursor>
 #include <QTextDocument>
 
@@ -78,6 +81,39 @@ TEST(RtfReaderTest, AnOverlongWordGetsInvisibleBreakPlaces) {
     QTextDocument doc;
     ASSERT_TRUE(ReadRtf(c.rtf, doc));
     EXPECT_EQ(Text(doc).toStdString(), c.text.toStdString());
+  }
+}
+
+// The same for any stretch that Unicode's line-breaking rules keep whole, as Qt's own
+// boundary finder reads them: no more than 200 characters (and the blanks that end them)
+// between two places where a line may break. Around a Thai letter the rules of that
+// script decide, and a line separator must stand in for the zero width space.
+TEST(RtfReaderTest, EveryLineMayBreakWithinTwoHundredCharacters) {
+  const QByteArray cases[] = {
+      QByteArray(3000, 'x'), QByteArray(3000, '\xA0'), QByteArray("\\u8199?").repeated(3000),
+      "x" + QByteArray(" !").repeated(1500), QByteArray("1,").repeated(1500),
+      "\\u3620?" + QByteArray(3000, '\xA0'), "\\u3620?" + QByteArray("\\u8199?").repeated(3000)};
+  for (const QByteArray& stretch : cases) {
+    SCOPED_TRACE(stretch.left(24).toStdString());
+    QTextDocument doc;
+    ASSERT_TRUE(ReadRtf("{\\rtf1 d\\'e9but " + stretch + " fin}", doc));
+    const QString text = doc.toRawText();
+    std::vector<qsizetype> places;
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Line, text);
+    for (qsizetype next = finder.toNextBoundary(); next != -1; next = finder.toNextBoundary()) places.push_back(next);
+    for (qsizetype i = 0; i < text.size(); ++i)
+      if (text[i] == QChar::LineSeparator) places.push_back(i + 1);
+    std::sort(places.begin(), places.end());
+    qsizetype last = 0, longest = 0;
+    for (const qsizetype next : places) {
+      qsizetype end = next;
+      while (end > last && (text[end - 1] == u' ' || text[end - 1] == QChar(0x200B))) --end;
+      longest = std::max(longest, end - last);
+      last = std::max(last, next);
+    }
+    EXPECT_LE(longest, 201);
+    EXPECT_TRUE(text.startsWith(QString::fromUtf8("début "))) << text.left(10).toStdString();
+    EXPECT_TRUE(text.endsWith(" fin"));
   }
 }
 
