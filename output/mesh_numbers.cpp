@@ -19,15 +19,27 @@ void AppendFloat(std::string& out, float value) {
 }
 
 long CountMeshEdges(const DomeMesh& mesh) {
-  std::vector<std::uint64_t> edges;
-  for (const auto& face : mesh.faces) {
+  // The sides of the faces grouped by their lower point: an edge is one upper point of
+  // that group, however many faces meet on it.
+  std::size_t pointCount = mesh.points.size();
+  for (const auto& face : mesh.faces)
+    for (int p : face) pointCount = std::max(pointCount, std::size_t(p) + 1);  // a face that names more
+  std::vector<int> start(pointCount + 1, 0);
+  for (const auto& face : mesh.faces)
+    for (std::size_t k = 0; k < face.size(); ++k) ++start[std::size_t(std::min(face[k], face[(k + 1) % face.size()])) + 1];
+  for (std::size_t p = 0; p < pointCount; ++p) start[p + 1] += start[p];
+  std::vector<int> upper(static_cast<std::size_t>(start.back()));
+  std::vector<int> next(start.begin(), start.end() - 1);
+  for (const auto& face : mesh.faces)
     for (std::size_t k = 0; k < face.size(); ++k) {
-      std::uint32_t from = static_cast<std::uint32_t>(face[k]);
-      std::uint32_t to = static_cast<std::uint32_t>(face[(k + 1) % face.size()]);
-      if (from > to) std::swap(from, to);
-      edges.push_back((static_cast<std::uint64_t>(from) << 32) | to);
+      const int p = face[k], q = face[(k + 1) % face.size()];
+      upper[std::size_t(next[std::size_t(std::min(p, q))]++)] = std::max(p, q);
     }
+  long edges = 0;
+  for (std::size_t p = 0; p < pointCount; ++p) {
+    const auto first = upper.begin() + start[p], last = upper.begin() + start[p + 1];
+    std::sort(first, last);
+    edges += std::unique(first, last) - first;
   }
-  std::sort(edges.begin(), edges.end());
-  return static_cast<long>(std::unique(edges.begin(), edges.end()) - edges.begin());
+  return edges;
 }
