@@ -93,6 +93,24 @@ INSTANTIATE_TEST_SUITE_P(Solids, OnePointDome,
                                   std::to_string(std::get<1>(info.param));
                          });
 
+// The octahedron of a = 1, b = 0 unturned shows the four faces about (0, R, 0), whose mean
+// points point along (±1, 1, ±1); their shades, worked from the lights apart from this
+// program, in the colour of each direction.
+TEST(NormalDome, OctahedronFacesInTheirWorkedShades) {
+  DomeState st;
+  FakeWindow win;
+  DomeFiles files(st, win);
+  BuildDome(st, win, 4, 1, 0);
+  SelectStep(st, 6);
+  FakeCanvas canvas;
+  DrawDome(st, canvas, win, files, PassKind::Shaded);
+  std::set<Rgb> shades;
+  for (const CanvasOp* poly : Polygons(canvas)) shades.insert(poly->Colour);
+  EXPECT_EQ(shades, (std::set<Rgb>{MakeRgb(199, 243, 182), MakeRgb(95, 142, 184), MakeRgb(242, 137, 158),
+                                   MakeRgb(124, 51, 183)}));
+  EXPECT_EQ(Polygons(canvas).size(), 4u);
+}
+
 TEST(NormalDome, StepSixSetsItsCaptionAndClearsTheCanvasFirst) {
   DomeState st;
   FakeWindow win;
