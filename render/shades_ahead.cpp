@@ -2,6 +2,13 @@
 
 #include <algorithm>
 
+namespace {
+
+// About what the shades of a piece take a helper.
+constexpr double kPieceSeconds = 60e-6;
+
+}  // namespace
+
 void ShadesAhead::Start() {
   const int pieces = static_cast<int>((jobs_->Centre.size() + ShadeJobs::kPiece - 1) / ShadeJobs::kPiece);
   offer_ = std::make_shared<TaskTeam::Offer>(pieces, [jobs = jobs_](int i) {
@@ -19,7 +26,8 @@ Rgb ShadesAhead::Colour(std::size_t k, const FaceShading& now) {
     // The pieces no one has taken, up to this one, are done here rather than waited for.
     while (!offer_->Done(piece) && offer_->TakeUpTo(piece)) {
     }
-    ready_ = offer_->Done(piece);
+    // A helper at this piece is given the time of a piece to finish it.
+    ready_ = offer_->DoneSoon(piece, kPieceSeconds);
   }
   const auto& c = jobs_->Centre[k];
   if (ready_ && now.InColour() == jobs_->Shading.InColour()) return jobs_->Colour[k];
