@@ -39,7 +39,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (size < 4) return 0;
   CommandArgs args;
   args.command = "table";
-  const int n = 3 + data[0] % 3, a = 1 + data[1] % 33, b = data[2] % (a + 1);
+  // Domes up to a = 12: the numbers are written by the same code for every dome, and the
+  // table of the largest ones takes most of a second on the sanitizer build (its speed is
+  // measured by a benchmark).
+  const int n = 3 + data[0] % 3, a = 1 + data[1] % 12, b = data[2] % (a + 1);
   args.words = {std::to_string(n), std::to_string(a), std::to_string(b)};
   if (data[3] & 1) args.flags.insert("dual");
   const std::string typed(reinterpret_cast<const char*>(data + 4), size - 4);

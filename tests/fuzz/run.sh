@@ -57,7 +57,7 @@ timeouts=$(find "$work/found" -name 'timeout-*' -o -name 'slow-unit-*' | wc -l)
 # Every kept input once more, one by one: libFuzzer tells the time of each.
 slowest=$(find "$work/corpus" "$here/corpus/$target" -type f -print0 |
   xargs -0 -r -n 500 "$program" -timeout=1 2>&1 |
-  sed -n 's/^Executed \(.*\) in \([0-9]*\) ms$/\2 ms (\1)/p' | sort -n | tail -1)
+  sed -n 's/^Executed \(.*\) in \([0-9]*\) ms$/\2 ms (\1)/p' | sort -n | tail -1 || true)
 inputs=$(find "$work/corpus" "$here/corpus/$target" -type f | wc -l)
 
 echo "$target: ${runs:-?} inputs tried in $minutes min, $crashes crashes, $timeouts timeouts of 1 s," \
