@@ -1,20 +1,32 @@
 // The 36 animation frames of the largest dome (N = 5, a = 33, b = 0) at the size the
 // animation mode draws them, with their BMP files as the program writes them into its
 // folder, beside the same frames kept in memory (each frame's image copied, no file):
-// what the files add to the drawing; and the frames drawn alone, nothing kept.
+// what the files add to the drawing; and the frames drawn alone, nothing kept. Then the
+// same in the program's window, from a click on «Dessiner !».
 
+#include <QAction>
+#include <QApplication>
 #include <QImage>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QMouseEvent>
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
 #include "qt_benchmark_main.h"
 
 #include <filesystem>
+#include <map>
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "app/form1_rules.h"
+#include "app/startup.h"
 #include "output/bmp_file.h"
 #include "output/dome_files.h"
+#include "platform/form1.h"
 #include "platform/qt_canvas.h"
 #include "render/dome.h"
 #include "render/dome_test_state.h"
@@ -159,6 +171,67 @@ void BM_FramesDrawnOnly(benchmark::State& state) {
   for (auto _ : state) d.Frames(step, none);
 }
 BENCHMARK(BM_FramesDrawnOnly)->Arg(6)->Arg(7)->ArgName("step")->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The program's own window, shown offscreen, its files going to a fresh folder: a click
+// on «Dessiner !» for the largest dome at step 6 or 7, in the animation mode (the picture,
+// then the 36 frames with their files) or not (the picture alone), measured from the
+// click to the end of the Draw command.
+struct ClickedWindow {
+  DomeState st;
+  Form1 form;
+  std::unique_ptr<Form1Rules> rules;
+  std::string folder = (std::filesystem::temp_directory_path() / "orbelo-window-XXXXXX").string();
+  QPushButton* go = nullptr;
+
+  ClickedWindow(int step, bool animation) {
+    mkdtemp(folder.data());
+    form.SetMessageHook([](const std::string&) {});
+    StartUp(st, form, form.Pct1());
+    st.AppDir = folder + "/";
+    rules = std::make_unique<Form1Rules>(st, form, form.Pct1());
+    form.show();
+    form.findChild<QAction*>(QString::fromStdString("mnuE" + std::to_string(step)))->trigger();
+    form.findChild<QLineEdit*>("txta")->setText("33");
+    form.findChild<QLineEdit*>("txtb")->setText("0");
+    go = form.findChild<QPushButton*>("cmdGo");
+    if (animation) {
+      // A right click on «Dessiner !» switches the animation mode on.
+      const QPointF at = go->rect().center();
+      QMouseEvent press(QEvent::MouseButtonPress, at, go->mapToGlobal(at), Qt::RightButton, Qt::RightButton, {});
+      QApplication::sendEvent(go, &press);
+    }
+    QApplication::processEvents();
+  }
+};
+
+// Left to the end of the program: a window must not outlive the application object.
+ClickedWindow& Clicked(int step, bool animation) {
+  static std::map<std::pair<int, bool>, ClickedWindow*> windows;
+  ClickedWindow*& w = windows[{step, animation}];
+  if (!w) w = new ClickedWindow(step, animation);
+  return *w;
+}
+
+void BM_ClickInTheWindow(benchmark::State& state) {
+  const int step = static_cast<int>(state.range(0));
+  const bool animation = state.range(1) != 0;
+  ClickedWindow& w = Clicked(step, animation);
+  if (w.st.GifMode != (animation ? 1 : 0)) {
+    state.SkipWithError("not in the mode asked for");
+    return;
+  }
+  for (auto _ : state) {
+    w.go->click();
+    QApplication::processEvents();
+  }
+  if (w.st.DomeShown != 1 || w.st.LatticeA != 33) state.SkipWithError("the drawing did not stand");
+  if (animation && FilesIn(w.folder) < 36) state.SkipWithError("the frames were not all written");
+}
+BENCHMARK(BM_ClickInTheWindow)
+    ->ArgsProduct({{6, 7}, {0, 1}})
+    ->ArgNames({"step", "animation"})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 }  // namespace
 

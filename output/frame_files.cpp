@@ -1,5 +1,6 @@
 #include "output/frame_files.h"
 
+#include <filesystem>
 #include <utility>
 
 #include "core/files.h"
@@ -15,6 +16,22 @@ bool Encode(const CanvasPicture& frame, std::string& bytes) {
   }
 }
 }  // namespace
+
+void FrameFiles::HoldReplaced(Job& job) {
+#if defined(__unix__)
+  // Where a file may be renamed over while it is open (not so on Windows).
+  try {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(PathOf(job.Path), ec)) return;
+    auto replaced = std::make_unique<std::ifstream>(PathOf(job.Path), std::ios::binary);
+    if (replaced->is_open()) job.Replaced = std::move(replaced);
+  } catch (...) {
+    // no hold: the drawing lets go of the old file itself
+  }
+#else
+  (void)job;
+#endif
+}
 
 FrameFiles::~FrameFiles() {
   {
@@ -34,7 +51,7 @@ void FrameFiles::Write(std::shared_ptr<const CanvasPicture> frame, std::string p
       thread_ = std::thread(&FrameFiles::Run, this);
     } catch (...) {
       // No thread to be had: the frame is encoded here and now.
-      Job job{nullptr, std::move(path), {}, false};
+      Job job{nullptr, std::move(path), {}, false, nullptr};
       job.Encoded = Encode(*frame, job.Bytes);
       encoded_.push_back(std::move(job));
       WriteEncoded(lock);
@@ -42,7 +59,7 @@ void FrameFiles::Write(std::shared_ptr<const CanvasPicture> frame, std::string p
     }
   }
   changed_.wait(lock, [&] { return waiting_.size() < kWaiting; });
-  waiting_.push_back({std::move(frame), std::move(path), {}, false});
+  waiting_.push_back({std::move(frame), std::move(path), {}, false, nullptr});
   changed_.notify_all();
 }
 
@@ -73,13 +90,23 @@ void FrameFiles::WriteEncoded(std::unique_lock<std::mutex>& lock) {
   for (std::string& path : failed) failed_.push_back(std::move(path));
   for (Job& job : ready) {
     if (spare_.size() < kWaiting + 1) spare_.push_back(std::move(job.Bytes));
+    if (job.Replaced) replaced_.push_back(std::move(job.Replaced));
   }
+  if (!replaced_.empty() && thread_.joinable()) changed_.notify_all();
 }
 
 void FrameFiles::Run() {
   std::unique_lock<std::mutex> lock(mutex_);
   for (;;) {
-    changed_.wait(lock, [&] { return stop_ || !waiting_.empty(); });
+    changed_.wait(lock, [&] { return stop_ || !waiting_.empty() || !replaced_.empty(); });
+    if (!replaced_.empty()) {
+      // The replaced files are let go of here: freeing their blocks may wait for the disc.
+      std::vector<std::unique_ptr<std::ifstream>> done = std::exchange(replaced_, {});
+      lock.unlock();
+      done.clear();
+      lock.lock();
+      continue;
+    }
     if (stop_) return;
     Job job = std::move(waiting_.front());
     waiting_.pop_front();
@@ -91,6 +118,7 @@ void FrameFiles::Run() {
     changed_.notify_all();  // room for one more frame
     lock.unlock();
     job.Encoded = Encode(*job.Frame, job.Bytes);
+    HoldReplaced(job);
     job.Frame.reset();
     lock.lock();
     encoding_ = false;

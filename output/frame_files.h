@@ -8,6 +8,7 @@
 
 #include <condition_variable>
 #include <deque>
+#include <fstream>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -41,8 +42,14 @@ class FrameFiles {
     std::string Path;
     std::string Bytes;     // the whole file, once encoded
     bool Encoded = false;  // false after an encoding that failed
+    // The file the new one replaces, held open by the thread: when the rename lets go of
+    // it, the last hold is here, and the thread, not the drawing, waits for the disc to
+    // free its blocks.
+    std::unique_ptr<std::ifstream> Replaced;
   };
   void Run();
+  // Opens the file the job's file will replace, if there is one.
+  static void HoldReplaced(Job& job);
   // Writes the encoded files (lock held; the writing runs without it).
   void WriteEncoded(std::unique_lock<std::mutex>& lock);
 
@@ -51,6 +58,7 @@ class FrameFiles {
   std::deque<Job> waiting_;  // for the thread
   std::deque<Job> encoded_;  // for the drawing's thread
   std::vector<std::string> spare_;  // the room of files already written, for the next ones
+  std::vector<std::unique_ptr<std::ifstream>> replaced_;  // for the thread to let go
   bool encoding_ = false;    // the thread holds a job taken from waiting_
   bool stop_ = false;
   std::vector<std::string> failed_;
