@@ -60,6 +60,7 @@ bool StartUp(DomeState& st, Window& win, Canvas& canvas) {
   // An installed program's folder is not the user's to write: the files then go to the
   // user's own folder, made on first use.
   st.UserFilesDir.clear();
+  st.UserFilesReady = false;
   if (!FolderTakesFiles(st.AppDir)) {
     st.UserFilesDir = win.UserFilesFolder();
     if (!st.UserFilesDir.empty() && st.UserFilesDir.back() != '/') st.UserFilesDir += '/';

@@ -108,6 +108,7 @@ struct DomeState {
   // The user's own folder for the files, ending with "/", when the program's folder cannot
   // be written (an installed program); empty while AppDir takes them.
   std::string UserFilesDir;
+  bool UserFilesReady = false;  // the user's folder holds the viewer page and its script
 
   // app: the requests.
   RequestQueue Requests;

@@ -20,20 +20,27 @@ void TellFileNotWritten(DomeState& st, Window& win, const std::string& name, con
 
 void ForgetFilesTold(DomeState& st) { st.FailuresTold.clear(); }
 
-void ReadyOutputDir(const DomeState& st) {
-  if (st.UserFilesDir.empty()) return;
+void ReadyOutputDir(DomeState& st) {
+  if (st.UserFilesDir.empty() || st.UserFilesReady) return;
   std::error_code ec;
   std::filesystem::create_directories(PathOf(st.UserFilesDir), ec);
-  for (const char* name : {kViewerPageName, kViewerScriptName}) {
-    const std::string target = st.UserFilesDir + name;
-    if (std::filesystem::exists(PathOf(target), ec)) continue;
-    std::string bytes;
-    if (!ReadWholeFile(st.AppDir + name, bytes)) {
-      if (name != kViewerPageName) continue;  // the script that is not there cannot be copied
-      bytes = ShippedViewerPage();
-    }
-    WriteFileReplacing(target, bytes);
+  // The page and its script go together: a script that is not this program's (left by an
+  // older one) is replaced, and the page with it.
+  const std::string userScript = st.UserFilesDir + kViewerScriptName;
+  const std::string userPage = st.UserFilesDir + kViewerPageName;
+  std::string script, theirs;
+  bool newPage = !std::filesystem::exists(PathOf(userPage), ec);
+  if (ReadWholeFile(st.AppDir + kViewerScriptName, script) && !(ReadWholeFile(userScript, theirs) && theirs == script)) {
+    WriteFileReplacing(userScript, script);
+    newPage = true;
   }
+  if (newPage) {
+    std::string page;
+    if (!ReadWholeFile(st.AppDir + kViewerPageName, page)) page = ShippedViewerPage();
+    WriteFileReplacing(userPage, page);
+  }
+  // Once a run of the program, when it worked; else tried again before the next file.
+  st.UserFilesReady = std::filesystem::exists(PathOf(userPage), ec);
 }
 
 namespace {

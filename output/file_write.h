@@ -23,9 +23,10 @@ void ForgetFilesTold(DomeState& st);
 
 // The output folder before a file goes into it. The user's own folder (see OutputDir) is
 // created on first use, with the viewer page and its script copied from the program's
-// folder, so that the page there shows the files as the page beside the program would.
-// The program's own folder is taken as it is.
-void ReadyOutputDir(const DomeState& st);
+// folder, so that the page there shows the files as the page beside the program would;
+// a script left there by another version of the program is replaced, with its page. The
+// program's own folder is taken as it is.
+void ReadyOutputDir(DomeState& st);
 
 // For a file the user named in a dialog or on the command line (a mesh, a table): the
 // bytes written at path through a temporary name. Nothing when the file is in place;

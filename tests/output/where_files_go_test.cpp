@@ -164,3 +164,35 @@ TEST_F(StartedInFolder, AProgramFolderThatCanBeWrittenStaysThePlace) {
 }
 
 }  // namespace
+
+// The user's folder as a program of another version left it: its viewer script is replaced
+// by this program's, with the page; the script of this program leaves the page alone.
+TEST_F(StartedInFolder, AViewerScriptOfAnotherVersionIsReplacedWithItsPage) {
+  struct Case {
+    const char* name;
+    const char* scriptThere;
+    bool pageReplaced;
+  };
+  const Case cases[] = {{"older script", "// an older viewer\n", true}, {"this program's script", "// this viewer\n", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Write("orbelo_viewer.js", "// this viewer\n");
+    Write("Orbelo.htm", "<p>the page of this program</p>\r\n");
+    const std::string mine = dir + std::string(c.name) + "/";
+    std::filesystem::create_directories(U8(mine));
+    std::ofstream(U8(mine + "orbelo_viewer.js"), std::ios::binary) << c.scriptThere;
+    std::ofstream(U8(mine + "Orbelo.htm"), std::ios::binary) << "<p>the page left there</p>\r\n";
+    st.UserFilesDir = mine;  // as when the program's folder cannot be written
+    st.UserFilesReady = false;
+    win.Click("mnuBmp");
+    Draw();
+    win.Click("mnuBmp");
+    auto read = [&](const std::string& name) {
+      std::ifstream in(U8(mine + name), std::ios::binary);
+      return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    };
+    EXPECT_EQ(read("orbelo_viewer.js"), "// this viewer\n");
+    EXPECT_EQ(read("Orbelo.htm"), c.pageReplaced ? "<p>the page of this program</p>\r\n" : "<p>the page left there</p>\r\n");
+    EXPECT_TRUE(std::filesystem::exists(U8(mine + "Dôme_3-1-0.bmp")));
+  }
+}
