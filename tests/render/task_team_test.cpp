@@ -1,0 +1,67 @@
+// The helper threads of the pictures: every job done exactly once whoever takes it, the
+// caller never left waiting on a job a helper holds, and a team that ends while an offer
+// stands.
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <memory>
+#include <thread>
+#include <vector>
+
+#include "render/task_team.h"
+
+namespace {
+
+// The caller goes through the jobs in order as a picture does: it takes what no one has
+// taken, else gives the helper a moment, else does the job itself into its own place.
+TEST(TaskTeam, EveryJobDoneOnceByAHelperOrTheCaller) {
+  for (int helpers : {0, 1, 3}) {
+    SCOPED_TRACE(helpers);
+    TaskTeam team(helpers);
+    for (int round = 0; round < 20; ++round) {
+      constexpr int kJobs = 64;
+      auto done = std::make_shared<std::vector<std::atomic<int>>>(kJobs);
+      auto offer = std::make_shared<TaskTeam::Offer>(kJobs, [done](int i) {
+        (*done)[i].fetch_add(1);
+        std::this_thread::sleep_for(std::chrono::microseconds(i % 7 == 0 ? 300 : 5));
+      });
+      team.Post(offer);
+      int own = 0;
+      for (int i = 0; i < kJobs; ++i) {
+        while (!offer->Done(i) && offer->TakeUpTo(i)) {
+        }
+        if (!offer->DoneSoon(i, 20e-6)) ++own;  // worked out by the caller itself
+      }
+      team.Withdraw(offer);
+      // Whatever a helper still holds, it ends; no job runs twice.
+      while (offer.use_count() > 1) std::this_thread::yield();
+      for (int i = 0; i < kJobs; ++i) EXPECT_EQ((*done)[i].load(), 1) << "job " << i;
+      if (helpers == 0) {
+        EXPECT_EQ(own, 0) << "alone, the caller takes every job itself";
+      }
+    }
+  }
+}
+
+// Ending the team with an offer standing and a helper at a long job: the end waits for
+// that job only, and no job of the offer is started after.
+TEST(TaskTeam, EndsWhileAnOfferStands) {
+  std::atomic<int> started{0};
+  auto offer = std::make_shared<TaskTeam::Offer>(1000, [&started](int) {
+    started.fetch_add(1);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  });
+  {
+    TaskTeam team(2);
+    team.Post(offer);
+    while (started.load() == 0) std::this_thread::yield();
+  }
+  const int atEnd = started.load();
+  EXPECT_LT(atEnd, 1000);
+  std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  EXPECT_EQ(started.load(), atEnd);
+}
+
+}  // namespace
