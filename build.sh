@@ -11,9 +11,10 @@ if [[ "$mode" != run && "$mode" != test ]]; then
   exit 2
 fi
 
-# Debian packages: the compiler and build tools, Qt 6 Widgets, the test and benchmark
-# libraries, the fixed-pitch font of the tables, and the SVG renderer of the icon.
-packages=(g++ cmake ninja-build qt6-base-dev libgl-dev libgtest-dev libgmock-dev libbenchmark-dev fonts-liberation librsvg2-bin)
+# Debian packages: the compiler and build tools, Qt 6 Widgets, the GIF encoder and the
+# palette quantiser of the animation, the test and benchmark libraries, the fixed-pitch
+# font of the tables, and the SVG renderer of the icon.
+packages=(g++ cmake ninja-build qt6-base-dev libgl-dev libgif-dev libimagequant-dev libgtest-dev libgmock-dev libbenchmark-dev fonts-liberation librsvg2-bin)
 if [[ "$mode" == test ]]; then
   # The browser tests of the viewer page: Debian's chromium and firefox-esr driven from Node.js.
   packages+=(chromium firefox-esr nodejs npm ca-certificates)
@@ -21,6 +22,8 @@ if [[ "$mode" == test ]]; then
   packages+=(admesh assimp-utils)
   # The checker of the desktop entry.
   packages+=(desktop-file-utils)
+  # An outside reader of the animated GIF.
+  packages+=(imagemagick)
 fi
 
 # One line before each stage that takes a while, so that a newcomer knows what is going on.

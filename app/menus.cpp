@@ -67,6 +67,7 @@ void SelectEdgeTint(Window& win, Canvas& canvas, bool white) {
 }
 
 void TogglePictureOption(Window& win) { win.SetChecked("mnuBmp", !win.Checked("mnuBmp")); }
+void ToggleGifOption(Window& win) { win.SetChecked("mnuGif", !win.Checked("mnuGif")); }
 
 void ToggleSceneOption(DomeState& st, Window& win, bool withShade) {
   const char* item = withShade ? "mnuG3DOmbre" : "mnuG3DCouleur";
@@ -99,6 +100,7 @@ bool RunOptionMenu(DomeState& st, Window& win, Canvas& canvas, const std::string
   else if (item == "mnuNoir") SelectEdgeTint(win, canvas, false);
   else if (item == "mnuBlanc") SelectEdgeTint(win, canvas, true);
   else if (item == "mnuBmp") TogglePictureOption(win);
+  else if (item == "mnuGif") ToggleGifOption(win);
   else if (item == "mnuG3DCouleur") ToggleSceneOption(st, win, false);
   else if (item == "mnuG3DOmbre") ToggleSceneOption(st, win, true);
   else return false;

@@ -15,6 +15,7 @@ void SelectPause(DomeState& st, Window& win, std::int16_t seconds);  // 1, 2, 3,
 void SelectFaceTint(Window& win, bool grey);                  // mnuColor, mnuGris
 void SelectEdgeTint(Window& win, Canvas& canvas, bool white);  // mnuNoir, mnuBlanc
 void TogglePictureOption(Window& win);                          // mnuBmp
+void ToggleGifOption(Window& win);                              // mnuGif
 void ToggleSceneOption(DomeState& st, Window& win, bool withShade);  // mnuG3DCouleur, mnuG3DOmbre
 
 // One of the menu items above by its name; false when the name is none of them.

@@ -42,6 +42,7 @@ void StartUpBody(DomeState& st, Window& win, Canvas& canvas) {
   st.StepOn(6) = 1;
 
   win.SetChecked("mnuNoir", true);
+  win.SetChecked("mnuGif", true);
   canvas.SetPenColour(MakeRgb(0, 0, 0));
 
   ApplyViewPresets(st, win);

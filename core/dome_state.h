@@ -39,6 +39,8 @@ struct RequestQueue {
 // render: what the dome pictures build once from the lattice and the topology and keep for
 // every redraw that follows (defined there).
 struct DomeTables;
+// output: the frames kept for the animated GIF and its assembly (defined there).
+class GifAssembly;
 
 struct DomeState {
   float Phi = 0;
@@ -109,6 +111,7 @@ struct DomeState {
   // be written (an installed program); empty while AppDir takes them.
   std::string UserFilesDir;
   bool UserFilesReady = false;  // the user's folder holds the viewer page and its script
+  std::shared_ptr<GifAssembly> Gif;  // the frames kept for the animated GIF, and its assembly
 
   // app: the requests.
   RequestQueue Requests;

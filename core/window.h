@@ -5,6 +5,7 @@
 // Setting a text box's text or a scroll bar's value from the program raises its change
 // rule at once, exactly as the user's action does (only when the text or value changes).
 
+#include <functional>
 #include <string>
 
 class ConstructionWindow;
@@ -81,6 +82,10 @@ class Window {
   // SleepSeconds handles no event.
   virtual double MonotonicSeconds() = 0;
   virtual void SleepSeconds(double seconds) = 0;
+  // Runs task on the window's thread every `seconds` (the first time after `seconds`), from
+  // the event loop, for as long as it answers true. For following work done on another
+  // thread; nothing runs once the program is ending.
+  virtual void RepeatWhile(double seconds, std::function<bool()> task) = 0;
 
   // The folder that holds the program, ending with "/".
   virtual std::string ProgramFolder() const = 0;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "output/file_write.h"
+#include "output/gif_assembly.h"
 #include "output/picture_files.h"
 #include "output/scene_file.h"
 
@@ -34,6 +35,7 @@ void DomeFiles::SaveFrame(Canvas& canvas, const std::string& prefix, int degrees
   }
   ReadyOutputDir(st_);
   framePrefix_ = prefix;
+  KeepGifFrame(st_, win_, frame, prefix, degrees);
   frames_.Write(std::move(frame), OutputDir(st_) + AnimationFrameName(prefix, degrees));
 }
 
@@ -51,8 +53,10 @@ void DomeFiles::EndFrames() {
   // A sequence cut short by the program's end leaves no further frame.
   if (win_.Quitting()) {
     frames_.Drop();
+    DropGifFrames(st_);
     return;
   }
   const std::vector<std::string> failed = frames_.Finish();
   if (!failed.empty()) ReportFrameNotWritten(st_, win_, framePrefix_, failed.front().substr(OutputDir(st_).size()));
+  AssembleGif(st_, win_);
 }

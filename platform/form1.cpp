@@ -19,6 +19,7 @@
 #include <QStyle>
 #include <QStyleOptionFrame>
 #include <QSignalBlocker>
+#include <QTimer>
 #include <QStandardPaths>
 #include <algorithm>
 #include <chrono>
@@ -72,7 +73,8 @@ const std::map<std::string, char> kMnemonics = {
     {"mnuOptions", 'O'},   {"mnuE1", '1'},      {"mnuE2", '2'},     {"mnuE3", '3'},        {"mnuE4", '4'},
     {"mnuE5", '5'},        {"mnuEf", 'f'},      {"mnuE6", '6'},     {"mnuE7", '7'},        {"mnuFaces", 'f'},
     {"mnuColor", 'c'},     {"mnuGris", 'g'},    {"mnuArêtes", 'a'}, {"mnuNoir", 'N'},      {"mnuBlanc", 'B'},
-    {"mnuBmp", 'i'},       {"mnuSpots", 'c'},   {"mnuG3DCouleur", 's'}, {"mnuG3DOmbre", 'a'}, {"mnuEsccs", 's'},
+    {"mnuBmp", 'i'},       {"mnuGif", 'G'},     {"mnuSpots", 'c'},  {"mnuG3DCouleur", 's'}, {"mnuG3DOmbre", 'a'},
+    {"mnuEsccs", 's'},
     {"mnuE1a7", 'E'},      {"mnuPoz", 'D'},     {"mnuP1", '1'},     {"mnuP2", '2'},        {"mnuP3", '3'},
     {"mnuP5", '5'},        {"mnuP8", '8'},      {"mnuFormu", 'F'},  {"mnuTables", 'T'},    {"mnuDens", 'L'},
     {"mnuCaract", 'c'},    {"mnuAide", 'A'},    {"mnuHlp", 'E'},    {"mnuPrincipes", 'P'}, {"mnuUtilisation", 'U'},
@@ -374,6 +376,7 @@ void Form1::BuildMenus() {
   AddItem(edges, "mnuNoir", "Noire", true)->setChecked(true);
   AddItem(edges, "mnuBlanc", "Blanche", true);
   AddItem(finals, "mnuBmp", "Sauvegarder l'image du dôme (au format bmp)", true);
+  AddItem(finals, "mnuGif", "Assembler les images en GIF animé", true)->setChecked(true);
   QMenu* spots = AddSubmenu(finals, "mnuSpots", "Sauvegarder les coordonnées du dôme (au format g3d)");
   AddItem(spots, "mnuG3DCouleur", "sans zone d'ombre", true);
   AddItem(spots, "mnuG3DOmbre", "avec zone d'ombre", true);
@@ -589,6 +592,16 @@ double Form1::MonotonicSeconds() {
 
 void Form1::SleepSeconds(double seconds) {
   if (seconds > 0) std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
+}
+
+void Form1::RepeatWhile(double seconds, std::function<bool()> task) {
+  const int milliseconds = std::max(1, static_cast<int>(std::lround(seconds * 1000)));
+  // A timer of the window: it goes with the window, and the next run is asked only once
+  // this one has ended (a message it shows does not let it run again meanwhile).
+  QTimer::singleShot(milliseconds, this, [this, seconds, task = std::move(task)]() mutable {
+    if (quitting_) return;
+    if (task()) RepeatWhile(seconds, std::move(task));
+  });
 }
 
 std::string Form1::ProgramFolder() const { return S(QCoreApplication::applicationDirPath()) + "/"; }

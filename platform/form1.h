@@ -73,6 +73,7 @@ class Form1 : public QMainWindow, public Window {
 
   double MonotonicSeconds() override;
   void SleepSeconds(double seconds) override;
+  void RepeatWhile(double seconds, std::function<bool()> task) override;
 
   std::string ProgramFolder() const override;
   std::string UserFilesFolder() const override;

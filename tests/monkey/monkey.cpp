@@ -410,6 +410,7 @@ class Spy : public Window {
   void LetQuitThrough() override;
   double MonotonicSeconds() override { return form_.MonotonicSeconds(); }
   void SleepSeconds(double s) override { form_.SleepSeconds(s); }
+  void RepeatWhile(double s, std::function<bool()> task) override { form_.RepeatWhile(s, std::move(task)); }
   std::string ProgramFolder() const override { return folder_ + "/"; }
   std::string UserFilesFolder() const override { return folder_ + "-documents/Orbelo/"; }
   HelpWindow& Help() override { return form_.Help(); }

@@ -228,6 +228,7 @@ TEST_F(Form1Test, TheMenuTreeHasItsCaptionsVerbatim) {
       "      mnuNoir Noire",
       "      mnuBlanc Blanche",
       "    mnuBmp Sauvegarder l'image du dôme (au format bmp)",
+      "    mnuGif Assembler les images en GIF animé",
       "    mnuSpots Sauvegarder les coordonnées du dôme (au format g3d)",
       "      mnuG3DCouleur sans zone d'ombre",
       "      mnuG3DOmbre avec zone d'ombre",
@@ -263,8 +264,8 @@ TEST_F(Form1Test, TheMenuTreeHasItsCaptionsVerbatim) {
     if (a->isChecked()) checked.push_back(a->objectName().toStdString());
   }
   std::sort(checked.begin(), checked.end());
-  EXPECT_EQ(checked, (std::vector<std::string>{"mnuColor", "mnuE6", "mnuNoir", "mnuP1"}));
-  for (const char* item : {"mnuE1", "mnuE7", "mnuGris", "mnuBlanc", "mnuBmp", "mnuG3DOmbre", "mnuE1a7", "mnuP8", "mnuDens", "mnuCaract"})
+  EXPECT_EQ(checked, (std::vector<std::string>{"mnuColor", "mnuE6", "mnuGif", "mnuNoir", "mnuP1"}));
+  for (const char* item : {"mnuE1", "mnuE7", "mnuGris", "mnuBlanc", "mnuBmp", "mnuGif", "mnuG3DOmbre", "mnuE1a7", "mnuP8", "mnuDens", "mnuCaract"})
     EXPECT_TRUE(Find<QAction>(form, item)->isCheckable()) << item;
 }
 

@@ -122,6 +122,7 @@ TEST_F(KeyboardTest, EveryMenuAndItemHasItsOwnAltLetter) {
       {"mnuGris", "en dégradé de tons de gris"},
       {"mnuArêtes", "Teinte des arêtes"},
       {"mnuBmp", "Sauvegarder l'image du dôme (au format bmp)"},
+      {"mnuGif", "Assembler les images en GIF animé"},
       {"mnuE1a7", "Etapes 1 à 7"},
       {"mnuTables", "Tables "},
       {"mnuAPropos", "A propos"}};

@@ -45,6 +45,7 @@ constexpr Control kControls[] = {
     {"mnuNoir", ControlKind::MenuItem},
     {"mnuBlanc", ControlKind::MenuItem},
     {"mnuBmp", ControlKind::MenuItem},
+    {"mnuGif", ControlKind::MenuItem},
     {"mnuSpots", ControlKind::MenuItem},
     {"mnuG3DCouleur", ControlKind::MenuItem},
     {"mnuG3DOmbre", ControlKind::MenuItem},

@@ -67,6 +67,17 @@ class FakeWindow : public Window {
   std::map<std::string, std::vector<int>> Bounds;
   std::map<std::string, std::vector<std::string>> Lists;
 
+  // The tasks given to RepeatWhile, run only when a test asks: each once, keeping those
+  // that ask again.
+  std::vector<std::function<bool()>> Repeats;
+  void RunRepeats() {
+    std::vector<std::function<bool()>> now;
+    now.swap(Repeats);
+    for (auto& task : now) {
+      if (task()) Repeats.push_back(std::move(task));
+    }
+  }
+
   void SetEvents(WindowEvents* events) override { events_ = events; }
 
   std::string Text(const std::string& box) const override {
@@ -179,6 +190,7 @@ class FakeWindow : public Window {
 
   double MonotonicSeconds() override { Now += ClockTick; return Now; }
   void SleepSeconds(double seconds) override { Slept += seconds; Now += seconds; }
+  void RepeatWhile(double, std::function<bool()> task) override { Repeats.push_back(std::move(task)); }
 
   std::string ProgramFolder() const override { return Folder; }
   std::string UserFilesFolder() const override { return UserFolder; }

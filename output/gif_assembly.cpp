@@ -1,0 +1,158 @@
+#include "output/gif_assembly.h"
+
+#include <new>
+#include <utility>
+
+#include "core/files.h"
+#include "output/file_write.h"
+
+namespace {
+
+constexpr const char* kGifItem = "mnuGif";
+constexpr const char* kProgressMark = " — GIF ";
+// The frame loops run from 1 to 71 degrees in steps of 2: 36 frames.
+constexpr int kLastFrameDegrees = 71;
+constexpr std::size_t kFramesPerTurn = 36;
+// How often the caption follows the assembly.
+constexpr double kProgressSeconds = 0.1;
+
+// 36 frames, 10 hundredths of a second each: one turn of the frames in 3.6 s.
+GifSettings AnimationSettings() {
+  GifSettings settings;
+  settings.DelayCentiseconds = 10;
+  settings.Palette = GifPalette::OnePerFrame;
+  settings.Dithering = 0;
+  return settings;
+}
+
+std::string WithoutProgress(const std::string& caption) {
+  const std::size_t at = caption.rfind(kProgressMark);
+  return at == std::string::npos ? caption : caption.substr(0, at);
+}
+
+void ShowCaption(Window& win, const std::string& caption) {
+  if (win.Caption() != caption) win.SetCaption(caption);
+}
+
+// On the window's thread, every tenth of a second while the job runs: its progress after
+// the caption, and at its end the caption as it was and, when it failed, the message.
+bool FollowGif(const std::weak_ptr<GifJob>& weak, DomeState& st, Window& win) {
+  const std::string caption = WithoutProgress(win.Caption());
+  const std::shared_ptr<GifJob> job = weak.lock();
+  if (!job) {
+    ShowCaption(win, caption);
+    return false;
+  }
+  if (!job->Finished()) {
+    ShowCaption(win, caption + GifProgressText(job->FramesDone(), job->FrameCount()));
+    return true;
+  }
+  job->Wait();
+  ShowCaption(win, caption);
+  // Once per Draw command, as for the other files; the job lives in the record, so the
+  // record is there while the job is.
+  if (!job->Written()) TellFileNotWritten(st, win, job->Name(), JoinPath(job->Folder(), job->Name()));
+  return false;
+}
+
+void Forget(GifAssembly& gif) {
+  gif.Frames.clear();
+  gif.Name.clear();
+}
+
+
+}  // namespace
+
+GifJob::GifJob(std::vector<std::shared_ptr<const CanvasPicture>> frames, std::string folder, std::string name,
+               const GifSettings& settings)
+    : folder_(std::move(folder)), name_(std::move(name)), count_(static_cast<int>(frames.size())) {
+  const std::string path = JoinPath(folder_, name_);
+  thread_ = std::thread([this, path, settings, pictures = std::move(frames)]() mutable {
+    bool written = false;
+    try {
+      std::vector<RgbaPicture> rgba;
+      rgba.reserve(pictures.size());
+      for (auto& picture : pictures) {
+        rgba.push_back(RgbaPictureOf(*picture));
+        picture.reset();  // the canvas's copy may serve again
+      }
+      written = WriteAnimatedGif(path, rgba, settings, [this](int k) {
+        done_ = k;
+        return !stop_;
+      });
+    } catch (...) {
+      written = false;  // no memory for the frames: no GIF, and the message
+    }
+    written_ = written;
+    finished_ = true;
+  });
+}
+
+GifJob::~GifJob() {
+  stop_ = true;
+  Wait();
+}
+
+void GifJob::Wait() {
+  if (thread_.joinable()) thread_.join();
+}
+
+std::string AnimationGifName(const DomeState& st, const std::string& prefix) {
+  // The dual's frames are the ones whose prefix names it ("GéoDualWik").
+  const bool dual = prefix.find("Dual") != std::string::npos;
+  return "Dôme_" + std::to_string(st.FacesPerVertex) + "-" + std::to_string(st.LatticeA) + "-" +
+         std::to_string(st.LatticeB) + (dual ? "_Dual" : "") + ".gif";
+}
+
+std::string GifProgressText(int done, int count) {
+  return kProgressMark + std::to_string(done) + "/" + std::to_string(count);
+}
+
+void KeepGifFrame(DomeState& st, Window& win, const std::shared_ptr<const CanvasPicture>& picture,
+                  const std::string& prefix, int degrees) {
+  if (!st.Gif) st.Gif = std::make_shared<GifAssembly>();
+  GifAssembly& gif = *st.Gif;
+  if (degrees <= 1) {
+    // A new sequence: the item decides for all of its frames.
+    Forget(gif);
+    if (win.Checked(kGifItem)) gif.Name = AnimationGifName(st, prefix);
+  }
+  if (gif.Name.empty() || !picture) return;
+  try {
+    gif.Frames.push_back(picture);
+  } catch (const std::bad_alloc&) {
+    TellFileNotWritten(st, win, gif.Name);
+    Forget(gif);
+  }
+}
+
+void AssembleGif(DomeState& st, Window& win) {
+  if (!st.Gif) return;
+  GifAssembly& gif = *st.Gif;
+  if (gif.Name.empty() || gif.Frames.size() != kFramesPerTurn) {
+    Forget(gif);
+    return;
+  }
+  // One GIF at a time: the one before has had the whole drawing to finish.
+  if (gif.Job) gif.Job->Wait();
+  ReadyOutputDir(st);
+  try {
+    gif.Job = std::make_shared<GifJob>(std::move(gif.Frames), OutputDir(st), gif.Name, AnimationSettings());
+  } catch (...) {
+    // No thread or no memory for it: the GIF is not made, and the user is told.
+    TellFileNotWritten(st, win, gif.Name);
+    Forget(gif);
+    return;
+  }
+  Forget(gif);
+  std::weak_ptr<GifJob> job = gif.Job;
+  win.RepeatWhile(kProgressSeconds, [job, &st, &win] { return FollowGif(job, st, win); });
+}
+
+void DropGifFrames(DomeState& st) {
+  if (st.Gif) Forget(*st.Gif);
+}
+
+void WaitForGif(DomeState& st) {
+  if (st.Gif && st.Gif->Job) st.Gif->Job->Wait();
+}

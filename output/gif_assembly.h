@@ -1,0 +1,71 @@
+#pragma once
+// The animated GIF of an animation-mode drawing, "Dôme_<N>-<a>-<b>.gif" (or "_Dual.gif"),
+// when the item mnuGif is checked: the frames' pictures are kept as they are saved, and
+// after the last one the GIF is assembled on a thread of its own while the window goes on. The
+// caption tells how far it has come; a file that cannot be written gets the message of
+// the other files.
+
+#include <atomic>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "core/canvas.h"
+#include "core/dome_state.h"
+#include "core/window.h"
+#include "output/gif_file.h"
+
+// One GIF being assembled. It writes under a temporary name and renames, so the file is
+// either whole under its name or not there.
+class GifJob {
+ public:
+  GifJob(std::vector<std::shared_ptr<const CanvasPicture>> frames, std::string folder, std::string name,
+         const GifSettings& settings);
+  // A job still running is dropped: it stops at its next frame and writes nothing.
+  ~GifJob();
+  GifJob(const GifJob&) = delete;
+  GifJob& operator=(const GifJob&) = delete;
+
+  void Wait();  // until it has written its file or failed
+  bool Finished() const { return finished_; }
+  bool Written() const { return written_; }
+  int FramesDone() const { return done_; }
+  int FrameCount() const { return count_; }
+  const std::string& Folder() const { return folder_; }
+  const std::string& Name() const { return name_; }
+
+ private:
+  std::string folder_, name_;
+  int count_ = 0;
+  std::atomic<int> done_{0};
+  std::atomic<bool> stop_{false}, finished_{false}, written_{false};
+  std::thread thread_;
+};
+
+// What the program keeps between the frames of a sequence, and the job that assembles them.
+class GifAssembly {
+ public:
+  std::vector<std::shared_ptr<const CanvasPicture>> Frames;  // the sequence being drawn
+  std::string Name;                 // its GIF, without folder; empty when none is wanted
+  std::shared_ptr<GifJob> Job;      // the last GIF started
+};
+
+// The GIF's name for the sequence of prefix (the dual one ends in "_Dual").
+std::string AnimationGifName(const DomeState& st, const std::string& prefix);
+
+// The picture of frame `degrees` of the sequence of prefix, kept for the GIF when mnuGif
+// is checked (the item is read at the first frame, for the whole sequence).
+void KeepGifFrame(DomeState& st, Window& win, const std::shared_ptr<const CanvasPicture>& picture,
+                  const std::string& prefix, int degrees);
+// The sequence is complete: the GIF of its 36 frames is started, once the one before it
+// has finished.
+void AssembleGif(DomeState& st, Window& win);
+// The sequence was cut short: its frames make no GIF.
+void DropGifFrames(DomeState& st);
+
+// Until the GIF being assembled, if any, has been written or has failed.
+void WaitForGif(DomeState& st);
+
+// The progress shown after the caption, " — GIF 12/36".
+std::string GifProgressText(int done, int count);
