@@ -39,6 +39,15 @@ bool LetEventsRunAndGoOn(DomeState& st, Window& win) {
   return false;
 }
 
+// Between the drawing steps, whose faces let events run: false once the program is
+// ending, or once a change of N has left the picture out of date.
+bool PictureStillCurrent(DomeState& st, const Window& win) {
+  if (win.Quitting()) return false;
+  if (PolyhedronMatchesN(st)) return true;
+  st.DomeShown = 0;
+  return false;
+}
+
 // The scene file is written only in a run of one final step: in the all-steps mode step 6
 // would close the file before step 7 writes, so that mode never opens one.
 bool SceneFileForThisRun(const DomeState& st, const Window& win) {
@@ -108,7 +117,8 @@ void DrawSelectedSteps(DomeState& st, Window& win, Canvas& canvas) {
   DomeFiles files(st, win);
   if (StepSelected(st, 5)) DrawDome(st, canvas, win, files, PassKind::WireFrame);
   if (StepSelected(st, 6)) Pause(win, st.RunPause);
-  if (win.Quitting()) return;
+  // No scene file is opened under the name of an N that came while step 5 was drawn.
+  if (!PictureStillCurrent(st, win)) return;
 
   bool sceneOpened = false;
   if (SceneFileForThisRun(st, win) && !SceneFileOpen(st)) {
@@ -126,8 +136,10 @@ void DrawSelectedSteps(DomeState& st, Window& win, Canvas& canvas) {
   }
 
   if (sceneOpened) {
-    // A file the drawing step left open is closed when complete, dropped otherwise.
-    FinishSceneFile(st, win);
+    // A file the drawing step left open is closed when complete, dropped otherwise, and
+    // dropped too when N changed under the drawing (it would not be the dome its name says).
+    if (PolyhedronMatchesN(st)) FinishSceneFile(st, win);
+    else DropSceneFile(st);
     // The page names only a scene file that this run has put in place, and is left alone
     // once the program is ending (a quit among the frames comes after the file is whole).
     if (SceneFileWritten(st) && SceneFileForThisRun(st, win) && !win.Quitting()) RewriteViewerPage(st, win);

@@ -15,18 +15,20 @@ void DomeFiles::AddScenePolygon(const ScenePoint* corners, int count, bool lastL
   WriteScenePolygon(st_, corners, count, lastLine);
 }
 
-// Once the program is ending nothing more is written: the scene stays open for the
-// sequencer to drop, and no picture or frame is saved.
+// Once the program is ending, or N has changed under the drawing, nothing more is written:
+// the scene stays open for the sequencer to drop, and no picture or frame is saved.
+bool DomeFiles::MayWrite() const { return !win_.Quitting() && st_.FacesPerVertex == facesPerVertex_; }
+
 void DomeFiles::CloseScene() {
-  if (!win_.Quitting()) CloseSceneFile(st_, win_);
+  if (MayWrite()) CloseSceneFile(st_, win_);
 }
 
 void DomeFiles::SavePicture(Canvas& canvas) {
-  if (!win_.Quitting()) SaveDomeBmp(st_, canvas, win_);
+  if (MayWrite()) SaveDomeBmp(st_, canvas, win_);
 }
 
 void DomeFiles::SaveFrame(Canvas& canvas, const std::string& prefix, int degrees) {
-  if (win_.Quitting()) return;
+  if (!MayWrite()) return;
   std::shared_ptr<CanvasPicture> frame = SparePicture();
   if (!canvas.CopyPicture(*frame)) {
     // A canvas without an image of its own saves the frame itself.

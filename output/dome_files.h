@@ -11,9 +11,12 @@
 #include "core/dome_state.h"
 #include "core/window.h"
 
+// The names come from N, a and b as they stand; a change of N that arrives while the run
+// lets events run leaves the picture out of date, so from then on nothing is written under
+// the new N's name.
 class DomeFiles final : public DomeOutput {
  public:
-  DomeFiles(DomeState& st, Window& win) : st_(st), win_(win) {}
+  DomeFiles(DomeState& st, Window& win) : st_(st), win_(win), facesPerVertex_(st.FacesPerVertex) {}
 
   bool SceneWanted() const override;
   void AddScenePolygon(const ScenePoint* corners, int count, bool lastLine) override;
@@ -27,8 +30,11 @@ class DomeFiles final : public DomeOutput {
   void EndFrames() override;
 
  private:
+  bool MayWrite() const;
+
   DomeState& st_;
   Window& win_;
+  std::int16_t facesPerVertex_;  // N of the polyhedron being drawn
   // A picture for the next frame, from those of earlier frames when one is free.
   std::shared_ptr<CanvasPicture> SparePicture();
 

@@ -132,6 +132,10 @@ void FinishSceneFile(DomeState& st, Window& win) {
   }
   // The drawing step stopped before its last face, or the program is ending: an
   // incomplete scene is not put in place of the previous file.
+  DropSceneFile(st);
+}
+
+void DropSceneFile(DomeState& st) {
   st.Scene.Open = false;
   st.Scene.Written = false;
   std::string().swap(st.Scene.Text);

@@ -29,6 +29,8 @@ bool SceneFileWritten(const DomeState& st);
 // At the end of a run: a file still open is closed when its last face has been written,
 // and dropped otherwise (an incomplete scene never replaces the previous file).
 void FinishSceneFile(DomeState& st, Window& win);
+// Drops the scene of this run without writing it: the picture it belongs to is out of date.
+void DropSceneFile(DomeState& st);
 std::string FormatWithPoint(double value, const std::string& pattern);
 
 // The room PutThousandths may take.

@@ -345,4 +345,56 @@ TEST_F(Sequencer, AChangeOfNDuringARunEndsIt) {
   }
 }
 
+// However late in a run N changes, and whatever step is chosen meanwhile, the files the
+// run still writes are named after the polyhedron drawn: no picture or scene file of the
+// octahedron's name holds the tetrahedron.
+TEST_F(Sequencer, AChangeOfNDuringARunNamesNoFileAfterTheNewN) {
+  win.Click("mnuBmp");
+  win.Click("mnuG3DCouleur");
+  struct Case {
+    const char* Step;
+    const char* ChosenMeanwhile;  // a step item clicked with the change, or none
+  };
+  for (const Case c : {Case{"mnuE5", "mnuE6"}, Case{"mnuE5", "mnuE7"}, Case{"mnuE6", nullptr},
+                       Case{"mnuE7", nullptr}, Case{"mnuE6", "mnuE7"}}) {
+    // How many times the run lets events run, then a change of N at each of them.
+    win.Type("txtN", "3");
+    int points = 0;
+    win.OnLetEventsRun = [&] { ++points; };
+    Draw(c.Step, 2, 0);
+    ASSERT_GT(points, 3);
+    for (int at = 1; at <= points; ++at) {
+      SCOPED_TRACE(testing::Message() << c.Step << ", N changed at the letting of events " << at);
+      for (const auto& e : fs::directory_iterator(folder)) fs::remove_all(e.path());
+      win.Type("txtN", "3");
+      int calls = 0;
+      win.OnLetEventsRun = [&] {
+        if (++calls != at) return;
+        win.Type("txtN", "4");
+        if (c.ChosenMeanwhile) win.Click(c.ChosenMeanwhile);
+      };
+      canvas.Reset();
+      Draw(c.Step, 2, 0);
+      win.OnLetEventsRun = nullptr;
+      for (const auto& e : fs::directory_iterator(folder)) {
+        const std::string name = e.path().filename().string();
+        EXPECT_EQ(name.rfind("Dôme_4-", 0), std::string::npos) << name;
+      }
+      for (const auto& op : canvas.Ops) {
+        if (op.What == CanvasOp::Save) {
+          EXPECT_EQ(op.Text.find("Dôme_4-"), std::string::npos) << op.Text;
+        }
+      }
+      // A scene file left is the tetrahedron's whole: 4 faces × 18 triangles, or its dual
+      // of 4 triangles and 4 × 3 hexagons, between header and trailer.
+      if (Exists("Dôme_3-2-0.g3d")) {
+        EXPECT_EQ(LinesOf("Dôme_3-2-0.g3d").size(), 74u);
+      }
+      if (Exists("Dôme_3-2-0_Dual.g3d")) {
+        EXPECT_EQ(LinesOf("Dôme_3-2-0_Dual.g3d").size(), 18u);
+      }
+    }
+  }
+}
+
 }  // namespace

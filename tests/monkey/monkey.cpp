@@ -498,6 +498,7 @@ class Driver {
   Store store_ = Store::Good;
   bool plainNewer_ = false;
   std::vector<std::string> staleNames_;
+  std::set<std::string> blocked_;  // folders put where the program writes
 
   // The log: the last 200 lines for a failure, all of them in replay files.
   std::mutex logMutex_;
@@ -879,10 +880,17 @@ Action Driver::Generate(bool nested, bool quitOnly) {
     pointIn(a.Target);
     return a;
   }
-  if ((r -= 6) < 0 && !nested) {  // the help store changes under the program
+  if ((r -= 12) < 0 && !nested) {  // the folder changes under the program: the help store, folders in the way
     a.Kind = "env";
-    const char* what[] = {"store-good", "store-good", "store-missing", "store-folder", "store-garbage"};
-    a.Target = what[Pick(5)];
+    const char* what[] = {"store-good", "store-good", "store-missing", "store-folder", "store-garbage",
+                          "block", "block", "unblock", "unblock"};
+    a.Target = what[Pick(9)];
+    // A folder where the program will write a file: the write fails and says so.
+    static const char* const blockable[] = {"Dôme_5-3-1.g3d", "Dôme_5-3-1.bmp", "Dôme_5-3-1.g3d.js",
+                                            "Dôme_5-1-0.g3d", "Dôme_5-1-0_Dual.bmp", "Orbelo.htm",
+                                            "Orbelo_bak.htm", "Orbelo_new.htm", "GéoWik005.bmp",
+                                            "GéoDualWik001.bmp", "Dôme_5-2-0.partiel.g3d", "Dôme_4-1-1.partiel.bmp"};
+    if (a.Target == std::string("block")) a.Text = blockable[Pick(static_cast<int>(std::size(blockable)))];
     return a;
   }
   // Any other control of any window: a click somewhere on it, or text into a text box.
@@ -926,6 +934,17 @@ void Driver::Perform(const Action& a, bool post) {
     else if (a.Target == "store-missing") SetStore(Store::Missing);
     else if (a.Target == "store-folder") SetStore(Store::Folder);
     else if (a.Target == "store-garbage") SetStore(Store::Garbage);
+    else if (a.Target == "block") {
+      std::error_code ec;
+      const fs::path where = fs::path(folder_) / fs::path(std::u8string(a.Text.begin(), a.Text.end()));
+      fs::remove(where, ec);  // a file of that name goes (the page, a picture), a folder takes its place
+      fs::create_directory(where, ec);
+      blocked_.insert(a.Text);
+    } else if (a.Target == "unblock") {
+      std::error_code ec;
+      for (const auto& name : blocked_) fs::remove_all(fs::path(folder_) / fs::path(std::u8string(name.begin(), name.end())), ec);
+      blocked_.clear();
+    }
     return;
   }
   QWidget* w = FindWidget(a.Target);
@@ -1059,6 +1078,8 @@ void Driver::CheckAlways(bool top) {
   // No temporary file or page being rebuilt outlives the write that made it.
   for (const auto& e : fs::directory_iterator(folder_)) {
     const std::string name = e.path().filename().string();
+    std::error_code ec;
+    if (!e.is_regular_file(ec)) continue;  // a folder of such a name is the monkey's own
     if (name.find(".partiel") != std::string::npos && name.find(".gif") == std::string::npos)
       Fail("a temporary file is left: " + name);
     if (name == "Orbelo_new.htm" || name == "Orbelo_vioc.htm" || name == "Orbelo.rtf")
@@ -1114,6 +1135,7 @@ void Driver::CheckFiles() {
       problem = GifProblem(bytes);
     }
     if (problem) Fail("the file " + name + " is not whole: " + *problem);
+    heartbeat = Now();  // the monkey's own reading is no time the window failed to answer
   }
   for (auto it = seen_.begin(); it != seen_.end();) it = present.count(it->first) ? std::next(it) : seen_.erase(it);
 }
@@ -1220,6 +1242,10 @@ void Driver::AnswerDialogs() {
   }
   QWidget* modal = QApplication::activeModalWidget();
   if (!modal) return;
+  if (!modal->property("monkeySeenAt").isValid()) modal->setProperty("monkeySeenAt", Now());
+  if (Now() - modal->property("monkeySeenAt").toDouble() > 10.0)
+    Fail(std::string("the box ") + modal->metaObject()->className() + " «" + Utf8(modal->windowTitle()) +
+         "» has not closed for 10 s");
   // A box answered once is given a second to close; one still open after that is closed.
   const QVariant answered = modal->property("monkeyAnsweredAt");
   if (answered.isValid()) {
