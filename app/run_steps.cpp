@@ -21,20 +21,13 @@ constexpr const char* kPreparatoryStep = "étape préparatoire n° ";
 // Slices of a pause: short enough to end on time, long enough not to spin.
 constexpr double kPauseSlice = 0.05;
 
-// The polyhedron tables were built for the N now in FacesPerVertex (a change of N during
-// the run leaves them for the old one).
-bool PolyhedronMatchesN(const DomeState& st) {
-  const int n = st.FacesPerVertex;
-  return n >= 3 && n <= 5 && st.PolyVertexCount == 12 / (6 - n);
-}
-
 // Lets pending events run; false when one of them ended the program, or changed N so that
 // the tables no longer fit and the picture is out of date.
 bool LetEventsRunAndGoOn(DomeState& st, Window& win) {
   if (win.Quitting()) return false;  // a pause let the quit through
   win.LetEventsRun();
   if (win.Quitting()) return false;
-  if (PolyhedronMatchesN(st)) return true;
+  if (PolyhedronFitsN(st)) return true;
   st.DomeShown = 0;
   return false;
 }
@@ -43,7 +36,7 @@ bool LetEventsRunAndGoOn(DomeState& st, Window& win) {
 // ending, or once a change of N has left the picture out of date.
 bool PictureStillCurrent(DomeState& st, const Window& win) {
   if (win.Quitting()) return false;
-  if (PolyhedronMatchesN(st)) return true;
+  if (PolyhedronFitsN(st)) return true;
   st.DomeShown = 0;
   return false;
 }
@@ -127,10 +120,10 @@ void DrawSelectedSteps(DomeState& st, Window& win, Canvas& canvas) {
   }
 
   if (StepSelected(st, 6)) DrawDome(st, canvas, win, files, PassKind::Shaded);
-  if (!StepSelected(st, 5) && !StepSelected(st, 6) && StepSelected(st, 7) && PolyhedronMatchesN(st)) {
+  if (!StepSelected(st, 5) && !StepSelected(st, 6) && StepSelected(st, 7) && PolyhedronFitsN(st)) {
     DrawDome(st, canvas, win, files, PassKind::WireFrame);
   }
-  if (StepSelected(st, 7) && PolyhedronMatchesN(st) && !win.Quitting()) {
+  if (StepSelected(st, 7) && PolyhedronFitsN(st) && !win.Quitting()) {
     Pause(win, st.RunPause);
     if (!win.Quitting()) DrawDualDome(st, canvas, win, files);
   }
@@ -138,7 +131,7 @@ void DrawSelectedSteps(DomeState& st, Window& win, Canvas& canvas) {
   if (sceneOpened) {
     // A file the drawing step left open is closed when complete, dropped otherwise, and
     // dropped too when N changed under the drawing (it would not be the dome its name says).
-    if (PolyhedronMatchesN(st)) FinishSceneFile(st, win);
+    if (PolyhedronFitsN(st)) FinishSceneFile(st, win);
     else DropSceneFile(st);
     // The page names only a scene file that this run has put in place, and is left alone
     // once the program is ending (a quit among the frames comes after the file is whole).

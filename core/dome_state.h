@@ -123,3 +123,14 @@ inline bool StepSelected(const DomeState& st, int k) { return st.StepOn(k) == 1;
 // The folder every file of a drawing goes to: the program's folder when it can be written,
 // else the user's own.
 inline const std::string& OutputDir(const DomeState& st) { return st.UserFilesDir.empty() ? st.AppDir : st.UserFilesDir; }
+
+// The polyhedron tables were built for the N now in FacesPerVertex. A change of N that
+// arrives while a run lets events run leaves them for the old one: that picture is out of
+// date, and nothing more of it is drawn or written under the new N's name.
+inline bool PolyhedronFitsN(const DomeState& st) {
+  const int n = st.FacesPerVertex;
+  return n >= 3 && n <= 5 && st.PolyVertexCount == 12 / (6 - n);
+}
+
+// Tables are built, but for another N than the one now chosen.
+inline bool PolyhedronOfAnotherN(const DomeState& st) { return st.PolyVertexCount != 0 && !PolyhedronFitsN(st); }

@@ -17,7 +17,7 @@ void DomeFiles::AddScenePolygon(const ScenePoint* corners, int count, bool lastL
 
 // Once the program is ending, or N has changed under the drawing, nothing more is written:
 // the scene stays open for the sequencer to drop, and no picture or frame is saved.
-bool DomeFiles::MayWrite() const { return !win_.Quitting() && st_.FacesPerVertex == facesPerVertex_; }
+bool DomeFiles::MayWrite() const { return !win_.Quitting() && !PolyhedronOfAnotherN(st_); }
 
 void DomeFiles::CloseScene() {
   if (MayWrite()) CloseSceneFile(st_, win_);

@@ -16,7 +16,7 @@
 // the new N's name.
 class DomeFiles final : public DomeOutput {
  public:
-  DomeFiles(DomeState& st, Window& win) : st_(st), win_(win), facesPerVertex_(st.FacesPerVertex) {}
+  DomeFiles(DomeState& st, Window& win) : st_(st), win_(win) {}
 
   bool SceneWanted() const override;
   void AddScenePolygon(const ScenePoint* corners, int count, bool lastLine) override;
@@ -34,7 +34,6 @@ class DomeFiles final : public DomeOutput {
 
   DomeState& st_;
   Window& win_;
-  std::int16_t facesPerVertex_;  // N of the polyhedron being drawn
   // A picture for the next frame, from those of earlier frames when one is free.
   std::shared_ptr<CanvasPicture> SparePicture();
 

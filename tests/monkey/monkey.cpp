@@ -1080,7 +1080,10 @@ void Driver::CheckAlways(bool top) {
     const std::string name = e.path().filename().string();
     std::error_code ec;
     if (!e.is_regular_file(ec)) continue;  // a folder of such a name is the monkey's own
-    if (name.find(".partiel") != std::string::npos && name.find(".gif") == std::string::npos)
+    // Inside a run the frames already drawn are being written beside the drawing of the
+    // next one; the end of the sequence waits for them.
+    const bool frame = name.rfind("GéoWik", 0) == 0 || name.rfind("GéoDualWik", 0) == 0;
+    if (name.find(".partiel") != std::string::npos && name.find(".gif") == std::string::npos && (top || !frame))
       Fail("a temporary file is left: " + name);
     if (name == "Orbelo_new.htm" || name == "Orbelo_vioc.htm" || name == "Orbelo.rtf")
       Fail("a file of a finished command is left: " + name);
