@@ -13,11 +13,14 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "app/choice_of_n.h"
 #include "output/dome_files.h"
+#include "output/gif_assembly.h"
 #include "output/gif_file.h"
 #include "platform/qt_canvas.h"
 #include "render/dome.h"
@@ -25,11 +28,11 @@
 
 namespace {
 
-// The real canvas; each saved frame is kept in memory as RGBA instead of a file.
+// The real canvas; each saved frame is kept in memory instead of a file.
 class FrameKeeper : public Canvas {
  public:
   explicit FrameKeeper(QtCanvas& canvas) : c_(canvas) {}
-  std::vector<RgbaPicture> Frames;
+  std::vector<std::shared_ptr<const CanvasPicture>> Pictures;
 
   void SetWorldWindow(float l, float t, float r, float b) override { c_.SetWorldWindow(l, t, r, b); }
   void ClearCanvas() override { c_.ClearCanvas(); }
@@ -44,8 +47,8 @@ class FrameKeeper : public Canvas {
   void FillPolygonPx(const PixelPoint* p, int n) override { c_.FillPolygonPx(p, n); }
   void RefreshCanvas() override { c_.RefreshCanvas(); }
   bool SaveCanvasBmp(const std::string&) override {
-    CanvasPicture picture;
-    if (c_.CopyPicture(picture)) Frames.push_back(RgbaPictureOf(picture));
+    auto picture = std::make_shared<CanvasPicture>();
+    if (c_.CopyPicture(*picture)) Pictures.push_back(std::move(picture));
     return false;  // nothing reaches the disc
   }
   int PixelWidth() const override { return c_.PixelWidth(); }
@@ -56,8 +59,9 @@ class FrameKeeper : public Canvas {
   QtCanvas& c_;
 };
 
-const std::vector<RgbaPicture>& LargestDomeFrames() {
-  static const std::vector<RgbaPicture> frames = [] {
+// The canvas's copies of the 36 frames, as the program hands them to the GIF.
+const std::vector<std::shared_ptr<const CanvasPicture>>& LargestDomePictures() {
+  static const std::vector<std::shared_ptr<const CanvasPicture>> pictures = [] {
     DomeState st;
     FakeWindow win;
     DomeFiles files{st, win};
@@ -72,7 +76,16 @@ const std::vector<RgbaPicture>& LargestDomeFrames() {
     SelectStep(st, 6);
     FrameKeeper keeper(canvas);
     DrawDomeFrames(st, keeper, win, files);
-    return keeper.Frames;
+    return keeper.Pictures;
+  }();
+  return pictures;
+}
+
+const std::vector<RgbaPicture>& LargestDomeFrames() {
+  static const std::vector<RgbaPicture> frames = [] {
+    std::vector<RgbaPicture> rgba;
+    for (const auto& p : LargestDomePictures()) rgba.push_back(RgbaPictureOf(*p));
+    return rgba;
   }();
   return frames;
 }
@@ -140,7 +153,31 @@ BENCHMARK(BM_AssembleGif)
     ->Args({1, 10, 0})
     ->Args({0, 10, 0})
     ->Args({0, 0, 1})
-    ->Unit(benchmark::kMillisecond);
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+// The program's own path after the last frame: the job takes the canvas's copies, makes the
+// GIF on its thread and writes it into a folder; the time runs until the file is in place.
+void BM_GifJobToFile(benchmark::State& state) {
+  const auto& pictures = LargestDomePictures();
+  char folder[] = "/tmp/orbelo-bench-gif-XXXXXX";
+  if (!mkdtemp(folder)) {
+    state.SkipWithError("no folder");
+    return;
+  }
+  GifSettings settings;  // the program's: one palette per frame, no dithering
+  bool written = true;
+  for (auto _ : state) {
+    GifJob job(pictures, folder, "Dôme_5-33-0.gif", settings);
+    job.Wait();
+    written = written && job.Written();
+  }
+  if (!written) state.SkipWithError("not written");
+  std::error_code ec;
+  state.counters["bytes"] = static_cast<double>(std::filesystem::file_size(std::string(folder) + "/Dôme_5-33-0.gif", ec));
+  std::filesystem::remove_all(folder, ec);
+}
+BENCHMARK(BM_GifJobToFile)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 
