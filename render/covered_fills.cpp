@@ -50,6 +50,21 @@ std::uint64_t Mixed(const Key& k) {
   return h;
 }
 
+// The same corners in the same cyclic order (a triangle's in any order).
+bool SamePolygon(const PendingFill& a, const PendingFill& b) {
+  const int n = std::clamp(a.Count, 0, PendingFill::kMaxCorners);
+  if (b.Count != a.Count) return false;
+  if (n == 3) return LeastRotation(a) == LeastRotation(b);
+  const auto same = [](PixelPoint p, PixelPoint q) { return p.X == q.X && p.Y == q.Y; };
+  for (int r = 0; r < n; ++r) {
+    if (!same(b.Corner[r], a.Corner[0])) continue;
+    int c = 1;
+    while (c < n && same(b.Corner[(r + c) % n], a.Corner[c])) ++c;
+    if (c == n) return true;
+  }
+  return false;
+}
+
 // The near-edge fills in drawing order, from the last back: a fill is covered when a later
 // one has the very same polygon. The polygons seen are kept in an open-addressed table by
 // their numbers, the polygons themselves compared only when the numbers agree.
@@ -67,7 +82,7 @@ void MarkCoveredAmong(const std::vector<PendingFill*>& nearEdge) {
     std::size_t at = static_cast<std::size_t>(mix) & (capacity - 1);
     bool seen = false;
     for (; table[at].Fill; at = (at + 1) & (capacity - 1))
-      if (table[at].Mix == mix && LeastRotation(*table[at].Fill) == LeastRotation(fill)) {
+      if (table[at].Mix == mix && SamePolygon(*table[at].Fill, fill)) {
         seen = true;
         break;
       }

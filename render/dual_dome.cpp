@@ -67,6 +67,7 @@ struct HexagonJobs {
     face.Count = 6;
     for (int c = 0; c < 6; ++c) face.Corners[c] = DualCornerOnSphere(R, Raw[k][c][0], Raw[k][c][1], Raw[k][c][2]);
     Front[k] = FrontFill(ToPixel, face, Fill[k]);
+    if (Front[k]) Fill[k].Mix = PolygonMix(Fill[k]);  // for the covered ones, found after
   }
 };
 
