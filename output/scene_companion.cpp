@@ -127,17 +127,42 @@ std::string SceneCompanionText(const std::string& sceneName, const std::string& 
 }
 
 bool WriteSceneCompanion(DomeState& st, Window& win) {
-  const std::string sceneName = st.Scene.FileBase + ".g3d";
-  const std::string name = SceneCompanionName(sceneName);
-  const std::string path = OutputDir(st) + name;
-  {
-    // Written as it is made: the script is as large as the scene file.
-    ReplacingFile file(path);
-    MakeCompanion(sceneName, st.Scene.Text, [&](const std::string& piece) { file.Write(piece); });
-    if (file.Finish()) return true;
+  SceneCompanionWriter companion(st);
+  return companion.Finish(st, win);
+}
+
+SceneCompanionWriter::SceneCompanionWriter(const DomeState& st)
+    : sceneName_(st.Scene.FileBase + ".g3d"),
+      name_(SceneCompanionName(sceneName_)),
+      path_(OutputDir(st) + name_),
+      text_(st.Scene.Text),
+      // Written as it is made: the script is as large as the scene file.
+      file_(std::make_unique<ReplacingFile>(path_)) {
+  try {
+    thread_ = std::thread(&SceneCompanionWriter::Make, this);
+  } catch (...) {
+    Make();  // no thread to be had
   }
+}
+
+SceneCompanionWriter::~SceneCompanionWriter() {
+  if (thread_.joinable()) thread_.join();
+}
+
+void SceneCompanionWriter::Make() {
+  try {
+    MakeCompanion(sceneName_, text_, [&](const std::string& piece) { file_->Write(piece); });
+  } catch (...) {
+    file_.reset();  // no memory for a piece: nothing is left of the companion
+  }
+}
+
+bool SceneCompanionWriter::Finish(DomeState& st, Window& win) {
+  if (thread_.joinable()) thread_.join();
+  if (file_ && file_->Finish()) return true;
+  file_.reset();
   // The companion of an earlier scene of this name would show that scene: it goes.
-  RemoveQuietly(path);
-  TellFileNotWritten(st, win, name);
+  RemoveQuietly(path_);
+  TellFileNotWritten(st, win, name_);
   return false;
 }

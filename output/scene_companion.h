@@ -6,9 +6,12 @@
 // (every other letter as a \u escape), so the browser's guess of its character set
 // does not matter, and one line of the script per line of the scene file.
 
+#include <memory>
 #include <string>
+#include <thread>
 
 #include "core/dome_state.h"
+#include "core/files.h"
 #include "core/window.h"
 
 // "Dôme_5-3-1.g3d" gives "Dôme_5-3-1.g3d.js".
@@ -22,3 +25,27 @@ std::string SceneCompanionText(const std::string& sceneName, const std::string& 
 // earlier scene stays beside the new file, the French message says so and the drawing
 // goes on. Returns whether the companion is in place.
 bool WriteSceneCompanion(DomeState& st, Window& win);
+
+// The same companion, made while the scene file itself goes to the disc: the writer starts
+// on a helper thread (here and now when none can be had) from the scene text of st, which
+// stays as it is until Finish or the writer's end; Finish, once the scene file is in
+// place, puts the companion beside it, as WriteSceneCompanion does. A writer that ends
+// without Finish (the scene file could not be written) leaves no companion and an older
+// one as it was.
+class SceneCompanionWriter {
+ public:
+  explicit SceneCompanionWriter(const DomeState& st);
+  ~SceneCompanionWriter();
+  SceneCompanionWriter(const SceneCompanionWriter&) = delete;
+  SceneCompanionWriter& operator=(const SceneCompanionWriter&) = delete;
+
+  bool Finish(DomeState& st, Window& win);
+
+ private:
+  void Make();
+
+  std::string sceneName_, name_, path_;
+  const std::string& text_;
+  std::unique_ptr<ReplacingFile> file_;
+  std::thread thread_;
+};

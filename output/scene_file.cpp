@@ -114,9 +114,13 @@ void CloseSceneFile(DomeState& st, Window& win) {
   st.Scene.Text += kLineEnd;
   st.Scene.Open = false;
   ReadyOutputDir(st);
-  st.Scene.Written = WriteFileReplacing(ScenePath(st), st.Scene.Text);
-  if (!st.Scene.Written) TellFileNotWritten(st, win, st.Scene.FileBase + ".g3d");
-  else WriteSceneCompanion(st, win);
+  {
+    // The companion is made while the scene file goes to the disc, and put beside it after.
+    SceneCompanionWriter companion(st);
+    st.Scene.Written = WriteFileReplacing(ScenePath(st), st.Scene.Text);
+    if (!st.Scene.Written) TellFileNotWritten(st, win, st.Scene.FileBase + ".g3d");
+    else companion.Finish(st, win);
+  }
   std::string().swap(st.Scene.Text);  // the text may be several megabytes
 }
 
