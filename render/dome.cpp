@@ -414,6 +414,10 @@ void FillCornerTables(DomeState& st, Canvas& canvas, Window& win, const Counts& 
 
   tab.Scratch.resize(static_cast<std::size_t>(n.F0));
   std::vector<double> own(3 * static_cast<std::size_t>(entries));
+  // The caller takes its share of the faces no helper has taken yet, then goes through
+  // them in order.
+  while (offer->TakeUpTo(n.F0 - 1)) {
+  }
   int record = 0;
   for (int f = 1; f <= n.F0; ++f) {
     win.LetEventsRun();
