@@ -8,6 +8,8 @@
 #include <stdlib.h>
 #include <sys/resource.h>
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QImage>
 #include <csignal>
 #include <cstdio>
@@ -20,6 +22,7 @@
 #include "app/form1_rules.h"
 #include "app/startup.h"
 #include "output/gif_assembly.h"
+#include "platform/form1.h"
 #include "platform/qt_canvas.h"
 #include "support/fake_window.h"
 
@@ -326,6 +329,25 @@ TEST_F(AnimatedGif, ANewDrawingOrQuittingNeverLeavesAHalfWrittenGif) {
   const std::vector<std::string> left = Names(".gif");
   EXPECT_FALSE(HasTemporary(left));
   for (const std::string& name : left) ExpectWholeGif(name);
+}
+
+// The real window runs a repeating task from its event loop until it answers false, and
+// none once the program is ending: what follows the GIF's thread relies on both.
+TEST(WindowRepeats, ATaskRunsUntilItAnswersFalseAndNotOnceTheProgramEnds) {
+  Form1 form;
+  int runs = 0, afterQuit = 0;
+  form.RepeatWhile(0.01, [&] { return ++runs < 3; });
+  QElapsedTimer clock;
+  clock.start();
+  while (clock.elapsed() < 2000 && runs < 3) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  for (int i = 0; i < 10; ++i) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);  // 0.2 s more
+  EXPECT_EQ(runs, 3);
+
+  form.RepeatWhile(0.01, [&] { return ++afterQuit < 100; });
+  form.Quit();
+  clock.restart();
+  while (clock.elapsed() < 200) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  EXPECT_EQ(afterQuit, 0);
 }
 
 }  // namespace
