@@ -175,7 +175,7 @@ BENCHMARK(BM_FramesDrawnOnly)->Arg(6)->Arg(7)->ArgName("step")->Unit(benchmark::
 // The program's own window, shown offscreen, its files going to a fresh folder: a click
 // on «Dessiner !» for the largest dome at step 6 or 7, in the animation mode (the picture,
 // then the 36 frames with their files) or not (the picture alone), measured from the
-// click to the end of the Draw command.
+// click to the end of the Draw command (the animated GIF left out).
 struct ClickedWindow {
   DomeState st;
   Form1 form;
@@ -194,6 +194,9 @@ struct ClickedWindow {
     form.findChild<QLineEdit*>("txta")->setText("33");
     form.findChild<QLineEdit*>("txtb")->setText("0");
     go = form.findChild<QPushButton*>("cmdGo");
+    // The animated GIF is made after the frames, off the window's thread, and has its own
+    // benchmark: here the frames and their BMP files alone, as a click leaves them.
+    if (form.Checked("mnuGif")) form.findChild<QAction*>("mnuGif")->trigger();
     if (animation) {
       // A right click on «Dessiner !» switches the animation mode on.
       const QPointF at = go->rect().center();
@@ -216,7 +219,7 @@ void BM_ClickInTheWindow(benchmark::State& state) {
   const int step = static_cast<int>(state.range(0));
   const bool animation = state.range(1) != 0;
   ClickedWindow& w = Clicked(step, animation);
-  if (w.st.GifMode != (animation ? 1 : 0)) {
+  if (w.st.GifMode != (animation ? 1 : 0) || w.form.Checked("mnuGif")) {
     state.SkipWithError("not in the mode asked for");
     return;
   }
