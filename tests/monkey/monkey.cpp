@@ -1068,7 +1068,12 @@ void Driver::CheckAlways(bool top) {
   }
   if (top) {
     if (st.Requests.Busy || st.Requests.StepsRunning) Fail("a run is still going between events");
-    const std::string caption = form.Caption();
+    std::string caption = form.Caption();
+    // While a GIF is assembled the caption tells how far: « — GIF 12/36».
+    const std::size_t progress = caption.find(" — GIF ");
+    if (progress != std::string::npos &&
+        caption.find_first_not_of("0123456789/", progress + std::string(" — GIF ").size()) == std::string::npos)
+      caption.resize(progress);
     const std::string main = "Etude et visualisation des dômes géodésiques";
     if (caption != main && caption != "Etude des dômes géodésiques et préparation d'images *.gif animées" &&
         caption.rfind(main + " : étape préparatoire n° ", 0) != 0 && caption.rfind(main + " : étape finale n° ", 0) != 0)
@@ -1097,6 +1102,7 @@ void Driver::CheckFiles() {
     std::error_code ec;
     if (!e.is_regular_file(ec)) continue;
     const std::string name = e.path().filename().string();
+    if (name.find(".partiel") != std::string::npos) continue;  // being written: not yet a file of the program
     present.insert(name);
     const auto size = e.file_size(ec);
     const auto time = e.last_write_time(ec);
