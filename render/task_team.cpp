@@ -63,9 +63,17 @@ void TaskTeam::Withdraw(const std::shared_ptr<Offer>& offer) {
   if (lock.owns_lock() && offer_ == offer) offer_.reset();
 }
 
+// A picture posts its offers a fraction of a millisecond apart: a helper that ran out of
+// jobs looks for the next offer this long before it sleeps, so that the caller's post
+// finds it awake instead of paying for a wake-up and waiting for it to come.
+constexpr double kAwakeSeconds = 2e-3;
+
 void TaskTeam::HelperLoop() {
   int seen = 0;
   for (;;) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(kAwakeSeconds);
+    while (generation_.load(std::memory_order_acquire) == seen && std::chrono::steady_clock::now() < until)
+      std::this_thread::yield();
     generation_.wait(seen);
     if (stopping_) return;
     std::shared_ptr<Offer> offer;
