@@ -75,13 +75,16 @@ void TaskTeam::HelperLoop() {
     while (generation_.load(std::memory_order_acquire) == seen && std::chrono::steady_clock::now() < until)
       std::this_thread::yield();
     generation_.wait(seen);
-    if (stopping_) return;
     std::shared_ptr<Offer> offer;
     {
       std::lock_guard<std::mutex> lock(mutex_);
       seen = generation_.load();
       offer = offer_;
     }
+    // Looked at after the generation is taken: the end moves the generation on after it
+    // is set, so a helper whose generation holds the end sees it here, and one whose
+    // generation does not is woken again by it.
+    if (stopping_) return;
     // Until the jobs run out, a newer offer comes, or the team ends.
     while (offer && offer->TakeOne())
       if (stopping_.load(std::memory_order_relaxed) || generation_.load(std::memory_order_relaxed) != seen) break;

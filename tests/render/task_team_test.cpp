@@ -64,4 +64,15 @@ TEST(TaskTeam, EndsWhileAnOfferStands) {
   EXPECT_EQ(started.load(), atEnd);
 }
 
+// A team that ends just after an offer, while its helpers are waking for it: every helper
+// sees the end, whichever comes first to it, the offer or the end. A helper that missed it
+// would sleep for ever and the end would never come.
+TEST(TaskTeam, EndsJustAfterAnOffer) {
+  for (int round = 0; round < 3000; ++round) {
+    TaskTeam team(3);
+    team.Post(std::make_shared<TaskTeam::Offer>(2, [](int) {}));
+  }
+  SUCCEED();
+}
+
 }  // namespace
