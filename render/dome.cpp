@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "render/covered_fills.h"
 #include "render/dome_points.h"
 #include "render/dome_tables.h"
+#include "render/dual_faces.h"
 #include "render/shades_ahead.h"
 #include "render/shading.h"
 #include "render/view.h"
@@ -311,11 +313,46 @@ void CentroidsOfFace(const FrontInput& in, int f, DomeTables::Work& work, double
   }
 }
 
+// With the centroids of a face, the helper works out the front hexagons of the dual drawn
+// from them next (when the face's block of the tables is the face's entries in order).
 struct CornerJobs {
   FrontInput In;
   std::vector<DomeTables::Work> Work;
   std::vector<std::vector<double>> Centre;
+  struct Hexagons {
+    bool Wanted = false;
+    int PerFace = 0;
+    double Radius = 0;
+    std::vector<char> NearEdge;
+    std::vector<std::vector<PendingFill>> Fills;  // face f at f − 1, by its helper
+    std::vector<char> Finished;                   // the caller's alone: face f's helper is done
+  } Dual;
+
+  void WorkOutFace(int i) {
+    CentroidsOfFace(In, i + 1, Work[i], Centre[i].data());
+    Dual.Fills[i].clear();
+    if (Dual.Wanted && In.Frames[i].Valid)
+      FrontHexagonFills(Dual.Radius, In.ToPixel, Centre[i].data(), Dual.PerFace * i + 1, Dual.PerFace, Dual.NearEdge,
+                        Dual.Fills[i]);
+  }
 };
+
+const std::vector<PendingFill>* HexagonsWorkedAhead(DomeTables& tab, int f, const double* block, int count,
+                                                    double radius, const PixelMapping& toPixel,
+                                                    const std::vector<char>& nearEdge) {
+  const CornerJobs* jobs = tab.LastCorners.get();
+  if (!jobs || !jobs->Dual.Wanted || f < 1 || f > static_cast<int>(jobs->Dual.Finished.size())) return nullptr;
+  const CornerJobs::Hexagons& dual = jobs->Dual;
+  if (!dual.Finished[f - 1] || count != dual.PerFace || radius != dual.Radius || !(toPixel == jobs->In.ToPixel) ||
+      nearEdge != dual.NearEdge)
+    return nullptr;
+  // Worked out from exactly the corners the dual reads.
+  const std::vector<double>& centre = jobs->Centre[f - 1];
+  if (centre.size() != 18 * static_cast<std::size_t>(count) ||
+      std::memcmp(centre.data(), block, centre.size() * sizeof(double)) != 0)
+    return nullptr;
+  return &dual.Fills[f - 1];
+}
 
 
 namespace {
@@ -395,15 +432,23 @@ void FillCornerTables(DomeState& st, Canvas& canvas, Window& win, const Counts& 
   FrontInput in{tab.Shape, {}, FrameTurn(st, Pass{}), PixelMapping(st), n.R, double(st.Density)};
   for (int f = 1; f <= n.F0; ++f) in.Frames.push_back(ReadFaceFrame(st, f));
   if (ShadesAhead::Free(tab.LastCorners)) tab.LastCorners->In = std::move(in);
-  else tab.LastCorners = std::make_shared<CornerJobs>(CornerJobs{std::move(in), {}, {}});
+  else tab.LastCorners = std::make_shared<CornerJobs>(CornerJobs{std::move(in), {}, {}, {}});
   const std::shared_ptr<CornerJobs> jobs = tab.LastCorners;
   jobs->Work.resize(static_cast<std::size_t>(n.F0));
   jobs->Centre.resize(static_cast<std::size_t>(n.F0));
   for (auto& c : jobs->Centre) c.resize(3 * static_cast<std::size_t>(entries));
+  // Face f's block of the tables holds its entries in order.
+  const bool blocks = entries == 6 * hexPerFace && entries > 0 && n.F0 * hexPerFace <= st.HexagonVertices.Size3() &&
+                      st.HexagonVertices.Size1() == 3 && st.HexagonVertices.Size2() == 6;
+  CornerJobs::Hexagons& dual = jobs->Dual;
+  dual.Wanted = blocks;
+  dual.PerFace = hexPerFace;
+  dual.Radius = st.Circumradius;
+  dual.NearEdge = HexagonsNearEdge(st);
+  dual.Fills.resize(static_cast<std::size_t>(n.F0));
+  dual.Finished.assign(static_cast<std::size_t>(n.F0), 0);
   TaskTeam& team = PictureTeam(st);
-  auto offer = std::make_shared<TaskTeam::Offer>(n.F0, [jobs](int i) {
-    CentroidsOfFace(jobs->In, i + 1, jobs->Work[i], jobs->Centre[i].data());
-  });
+  auto offer = std::make_shared<TaskTeam::Offer>(n.F0, [jobs](int i) { jobs->WorkOutFace(i); });
   team.Post(offer);
 
   // The corners met on a face, in the order of their entries.
@@ -427,7 +472,9 @@ void FillCornerTables(DomeState& st, Canvas& canvas, Window& win, const Counts& 
       while (!offer->Done(f - 1) && offer->TakeUpTo(f - 1)) {
       }
       const double* centre = jobs->Centre[f - 1].data();
-      if (!offer->DoneSoon(f - 1, kFaceSeconds)) {
+      if (offer->DoneSoon(f - 1, kFaceSeconds)) {
+        dual.Finished[f - 1] = 1;
+      } else {
         CentroidsOfFace(jobs->In, f, tab.Scratch[f - 1], own.data());
         centre = own.data();
       }

@@ -13,6 +13,7 @@
 #include "render/covered_fills.h"
 #include "render/dome_points.h"
 #include "render/task_team.h"
+#include "render/view.h"
 
 // The triangles of the model face, the same on every face; never changed once built, so
 // helper threads may read them while the record changes.
@@ -54,9 +55,15 @@ struct DomeTables {
   // holds it (defined with the pictures).
   std::shared_ptr<struct FrontJobs> LastFront;
   std::shared_ptr<struct ShadeJobs> LastShades;
-  std::shared_ptr<struct HexagonJobs> LastHexagons;
   std::shared_ptr<struct CornerJobs> LastCorners;
 };
+
+// The front hexagons of face f worked out by a helper with the corner tables of the last
+// picture, when the block of HexagonVertices at block (count hexagons) holds exactly the
+// corners it worked from, for this radius, pixel mapping and edge flags; null otherwise.
+const std::vector<PendingFill>* HexagonsWorkedAhead(DomeTables& tab, int f, const double* block, int count,
+                                                    double radius, const PixelMapping& toPixel,
+                                                    const std::vector<char>& nearEdge);
 
 // The tables of the dome that st holds, built anew when its lattice has changed since.
 DomeTables& DomeTablesOf(DomeState& st);

@@ -20,27 +20,6 @@ const char* const kFramePrefix = "GéoDualWik";
 // refresh after each of the thousands of hexagons of a large dual would cost more than
 // drawing them.
 constexpr double kRefreshInterval = 1.0 / 60;
-// About what a piece of hexagons takes a helper: how long it is given to finish one.
-constexpr double kPieceSeconds = 50e-6;
-
-// The face faces the viewer when its mean point does; hexagons test the 32-bit sum of
-// their six y values, N-gons the mean. The fill's centre is the mean point.
-bool FrontFill(const PixelMapping& toPixel, const DualFace& face, PendingFill& fill) {
-  if (face.Count == 0) return false;
-  double m[3] = {0, 0, 0};
-  float ySum = 0;
-  for (int c = 0; c < face.Count; ++c) {
-    for (int r = 0; r < 3; ++r) m[r] += face.Corners[c][r];
-    ySum += face.Corners[c][1];
-  }
-  for (double& v : m) v /= face.Count;
-  const bool front = face.Count == 6 ? ySum > 0 : m[1] > 0;
-  if (!front) return false;
-  fill.Count = face.Count;
-  for (int r = 0; r < 3; ++r) fill.Centre[r] = m[r];
-  for (int c = 0; c < face.Count; ++c) fill.Corner[c] = toPixel(face.Corners[c][0], face.Corners[c][2]);
-  return true;
-}
 
 void WriteDualFace(DomeOutput& out, const DualFace& face, bool lastLine) {
   ScenePoint corners[6];
@@ -48,95 +27,25 @@ void WriteDualFace(DomeOutput& out, const DualFace& face, bool lastLine) {
   out.AddScenePolygon(corners, face.Count, lastLine);
 }
 
-}  // namespace
-
-// The hexagons of a picture that may face the viewer, their corners copied from the
-// record, worked out by the helpers in pieces: their corners on the sphere, and whether
-// and where they are filled.
-struct HexagonJobs {
-  static constexpr std::size_t kPiece = 256;
-  double R = 0;
-  PixelMapping ToPixel;
-  std::vector<std::array<std::array<double, 3>, 6>> Raw;
-  std::vector<int> Number;  // h
-  std::vector<PendingFill> Fill;
-  std::vector<char> Front;
-
-  void Work(std::size_t k) {
-    DualFace face;
-    face.Count = 6;
-    for (int c = 0; c < 6; ++c) face.Corners[c] = DualCornerOnSphere(R, Raw[k][c][0], Raw[k][c][1], Raw[k][c][2]);
-    Front[k] = FrontFill(ToPixel, face, Fill[k]);
-    if (Front[k]) Fill[k].Mix = PolygonMix(Fill[k]);  // for the covered ones, found after
-  }
-};
-
-namespace {
-
-// The hexagons of the picture in order, each piece taken from the helpers when ready and
-// worked out here otherwise; edge tells which come round a point on an edge of a face.
+// The front hexagons of the picture in order, face by face: those the helpers worked out
+// with the corner tables when the tables still hold what they worked from, the others
+// worked out here.
 void FrontHexagons(DomeState& st, const std::vector<char>& onEdge, std::vector<PendingFill>& fills) {
-  DomeTables& tab = DomeTablesOf(st);
-  TaskTeam& team = PictureTeam(st);
-  const PixelMapping toPixel(st);
-  if (ShadesAhead::Free(tab.LastHexagons)) {
-    tab.LastHexagons->R = st.Circumradius;
-    tab.LastHexagons->ToPixel = toPixel;
-  } else {
-    tab.LastHexagons = std::make_shared<HexagonJobs>(HexagonJobs{st.Circumradius, toPixel, {}, {}, {}, {}});
-  }
-  const std::shared_ptr<HexagonJobs> jobs = tab.LastHexagons;
-  jobs->Raw.clear();
-  jobs->Number.clear();
-  const int hexagons = HexagonCount(st);
   if (st.HexagonVertices.Size1() != 3 || st.HexagonVertices.Size2() != 6) return;
-  for (int h = 1; h <= hexagons; ++h) {
-    // Pushing a corner onto the sphere keeps the sign of its y: a hexagon whose six
-    // corners lie behind cannot face the viewer.
-    if (HexagonBehind(st, h)) continue;
-    // x, y, z of corners 1 to 6 lie side by side in the table.
-    std::array<std::array<double, 3>, 6> raw;
-    const double* from = &st.HexagonVertices(1, 1, h);
-    for (int c = 0; c < 6; ++c) std::copy(from + 3 * c, from + 3 * c + 3, raw[c].data());
-    jobs->Raw.push_back(raw);
-    jobs->Number.push_back(h);
+  DomeTables& tab = DomeTablesOf(st);
+  const PixelMapping toPixel(st);
+  const double radius = st.Circumradius;
+  const int hexagons = HexagonCount(st);
+  const int perFace = std::max(0, st.ModelPointCount - 3);
+  if (perFace == 0) return;
+  for (int first = 1, f = 1; first <= hexagons; first += perFace, ++f) {
+    const int count = std::min(perFace, hexagons - first + 1);
+    const double* block = &st.HexagonVertices(1, 1, first);
+    if (const auto* ahead = HexagonsWorkedAhead(tab, f, block, count, radius, toPixel, onEdge))
+      fills.insert(fills.end(), ahead->begin(), ahead->end());
+    else
+      FrontHexagonFills(radius, toPixel, block, first, count, onEdge, fills);
   }
-  const std::size_t count = jobs->Raw.size();
-  jobs->Fill.resize(count);
-  jobs->Front.resize(count);
-  const int pieces = static_cast<int>((count + HexagonJobs::kPiece - 1) / HexagonJobs::kPiece);
-  auto offer = std::make_shared<TaskTeam::Offer>(pieces, [jobs](int i) {
-    const std::size_t end = std::min(jobs->Raw.size(), (static_cast<std::size_t>(i) + 1) * HexagonJobs::kPiece);
-    for (std::size_t k = static_cast<std::size_t>(i) * HexagonJobs::kPiece; k < end; ++k) jobs->Work(k);
-  });
-  team.Post(offer);
-  HexagonJobs own{jobs->R, toPixel, {}, {}, {}, {}};
-  for (int i = 0; i < pieces; ++i) {
-    while (!offer->Done(i) && offer->TakeUpTo(i)) {
-    }
-    const bool ready = offer->DoneSoon(i, kPieceSeconds);
-    const std::size_t end = std::min(count, (static_cast<std::size_t>(i) + 1) * HexagonJobs::kPiece);
-    for (std::size_t k = static_cast<std::size_t>(i) * HexagonJobs::kPiece; k < end; ++k) {
-      PendingFill fill;
-      bool front;
-      if (ready) {
-        fill = jobs->Fill[k];
-        front = jobs->Front[k] != 0;
-      } else {
-        DualFace face;
-        face.Count = 6;
-        for (int c = 0; c < 6; ++c)
-          face.Corners[c] = DualCornerOnSphere(jobs->R, jobs->Raw[k][c][0], jobs->Raw[k][c][1], jobs->Raw[k][c][2]);
-        front = FrontFill(toPixel, face, fill);
-      }
-      if (!front) continue;
-      const int h = jobs->Number[k];
-      const std::size_t at = onEdge.empty() ? 0 : static_cast<std::size_t>(h - 1) % onEdge.size();
-      fill.NearEdge = at < onEdge.size() && onEdge[at];
-      fills.push_back(fill);
-    }
-  }
-  team.Withdraw(offer);
 }
 
 // N-gons in vertex order, then hexagons: the scene lines of every face when the pass
@@ -155,12 +64,9 @@ std::vector<PendingFill> WorkOutDual(DomeState& st, DomeOutput& out, const Pass&
   for (int v = 1; v <= v0; ++v) {
     const DualFace face = NgonFace(st, order, v, turned, angle);
     if (pass.Scene) WriteDualFace(out, face, onePoint && v == v0);
-    if (FrontFill(toPixel, face, fill)) fills.push_back(fill);
+    if (FrontDualFill(toPixel, face, fill)) fills.push_back(fill);
   }
-  // Hexagon h goes round the ((h − 1) mod (P − 3) + 1)-th non-corner point of its face.
-  std::vector<char> onEdge;
-  for (const std::string& point : st.ModelPoints)
-    if (point.size() >= 8 && point[6] != 'S') onEdge.push_back(point[6] == 'A');
+  const std::vector<char> onEdge = HexagonsNearEdge(st);
   if (!pass.Scene && !turned) {
     FrontHexagons(st, onEdge, fills);
     return fills;
@@ -168,7 +74,7 @@ std::vector<PendingFill> WorkOutDual(DomeState& st, DomeOutput& out, const Pass&
   for (int h = 1; h <= hexagons; ++h) {
     const DualFace face = HexagonFace(st, h, turned, angle);
     if (pass.Scene) WriteDualFace(out, face, h == hexagons);
-    if (!FrontFill(toPixel, face, fill)) continue;
+    if (!FrontDualFill(toPixel, face, fill)) continue;
     const std::size_t k = onEdge.empty() ? 0 : static_cast<std::size_t>(h - 1) % onEdge.size();
     fill.NearEdge = k < onEdge.size() && onEdge[k];
     fills.push_back(fill);

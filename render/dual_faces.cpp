@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "geometry/record_text.h"
 #include "render/dome_pass.h"
@@ -105,4 +106,50 @@ bool HexagonBehind(const DomeState& st, int h) {
   for (int c = 1; c <= 6; ++c)
     if (!(st.HexagonVertices(2, c, h) < 0)) return false;
   return true;
+}
+
+bool FrontDualFill(const PixelMapping& toPixel, const DualFace& face, PendingFill& fill) {
+  if (face.Count == 0) return false;
+  double m[3] = {0, 0, 0};
+  float ySum = 0;
+  for (int c = 0; c < face.Count; ++c) {
+    for (int r = 0; r < 3; ++r) m[r] += face.Corners[c][r];
+    ySum += face.Corners[c][1];
+  }
+  for (double& v : m) v /= face.Count;
+  const bool front = face.Count == 6 ? ySum > 0 : m[1] > 0;
+  if (!front) return false;
+  fill.Count = face.Count;
+  for (int r = 0; r < 3; ++r) fill.Centre[r] = m[r];
+  for (int c = 0; c < face.Count; ++c) fill.Corner[c] = toPixel(face.Corners[c][0], face.Corners[c][2]);
+  return true;
+}
+
+std::vector<char> HexagonsNearEdge(const DomeState& st) {
+  std::vector<char> onEdge;
+  for (const std::string& point : st.ModelPoints)
+    if (point.size() >= 8 && point[6] != 'S') onEdge.push_back(point[6] == 'A');
+  return onEdge;
+}
+
+void FrontHexagonFills(double radius, const PixelMapping& toPixel, const double* block, int first, int count,
+                       const std::vector<char>& nearEdge, std::vector<PendingFill>& fills) {
+  for (int i = 0; i < count; ++i) {
+    const double* corner = block + 18 * i;
+    // Pushing a corner onto the sphere keeps the sign of its y: a hexagon whose six
+    // corners lie behind cannot face the viewer.
+    bool behind = true;
+    for (int c = 0; c < 6 && behind; ++c) behind = corner[3 * c + 1] < 0;
+    if (behind) continue;
+    DualFace face;
+    face.Count = 6;
+    for (int c = 0; c < 6; ++c)
+      face.Corners[c] = OntoSphere(radius, corner[3 * c], corner[3 * c + 1], corner[3 * c + 2]);
+    PendingFill fill;
+    if (!FrontDualFill(toPixel, face, fill)) continue;
+    const std::size_t at = nearEdge.empty() ? 0 : static_cast<std::size_t>(first + i - 1) % nearEdge.size();
+    fill.NearEdge = at < nearEdge.size() && nearEdge[at];
+    fill.Mix = PolygonMix(fill);  // for the covered ones, found after
+    fills.push_back(fill);
+  }
 }

@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "core/dome_state.h"
+#include "render/covered_fills.h"
+#include "render/view.h"
 
 struct DualFace {
   int Count = 0;                                   // N or 6
@@ -26,3 +28,15 @@ int HexagonCount(const DomeState& st);
 std::array<float, 3> DualCornerOnSphere(double radius, double x, double y, double z);
 // All six corners of hexagon h have y below 0 in HexagonVertices.
 bool HexagonBehind(const DomeState& st, int h);
+
+// The face faces the viewer when its mean point does; hexagons test the 32-bit sum of
+// their six y values, N-gons the mean. The fill's centre is the mean point.
+bool FrontDualFill(const PixelMapping& toPixel, const DualFace& face, PendingFill& fill);
+// For each non-corner point of the model face, in order, whether it lies on an edge of the
+// face: hexagon h goes round the ((h − 1) mod (P − 3) + 1)-th of them.
+std::vector<char> HexagonsNearEdge(const DomeState& st);
+// The fills of hexagons first .. first + count − 1 that face the viewer, in order, from
+// their block of HexagonVertices (x, y, z of corner 1 to 6, hexagon after hexagon), each
+// with its polygon number.
+void FrontHexagonFills(double radius, const PixelMapping& toPixel, const double* block, int first, int count,
+                       const std::vector<char>& nearEdge, std::vector<PendingFill>& fills);

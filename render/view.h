@@ -20,9 +20,13 @@ PixelPoint WorldToPixel(const DomeState& st, double x, double z);
 // corners of one picture; the same sums and quotients, so the same pixels.
 class PixelMapping {
  public:
+  PixelMapping() = default;
   explicit PixelMapping(const DomeState& st)
       : left_(st.WorldLeft), bottom_(st.WorldBottom), spanX_(double(st.WorldRight) - double(st.WorldLeft)),
         spanZ_(double(st.WorldTop) - double(st.WorldBottom)), width_(st.CanvasWidth), height_(st.CanvasHeight) {}
+
+  // The same world window on the same canvas size.
+  bool operator==(const PixelMapping&) const = default;
 
   PixelPoint operator()(double x, double z) const {
     const double px = (x - left_) / spanX_ * width_;
@@ -39,5 +43,5 @@ class PixelMapping {
     if (v < 0 && v > -kShift / 2) return static_cast<int>((v - kShift) + kShift);
     return static_cast<int>(std::nearbyint(v));
   }
-  double left_, bottom_, spanX_, spanZ_, width_, height_;
+  double left_ = 0, bottom_ = 0, spanX_ = 1, spanZ_ = 1, width_ = 0, height_ = 0;
 };
