@@ -28,14 +28,21 @@ Key LeastRotation(const PendingFill& fill) {
     if (k.P[0] > k.P[1]) std::swap(k.P[0], k.P[1]);
     return k;
   }
+  // The least rotation starts at a least corner.
+  std::int64_t least = 0;
+  for (int c = 0; c < n; ++c)
+    if (c == 0 || Packed(fill.Corner[c]) < least) least = Packed(fill.Corner[c]);
   Key best;
   best.Count = n;
+  bool first = true;
   for (int r = 0; r < n; ++r) {
+    if (Packed(fill.Corner[r]) != least) continue;
     Key k;
     k.Count = n;
     for (int c = 0; c < n; ++c) k.P[c] = Packed(fill.Corner[(r + c) % n]);
-    if (r == 0 || std::lexicographical_compare(k.P.begin(), k.P.begin() + n, best.P.begin(), best.P.begin() + n))
+    if (first || std::lexicographical_compare(k.P.begin(), k.P.begin() + n, best.P.begin(), best.P.begin() + n))
       best = k;
+    first = false;
   }
   return best;
 }

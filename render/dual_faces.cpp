@@ -149,7 +149,7 @@ void FrontHexagonFills(double radius, const PixelMapping& toPixel, const double*
     if (!FrontDualFill(toPixel, face, fill)) continue;
     const std::size_t at = nearEdge.empty() ? 0 : static_cast<std::size_t>(first + i - 1) % nearEdge.size();
     fill.NearEdge = at < nearEdge.size() && nearEdge[at];
-    fill.Mix = PolygonMix(fill);  // for the covered ones, found after
+    if (fill.NearEdge) fill.Mix = PolygonMix(fill);  // for the covered ones, found after
     fills.push_back(fill);
   }
 }
