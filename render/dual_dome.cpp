@@ -75,8 +75,7 @@ std::vector<PendingFill> WorkOutDual(DomeState& st, DomeOutput& out, const Pass&
     const DualFace face = HexagonFace(st, h, turned, angle);
     if (pass.Scene) WriteDualFace(out, face, h == hexagons);
     if (!FrontDualFill(toPixel, face, fill)) continue;
-    const std::size_t k = onEdge.empty() ? 0 : static_cast<std::size_t>(h - 1) % onEdge.size();
-    fill.NearEdge = k < onEdge.size() && onEdge[k];
+    fill.NearEdge = HexagonNearEdge(onEdge, h);
     fills.push_back(fill);
   }
   return fills;

@@ -22,10 +22,6 @@ std::array<float, 3> OntoSphere(double radius, double x, double y, double z) {
 
 }  // namespace
 
-std::array<float, 3> DualCornerOnSphere(double radius, double x, double y, double z) {
-  return OntoSphere(radius, x, y, z);
-}
-
 std::vector<int> NgonRecordOrder(const DomeState& st) {
   const int count = std::min(RingSize(st) * static_cast<int>(st.PolyVertexCount), st.NgonVertices.Cols());
   std::vector<int> order(std::max(0, count));
@@ -102,11 +98,6 @@ DualFace HexagonFace(const DomeState& st, int h, bool turned, double angle) {
   return face;
 }
 
-bool HexagonBehind(const DomeState& st, int h) {
-  for (int c = 1; c <= 6; ++c)
-    if (!(st.HexagonVertices(2, c, h) < 0)) return false;
-  return true;
-}
 
 bool FrontDualFill(const PixelMapping& toPixel, const DualFace& face, PendingFill& fill) {
   if (face.Count == 0) return false;
@@ -132,6 +123,11 @@ std::vector<char> HexagonsNearEdge(const DomeState& st) {
   return onEdge;
 }
 
+bool HexagonNearEdge(const std::vector<char>& nearEdge, int h) {
+  if (nearEdge.empty() || h < 1) return false;
+  return nearEdge[static_cast<std::size_t>(h - 1) % nearEdge.size()] != 0;
+}
+
 void FrontHexagonFills(double radius, const PixelMapping& toPixel, const double* block, int first, int count,
                        const std::vector<char>& nearEdge, std::vector<PendingFill>& fills) {
   for (int i = 0; i < count; ++i) {
@@ -147,8 +143,7 @@ void FrontHexagonFills(double radius, const PixelMapping& toPixel, const double*
       face.Corners[c] = OntoSphere(radius, corner[3 * c], corner[3 * c + 1], corner[3 * c + 2]);
     PendingFill fill;
     if (!FrontDualFill(toPixel, face, fill)) continue;
-    const std::size_t at = nearEdge.empty() ? 0 : static_cast<std::size_t>(first + i - 1) % nearEdge.size();
-    fill.NearEdge = at < nearEdge.size() && nearEdge[at];
+    fill.NearEdge = HexagonNearEdge(nearEdge, first + i);
     if (fill.NearEdge) fill.Mix = PolygonMix(fill);  // for the covered ones, found after
     fills.push_back(fill);
   }

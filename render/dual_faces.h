@@ -23,11 +23,6 @@ DualFace NgonFace(const DomeState& st, const std::vector<int>& order, int v, boo
 // Hexagon h (1..F0·(P − 3)).
 DualFace HexagonFace(const DomeState& st, int h, bool turned, double angle);
 int HexagonCount(const DomeState& st);
-// A corner of the dual on the sphere: q · R ÷ |q|, the length held as a 32-bit float,
-// each coordinate stored as one.
-std::array<float, 3> DualCornerOnSphere(double radius, double x, double y, double z);
-// All six corners of hexagon h have y below 0 in HexagonVertices.
-bool HexagonBehind(const DomeState& st, int h);
 
 // The face faces the viewer when its mean point does; hexagons test the 32-bit sum of
 // their six y values, N-gons the mean. The fill's centre is the mean point.
@@ -35,6 +30,8 @@ bool FrontDualFill(const PixelMapping& toPixel, const DualFace& face, PendingFil
 // For each non-corner point of the model face, in order, whether it lies on an edge of the
 // face: hexagon h goes round the ((h − 1) mod (P − 3) + 1)-th of them.
 std::vector<char> HexagonsNearEdge(const DomeState& st);
+// Whether hexagon h goes round a point on an edge of its face, by those flags.
+bool HexagonNearEdge(const std::vector<char>& nearEdge, int h);
 // The fills of hexagons first .. first + count − 1 that face the viewer, in order, from
 // their block of HexagonVertices (x, y, z of corner 1 to 6, hexagon after hexagon), each
 // with its polygon number.
