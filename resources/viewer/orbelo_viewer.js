@@ -536,10 +536,14 @@
     return "";
   }
 
+  // French typography for every text the page shows: the blank inside « » does not break,
+  // so a guillemet never ends a line alone.
+  function french(text) { return String(text).replace(/« /g, "«\u00a0").replace(/ »/g, "\u00a0»"); }
+
   function element(tag, attrs, text) {
     var e = document.createElement(tag);
     for (var k in attrs) if (Object.prototype.hasOwnProperty.call(attrs, k)) e.setAttribute(k, attrs[k]);
-    if (text) e.textContent = text;
+    if (text) e.textContent = french(text);
     return e;
   }
 
@@ -559,6 +563,7 @@
 
     root.textContent = "";
     this.status = root.appendChild(element("p", { id: "orbelo-status" }, "Chargement…"));
+    this.readingLine = root.appendChild(element("p", { id: "orbelo-reading", "class": "orbelo-hint", hidden: "" }));
     this.fallback = root.appendChild(element("div", { id: "orbelo-fallback", hidden: "" }));
     // Another scene file can be opened at any time, with a button of the page (the
     // browser's own file button speaks the browser's language).
@@ -646,11 +651,19 @@
     this.request();
   };
 
+  // One finger or the mouse turns the dome; two fingers pinch to zoom, by the ratio of
+  // their spread, and do not turn it.
   Viewer.prototype.listenToPointer = function () {
-    var self = this, canvas = this.canvas, last = null;
+    var self = this, canvas = this.canvas, down = new Map(), spread = 0;
+    function spreadOf() {
+      var p = Array.from(down.values());
+      return Math.hypot(p[0].x - p[1].x, p[0].y - p[1].y);
+    }
     canvas.addEventListener("pointerdown", function (e) {
-      last = { x: e.clientX, y: e.clientY };
-      if (canvas.setPointerCapture) canvas.setPointerCapture(e.pointerId);
+      down.set(e.pointerId, { x: e.clientX, y: e.clientY });
+      if (down.size === 2) spread = spreadOf();
+      // A pointer the browser no longer tracks cannot be captured; the drag goes on without.
+      try { if (canvas.setPointerCapture) canvas.setPointerCapture(e.pointerId); } catch (err) { /* not captured */ }
       canvas.style.cursor = "grabbing";
       // preventDefault keeps the drag from selecting text, but also keeps the click from
       // giving the canvas the keyboard: it is given here.
@@ -658,12 +671,21 @@
       canvas.focus({ preventScroll: true });
     });
     canvas.addEventListener("pointermove", function (e) {
+      var last = down.get(e.pointerId);
       if (!last) return;
       var dx = e.clientX - last.x, dy = e.clientY - last.y;
-      last = { x: e.clientX, y: e.clientY };
-      self.turn(dx * 0.01, dy * 0.01);
+      down.set(e.pointerId, { x: e.clientX, y: e.clientY });
+      if (down.size === 1) { self.turn(dx * 0.01, dy * 0.01); return; }
+      if (down.size !== 2) return;
+      var now = spreadOf();
+      if (spread > 0 && now > 0) self.setZoom(self.zoom * now / spread);
+      spread = now;
     });
-    function end() { last = null; canvas.style.cursor = "grab"; }
+    function end(e) {
+      down.delete(e.pointerId);
+      spread = down.size === 2 ? spreadOf() : 0;
+      if (down.size === 0) canvas.style.cursor = "grab";
+    }
     canvas.addEventListener("pointerup", end);
     canvas.addEventListener("pointercancel", end);
     canvas.addEventListener("wheel", function (e) {
@@ -754,6 +776,14 @@
 
   function polygons(n) { return formatCount(n) + (n === 1 ? " polygone" : " polygones"); }
 
+  // What the numbers of a scene are: the program writes a small triangle once for each face
+  // of the polyhedron that holds it, so a file may hold more polygons than the dome has faces.
+  function sceneSummary(scene) {
+    if (scene.written === scene.count) return polygons(scene.written);
+    return formatCount(scene.count) + (scene.count === 1 ? " face" : " faces") + " (le fichier en écrit " +
+           polygons(scene.written) + ", dont les copies d'une face partagée entre deux faces du polyèdre)";
+  }
+
   // Shows the scene of the text, or says why not. A text that gives no polygon leaves the
   // dome already shown, if any, with the message; a text that stops early shows what it
   // holds, with the message.
@@ -778,8 +808,7 @@
                    polygons(scene.written) + " qui ont pu être lus sont montrés" +
                    (scene.defaultLights ? ", sous l'éclairage « sans zone d'ombre » d'Orbelo." : "."));
     }
-    this.status.textContent = name + " : " + polygons(scene.written) +
-      (scene.written !== scene.count ? " (" + formatCount(scene.count) + " distincts)" : "");
+    this.status.textContent = french(name + " : " + sceneSummary(scene));
     this.status.setAttribute("data-count", String(scene.written));
     this.status.setAttribute("data-distinct", String(scene.count));
     this.status.setAttribute("data-complete", scene.complete ? "1" : "0");
@@ -792,19 +821,12 @@
     this.request();
   };
 
-  // Where the page expects a file of the scene: beside the page, or in the codeBase folder.
+  // Where the page expects a file of the scene: beside the page only. A page copied to
+  // another folder with its scene file must not show a companion left in the program's
+  // folder, which may hold another drawing of the same name.
   Viewer.prototype.candidates = function (name) {
     var list = [];
     try { list.push(new URL(name, window.location.href).href); } catch (e) { /* no usable name */ }
-    if (window.location.protocol === "file:" && this.codeBase) {
-      try {
-        var folder = this.codeBase.replace(/\\/g, "/");
-        if (folder.charAt(folder.length - 1) !== "/") folder += "/";
-        if (folder.charAt(0) !== "/") folder = "/" + folder;
-        var alt = new URL(name, "file://" + folder).href;
-        if (list.indexOf(alt) < 0) list.push(alt);
-      } catch (e) { /* not a folder name */ }
-    }
     return list;
   };
 
@@ -812,7 +834,7 @@
     if (!this.inputFile) {
       this.offerPicker("Aucun fichier de scène n'est encore indiqué par cette page : dessinez un dôme (étape 6 ou 7) " +
                        "dans Orbelo avec l'option « Sauvegarder les coordonnées du dôme (au format g3d) », " +
-                       "ou ouvrez un fichier « .g3d » avec le bouton ci-dessus.");
+                       "ou ouvrez un fichier « .g3d » avec le bouton ci-dessous.");
       return;
     }
     if (window.location.protocol === "file:") this.loadCompanion();
@@ -855,7 +877,8 @@
         window.OrbeloSceneFile = undefined;
         var name = received ? (received.name.normalize ? received.name.normalize("NFC") : received.name) : null;
         if (name === wanted) self.show(received.text, self.inputFile);
-        else self.companionStale(script, received ? received.name : null);
+        else if (received) self.companionStale(script, received.name);
+        else self.companionDamaged(script);
       };
       tag.onerror = function () { tag.remove(); k++; attempt(); };
       tag.src = urls[k];
@@ -873,13 +896,20 @@
   Viewer.prototype.companionMissing = function (script) {
     this.offerPicker("Votre navigateur interdit à une page ouverte depuis le disque de lire d'elle-même le fichier " +
                      "« " + this.inputFile + " », et le script « " + script + " » qu'Orbelo écrit à côté de lui pour " +
-                     "cette page est introuvable. " + this.whereAndHow());
+                     "cette page est introuvable dans le dossier de la page. " + this.whereAndHow());
   };
 
   Viewer.prototype.companionStale = function (script, named) {
     this.offerPicker("Le script « " + script + " » ne correspond pas au fichier de scène « " + this.inputFile +
                      " » que nomme cette page" + (named ? " : il apporte « " + named + " »" : "") +
                      ". Sa géode n'est donc pas montrée. " + this.whereAndHow());
+  };
+
+  // The script ran but handed nothing over: it is cut, empty or not a script at all.
+  Viewer.prototype.companionDamaged = function (script) {
+    this.offerPicker("Le script « " + script + " » qu'Orbelo écrit à côté du fichier de scène « " + this.inputFile +
+                     " » est endommagé ou incomplet : il ne donne aucune géode. Dessinez de nouveau le dôme dans " +
+                     "Orbelo pour le récrire, ou " + this.whereAndHow().charAt(0).toLowerCase() + this.whereAndHow().slice(1));
   };
 
   Viewer.prototype.cannotRead = function (status) {
@@ -903,17 +933,40 @@
   Viewer.prototype.offerPicker = function (text) {
     this.message(text);
     if (!this.scene) {
-      this.status.textContent = this.inputFile ? "Fichier attendu : « " + this.inputFile + " »" : "Aucun fichier de scène";
+      this.status.textContent = french(this.inputFile ? "Fichier attendu : « " + this.inputFile + " »" : "Aucun fichier de scène");
     }
     this.status.setAttribute("data-message", "1");
   };
 
+  // A large file takes seconds to read: the page says so first, and reads it once the
+  // browser has shown that line (after the next display frame).
   Viewer.prototype.readLocal = function (file) {
     var self = this, reader = new FileReader();
-    if (!this.scene) this.status.textContent = "Lecture de « " + file.name + " »…";
-    reader.onload = function () { self.show(String(reader.result), file.name); };
-    reader.onerror = function () { self.offerPicker("Le fichier « " + file.name + " » n'a pas pu être lu."); };
+    this.reading(file.name);
+    reader.onload = function () {
+      var text = String(reader.result);
+      window.requestAnimationFrame(function () {
+        window.setTimeout(function () { self.showReading(text, file.name); }, 0);
+      });
+    };
+    reader.onerror = function () { self.doneReading(); self.offerPicker("Le fichier « " + file.name + " » n'a pas pu être lu."); };
     reader.readAsText(file);
+  };
+
+  Viewer.prototype.reading = function (name) {
+    this.readingLine.textContent = french("Lecture de « " + name + " »…");
+    this.readingLine.hidden = false;
+    this.status.setAttribute("data-reading", "1");
+  };
+
+  Viewer.prototype.doneReading = function () {
+    this.readingLine.hidden = true;
+    this.status.removeAttribute("data-reading");
+  };
+
+  Viewer.prototype.showReading = function (text, name) {
+    this.doneReading();
+    this.show(text, name);
   };
 
   Viewer.prototype.listenForDrop = function () {

@@ -208,6 +208,9 @@ async function coloursAt(page, box, points) {
   }, points, cx, cy, r);
 }
 
+// A name between the page's guillemets, whose blanks do not break.
+const q = (name) => "«\u00a0" + name + "\u00a0»";
+
 async function status(page) {
   return page.$eval("#orbelo-status", (e) => ({
     text: e.textContent, count: Number(e.getAttribute("data-count")), firstMs: Number(e.getAttribute("data-first-picture-ms")),
@@ -320,6 +323,25 @@ async function main() {
     }
     fs.copyFileSync(file("step7", "Dôme_5-2-1_Dual.g3d.js"), path.join(root, "stale", "Dôme_5-3-1.g3d.js"));
 
+    // Companions damaged on the disc: empty, cut in the middle, and noise.
+    const companion6 = read("step6", "Dôme_5-3-1.g3d.js");
+    const damaged = { "damaged-empty": "", "damaged-cut": companion6.slice(0, Math.floor(companion6.length / 2)),
+                      "damaged-binary": noise.subarray(0, 5000) };
+    for (const [sub, bytes] of Object.entries(damaged)) {
+      fs.mkdirSync(path.join(root, sub));
+      for (const f of ["orbelo_viewer.js", "Dôme_5-3-1.g3d"]) fs.copyFileSync(file("step6", f), path.join(root, sub, f));
+      fs.writeFileSync(path.join(root, sub, "Orbelo.htm"), read("step6", "Orbelo.htm").split(path.join(root, "step6") + "/").join(path.join(root, sub) + "/"));
+      fs.writeFileSync(path.join(root, sub, "Dôme_5-3-1.g3d.js"), bytes);
+    }
+    // The page and its scene file copied to a folder of their own, without the companion:
+    // the page still names the program's folder, where a companion of the same name lies.
+    fs.mkdirSync(path.join(root, "copied"));
+    for (const f of ["orbelo_viewer.js", "Dôme_5-3-1.g3d", "Orbelo.htm"]) fs.copyFileSync(file("step6", f), path.join(root, "copied", f));
+    // The page as shipped, before any scene file.
+    fs.mkdirSync(path.join(root, "first"));
+    fs.copyFileSync(path.join(sourceDir, "resources", "viewer", "Orbelo.htm"), path.join(root, "first", "Orbelo.htm"));
+    fs.copyFileSync(viewerScript, path.join(root, "first", "orbelo_viewer.js"));
+
     await check("each companion script hands its scene file to the viewer byte for byte", () => {
       for (const [sub, name] of [["step6", "Dôme_5-3-1.g3d"], ["step7", "Dôme_5-2-1_Dual.g3d"], ["largest", "Dôme_5-33-0.g3d"]]) {
         const calls = [];
@@ -343,7 +365,8 @@ async function main() {
       const browser = await puppeteer.launch(Object.assign({ headless: true }, b.options));
       measures[b.name] = { launchMs: Date.now() - launchStarted, version: await browser.version() };
       const m = measures[b.name];
-      async function withPage(url, body) {
+      // A page whose own files are damaged on purpose may report their script errors.
+      async function withPage(url, body, brokenScripts = false) {
         const page = await browser.newPage();
         await page.setViewport({ width: 900, height: 900 });
         const errors = [];
@@ -351,7 +374,7 @@ async function main() {
         try {
           if (url) await page.goto(url);
           await body(page);
-          assert.deepStrictEqual(errors, [], "no script error");
+          if (!brokenScripts) assert.deepStrictEqual(errors, [], "no script error");
         } finally {
           await page.close();
         }
@@ -483,8 +506,8 @@ async function main() {
       });
 
       await check(t("a missing or stale companion script: French message and the file button"), async () => {
-        for (const [sub, words] of [["missing", ["introuvable", "interdit", "« Dôme_5-3-1.g3d »"]],
-                                    ["stale", ["ne correspond pas", "« Dôme_5-2-1_Dual.g3d »", "« Dôme_5-3-1.g3d »"]]]) {
+        for (const [sub, words] of [["missing", ["introuvable", "interdit", q("Dôme_5-3-1.g3d")]],
+                                    ["stale", ["ne correspond pas", q("Dôme_5-2-1_Dual.g3d"), q("Dôme_5-3-1.g3d")]]]) {
           await withPage(url(sub), async (page) => {
             await page.waitForSelector("#orbelo-status[data-message]", { timeout: 10000 });
             const text = await messageText(page);
@@ -499,6 +522,97 @@ async function main() {
         }
       });
 
+      await check(t("an empty, cut or binary companion is called damaged, not another scene's"), async () => {
+        for (const sub of Object.keys(damaged)) {
+          await withPage(url(sub), async (page) => {
+            await page.waitForSelector("#orbelo-status[data-message]", { timeout: 10000 });
+            const text = await messageText(page);
+            assert.ok(text.includes("endommagé ou incomplet"), sub + ": " + text);
+            assert.ok(!text.includes("ne correspond pas"), sub + ": " + text);
+            assert.ok(text.includes(q("Dôme_5-3-1.g3d.js")), sub + ": " + text);
+            assert.ok(!(await page.$eval("#orbelo-status", (e) => e.hasAttribute("data-count"))), sub + ": no dome shown");
+          }, true);
+        }
+      });
+
+      await check(t("a page copied with its scene file shows no companion of the program's folder"), async () => {
+        await withPage(url("copied"), async (page) => {
+          await page.waitForSelector("#orbelo-status[data-message]", { timeout: 10000 });
+          const text = await messageText(page);
+          assert.ok(text.includes("introuvable dans le dossier de la page"), text);
+          assert.ok(!(await page.$eval("#orbelo-status", (e) => e.hasAttribute("data-count"))), "no dome shown");
+        });
+      });
+
+      await check(t("the first-start message points at the button where it is, and no guillemet stands alone"), async () => {
+        await withPage(url("first"), async (page) => {
+          await page.waitForSelector("#orbelo-status[data-message]", { timeout: 10000 });
+          const text = await messageText(page);
+          assert.ok(text.includes("avec le bouton ci-dessous"), text);
+          const [message, button] = await page.evaluate(() => [
+            document.getElementById("orbelo-fallback").getBoundingClientRect().bottom,
+            document.getElementById("orbelo-choose").getBoundingClientRect().top]);
+          assert.ok(button >= message, "the button " + button + " lies below the message " + message);
+          const all = await page.evaluate(() => document.body.innerText);
+          assert.ok(!/« | »/.test(all), "a breaking blank beside a guillemet: " + all);
+        });
+      });
+
+      await check(t("the status says how many faces the dome has and how many polygons the file holds"), async () => {
+        await withPage(url("step6"), async (page) => {
+          await waitDome(page);
+          const s = await page.$eval("#orbelo-status", (e) => ({ text: e.textContent.replace(/\s/g, " "),
+            written: Number(e.getAttribute("data-count")), distinct: Number(e.getAttribute("data-distinct")) }));
+          // The 5-3-1 dome: 20 faces of the icosahedron, each of 3² + 3 + 1 = 13 small triangles.
+          assert.strictEqual(s.distinct, 260);
+          assert.ok(s.written > s.distinct, JSON.stringify(s));
+          assert.ok(s.text.includes("260 faces (le fichier en écrit " + s.written + " polygones"), s.text);
+        });
+      });
+
+      await check(t("a file chosen with the button is announced before it is read"), async () => {
+        await withPage(url("step6"), async (page) => {
+          await waitDome(page);
+          await page.evaluate(() => {
+            window.readingSeen = [];
+            const line = document.getElementById("orbelo-reading");
+            new MutationObserver(() => window.readingSeen.push(line.hidden ? "" : line.textContent))
+              .observe(line, { attributes: true, childList: true, characterData: true, subtree: true });
+          });
+          await choose(page, file("step7", "Dôme_5-2-1_Dual.g3d"));
+          const seen = await page.evaluate(() => window.readingSeen);
+          assert.ok(seen.includes("Lecture de " + q("Dôme_5-2-1_Dual.g3d") + "…"), JSON.stringify(seen));
+          assert.ok(await page.$eval("#orbelo-reading", (e) => e.hidden), "the line goes once the dome is shown");
+        });
+      });
+
+      await check(t("two fingers pinching apart zoom in and do not turn the dome"), async () => {
+        await withPage(url("step6"), async (page) => {
+          await waitDome(page);
+          const result = await page.evaluate(() => {
+            const c = document.getElementById("orbelo-canvas"), v = window.orbeloViewer;
+            const r = c.getBoundingClientRect(), cx = r.left + r.width / 2, cy = r.top + r.height / 2;
+            const send = (type, id, x, y) => c.dispatchEvent(new PointerEvent(type, {
+              pointerId: id, pointerType: "touch", clientX: x, clientY: y, bubbles: true, cancelable: true, isPrimary: id === 11 }));
+            const rot = JSON.stringify(v.rot), zoom = v.zoom;
+            send("pointerdown", 11, cx - 20, cy - 5);
+            send("pointerdown", 12, cx + 20, cy + 5);
+            // The fingers part to twice their spread, the two moving unevenly.
+            for (let k = 1; k <= 10; k++) {
+              send("pointermove", 11, cx - 20 - 2 * k, cy - 5 - k);
+              send("pointermove", 12, cx + 20 + 2 * k, cy + 5 + (k % 3));
+            }
+            send("pointermove", 11, cx - 40, cy - 10);
+            send("pointermove", 12, cx + 40, cy + 10);
+            send("pointerup", 11, cx - 40, cy - 10);
+            send("pointerup", 12, cx + 40, cy + 10);
+            return { turned: JSON.stringify(v.rot) !== rot, ratio: v.zoom / zoom };
+          });
+          assert.ok(!result.turned, "a pinch does not turn the dome");
+          assert.ok(Math.abs(result.ratio - 2) < 1e-9, "the zoom follows the spread: " + result.ratio);
+        });
+      });
+
       await check(t("empty, truncated, binary and hostile files each give their message in bounded time"), async () => {
         await withPage(url("step6"), async (page) => {
           await waitDome(page);
@@ -510,15 +624,15 @@ async function main() {
             times.push(name + " " + ms + " ms");
             assert.ok(ms < kBoundMs, name + " took " + ms + " ms");
             const text = await messageText(page);
-            assert.ok(text.includes("« " + name + " »") && text.includes(words), text);
-            assert.ok(text.includes("reste celle de « Dôme_5-3-1.g3d »"), "the dome shown stays: " + text);
+            assert.ok(text.includes(q(name)) && text.includes(words), text);
+            assert.ok(text.includes("reste celle de " + q("Dôme_5-3-1.g3d")), "the dome shown stays: " + text);
             assert.strictEqual((await picture(page)).hash, shown.hash, "the same dome stays on the canvas");
             assert.ok(await page.$eval("#orbelo-choose", (e) => e.offsetParent !== null), "the button stays");
           }
           const { ms } = await choose(page, path.join(bad, "coupé.g3d"));
           times.push("coupé.g3d " + ms + " ms");
           const text = await messageText(page);
-          assert.ok(text.includes("« coupé.g3d » est incomplet"), text);
+          assert.ok(text.includes(q("coupé.g3d") + " est incomplet"), text);
           const s = await status(page);
           assert.strictEqual(s.count, kept, "the polygons that could be read");
           assert.ok(s.text.includes("coupé.g3d"), s.text);
@@ -560,7 +674,7 @@ async function main() {
             if (ms > slowest[0]) slowest.splice(0, 2, ms, name);
             assert.ok(ms < kBoundMs, "seed " + seed + ": " + name + " took " + ms + " ms");
             const text = await messageText(page), s = await status(page);
-            assert.ok(text === "" ? s.count > 0 : text.includes("« " + name + " »"), "seed " + seed + ", " + name + ": " + text);
+            assert.ok(text === "" ? s.count > 0 : text.includes(q(name)), "seed " + seed + ", " + name + ": " + text);
             assert.ok(await page.$eval("#orbelo-choose", (e) => e.offsetParent !== null), "the button stays");
           }
           m.randomFiles = "slowest " + slowest[1] + " " + slowest[0] + " ms (seed " + seed + ")";

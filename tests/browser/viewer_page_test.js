@@ -310,7 +310,7 @@ async function main() {
       await page.goto(base + "missing.htm");
       await page.waitForSelector("#orbelo-fallback:not([hidden])", { timeout: 10000 });
       const message = await page.textContent("#orbelo-fallback-text");
-      assert.ok(message.includes("« Dôme_4-2-1.g3d »"), "names the expected file: " + message);
+      assert.ok(message.includes("«\u00a0Dôme_4-2-1.g3d\u00a0»"), "names the expected file: " + message);
       assert.ok(message.includes("n'a pas pu être lu"), message);
       assert.ok(message.includes("déposez-le"), message);
       // The user picks the file by hand: the dome appears.
@@ -328,7 +328,7 @@ async function main() {
       if (shown === "fallback") {
         const message = await page.textContent("#orbelo-fallback-text");
         assert.ok(message.includes("interdit"), message);
-        assert.ok(message.includes("« Dôme_5-1-0.g3d »"), message);
+        assert.ok(message.includes("«\u00a0Dôme_5-1-0.g3d\u00a0»"), message);
         // Dropping the file on the page shows the dome.
         const data = fs.readFileSync(path.join(folder, "Dôme_5-1-0.g3d"), "utf8");
         await page.evaluate((text) => {
