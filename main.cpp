@@ -24,7 +24,8 @@ void TellUnexpectedFailure() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (const auto status = RunCommandLine(ArgumentsOf(argc, argv), std::cout, std::cerr)) return *status;
+  WindowOptions options;
+  if (const auto status = RunCommandLine(ArgumentsOf(argc, argv), std::cout, std::cerr, &options)) return *status;
   const auto app = StartOnDisplay(argc, argv);
   if (!app) return 1;
   try {

@@ -4,13 +4,13 @@
 #include <optional>
 #include <string>
 
+#include "core/command_messages.h"
 #include "geometry/dome_size.h"
 #include "output/mesh_export.h"
 #include "output/mesh_file.h"
 
 namespace {
 
-constexpr const char* kStart = "Orbelo --export : ";
 constexpr const char* kUsage = " (Orbelo --export FICHIER N a b [--dual] [--cut F] [--radius R])";
 
 // A plain whole number: digits with an optional minus, no blank or decimal part.
@@ -21,18 +21,8 @@ std::optional<int> Whole(const std::string& word) {
   return value;
 }
 
-// A message of the core on one line: its line breaks become blanks.
-std::string OneLine(std::string text) {
-  for (char& c : text) {
-    if (c == '\r' || c == '\n') c = ' ';
-  }
-  return text;
-}
-
-int Refuse(std::ostream& err, const std::string& what) {
-  err << kStart << OneLine(what) << '\n';
-  return kExitUsage;
-}
+// Every message in the command line's one style, naming the command.
+int Refuse(std::ostream& err, const std::string& what) { return command_messages::RefuseCommand(err, what, "export"); }
 
 }  // namespace
 
@@ -42,7 +32,7 @@ int RunExportCommand(const CommandArgs& args, std::ostream&, std::ostream& err) 
   int numbers[3] = {0, 0, 0};
   for (int i = 0; i < 3; ++i) {
     const std::optional<int> value = Whole(args.words[i]);
-    if (!value) return Refuse(err, std::string(names[i]) + " doit être un nombre entier, pas « " + args.words[i] + " ».");
+    if (!value) return Refuse(err, std::string(names[i]) + " doit être un nombre entier, pas " + command_messages::Quoted(args.words[i]) + ".");
     numbers[i] = *value;
   }
   if (auto problem = DomeParametersProblem(numbers[0], numbers[1], numbers[2])) return Refuse(err, *problem);
@@ -67,6 +57,5 @@ int RunExportCommand(const CommandArgs& args, std::ostream&, std::ostream& err) 
   if (!MeshFormatOf(path)) return Refuse(err, MeshEndingMessage(path.substr(path.find_last_of('/') + 1)));
   const std::optional<std::string> problem = ExportDomeMesh(path, request);
   if (!problem) return kExitDone;
-  err << kStart << OneLine(*problem) << '\n';  // a file that could not be written
-  return kExitFailed;
+  return command_messages::FailCommand(err, *problem, "export");  // a file that could not be written
 }

@@ -3,13 +3,13 @@
 #include <charconv>
 
 #include "construction/construction_choices.h"
+#include "core/command_messages.h"
 #include "geometry/dome_size.h"
 #include "geometry/lattice.h"
 
 namespace {
 
-const char kErrorStart[] = "Orbelo : ";
-const char kThreeWords[] = "--table attend trois nombres entiers : N a b";
+const char kThreeWords[] = "il faut trois nombres entiers : N a b";
 const char kNotWithTable[] = "l'option « --";
 const char kNotWithTableEnd[] = " » ne s'emploie pas avec --table";
 
@@ -53,10 +53,7 @@ TableRequestReading ReadTableRequest(const CommandArgs& args) {
 
 int RunTableCommand(const CommandArgs& args, std::ostream& out, std::ostream& err) {
   const TableRequestReading reading = ReadTableRequest(args);
-  if (!reading.request) {
-    err << kErrorStart << reading.reason << '\n';
-    return kExitUsage;
-  }
+  if (!reading.request) return command_messages::RefuseCommand(err, reading.reason, "table");
   out << SheetCsv(BuildConstructionSheet(*reading.request));
   out.flush();
   return out ? kExitDone : kExitFailed;

@@ -18,6 +18,16 @@ void SayNoDisplay() {
   std::fflush(stderr);
 }
 
+// -platform NAME (or -platform=NAME, --platform …) on the command line, as Qt reads it.
+bool PlatformOnCommandLine(int argc, char** argv) {
+  for (int i = 1; i < argc; ++i) {
+    std::string arg = argv[i];
+    if (arg.rfind("--", 0) == 0) arg.erase(0, 1);
+    if ((arg == "-platform" && i + 1 < argc) || arg.rfind("-platform=", 0) == 0) return true;
+  }
+  return false;
+}
+
 bool Named(const char* variable) {
   const char* value = std::getenv(variable);
   return value != nullptr && *value != '\0';
@@ -40,7 +50,7 @@ void DuringStart(QtMsgType type, const QMessageLogContext&, const QString& text)
 
 std::unique_ptr<QApplication> StartOnDisplay(int& argc, char** argv) {
   // A platform named explicitly (offscreen for the tests) is Qt's to judge.
-  if (!Named("QT_QPA_PLATFORM") && !Named("DISPLAY") && !Named("WAYLAND_DISPLAY")) {
+  if (!Named("QT_QPA_PLATFORM") && !Named("DISPLAY") && !Named("WAYLAND_DISPLAY") && !PlatformOnCommandLine(argc, argv)) {
     SayNoDisplay();
     return nullptr;
   }

@@ -74,7 +74,7 @@ TEST_F(ExportCommand, WrongArgumentsAreRefusedOnOneLine) {
       {"radius of 0", "d.obj", {"5", "3", "1"}, {{"radius", "0"}}, "le rayon « 0 » n'est pas un nombre de mètres"},
       {"radius negative", "d.obj", {"5", "3", "1"}, {{"radius", "-2"}}, "le rayon « -2 »"},
       {"radius too large", "d.obj", {"5", "3", "1"}, {{"radius", "10000000"}}, "« 10000000 » n'est pas un nombre de mètres de 0,001 à 1 000 000."},
-      {"a bad ending", "d.g3d", {"5", "3", "1"}, {}, "Le fichier \"d.g3d\" n'a pas une terminaison de maillage connue"},
+      {"a bad ending", "d.g3d", {"5", "3", "1"}, {}, "Le fichier « d.g3d » n'a pas une terminaison de maillage connue"},
       {"no ending", "dome", {"5", "3", "1"}, {}, "choisissez .obj, .stl ou .off."},
   };
   for (const Case& c : cases) {
@@ -83,7 +83,7 @@ TEST_F(ExportCommand, WrongArgumentsAreRefusedOnOneLine) {
     for (const auto& [name, value] : c.values) a.values[name] = value;
     EXPECT_EQ(Run(a), kExitUsage);
     const std::string line = err.str();
-    EXPECT_EQ(line.rfind("Orbelo --export : ", 0), 0u) << line;
+    EXPECT_EQ(line.rfind("Orbelo : --export : ", 0), 0u) << line;
     EXPECT_NE(line.find(c.expected), std::string::npos) << line;
     EXPECT_EQ(std::count(line.begin(), line.end(), '\n'), 1) << line;
     EXPECT_EQ(line.find('\r'), std::string::npos);
@@ -96,8 +96,8 @@ TEST_F(ExportCommand, AFileThatCannotBeWrittenIsAFailure) {
   CommandArgs a = Args("", {"5", "3", "1"});
   a.commandValue = "/proc/Dôme_5-3-1.stl";
   EXPECT_EQ(Run(a), kExitFailed);
-  EXPECT_EQ(err.str(), "Orbelo --export : Le fichier \"Dôme_5-3-1.stl\" n'a pas pu être écrit dans le répertoire "
-                       "\"/proc/\" (répertoire protégé en écriture, absent, ou disque plein ?). Désolé !\n");
+  EXPECT_EQ(err.str(), "Orbelo : --export : Le fichier « Dôme_5-3-1.stl » n'a pas pu être écrit dans le répertoire "
+                       "« /proc/ » (répertoire protégé en écriture, absent, ou disque plein ?).\n");
 }
 
 // The modifiers reach the file: the dual's counts, the cap's open rim, the radius.
@@ -153,8 +153,8 @@ TEST_F(ExportCommand, ACutThatKeepsNoFaceWritesNoFile) {
     CommandArgs a = Args("t.obj", {"3", "1", "0"});
     a.values = {{"cut", cut}};
     EXPECT_EQ(Run(a), kExitFailed);
-    EXPECT_EQ(err.str(), "Orbelo --export : La coupe ne garde aucune face de ce dôme : aucun fichier n'est écrit. "
-                         "Choisissez une fraction plus grande. Désolé !\n");
+    EXPECT_EQ(err.str(), "Orbelo : --export : La coupe ne garde aucune face de ce dôme : aucun fichier n'est écrit. "
+                         "Choisissez une fraction plus grande.\n");
     EXPECT_TRUE(FolderEmpty());
   }
   CommandArgs a = Args("t.obj", {"3", "1", "0"});

@@ -10,6 +10,7 @@
 
 #include "construction/construction_sheet.h"
 #include "construction/table_command.h"
+#include "core/command_messages.h"
 #include "fuzz_check.h"
 #include "geometry/dome_size.h"
 
@@ -58,7 +59,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::ostringstream out, err;
     FUZZ_CHECK(RunTableCommand(args, out, err) == kExitUsage);
     FUZZ_CHECK(out.str().empty());
-    FUZZ_CHECK(err.str() == "Orbelo : " + reading.reason + "\n");
+    FUZZ_CHECK(err.str() == command_messages::MessageLine(reading.reason, "table") + "\n");
     FUZZ_CHECK(!reading.reason.empty());
     return 0;
   }

@@ -10,8 +10,13 @@
 #include <QRegularExpression>
 #include <QString>
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
+
+#include <sys/wait.h>
 
 #include "output/mesh_readers.h"
 
@@ -161,10 +166,10 @@ TEST(CommandLine, ExportWithWrongArgumentsSaysWhyAndEndsWithStatusTwo) {
   };
   const Case cases[] = {
       {{QStringLiteral("--export"), QStringLiteral("d.txt"), QStringLiteral("5"), QStringLiteral("3"), QStringLiteral("1")},
-       "Orbelo --export : Le fichier \"d.txt\" n'a pas une terminaison de maillage connue"},
+       "Orbelo : --export : Le fichier « d.txt » n'a pas une terminaison de maillage connue"},
       {{QStringLiteral("--export"), QStringLiteral("d.obj"), QStringLiteral("7"), QStringLiteral("3"), QStringLiteral("1")},
-       "Orbelo --export : N doit valoir 3, 4 ou 5."},
-      {{QStringLiteral("--export"), QStringLiteral("d.obj"), QStringLiteral("5")}, "Orbelo --export : il faut N, a et b"},
+       "Orbelo : --export : N doit valoir 3, 4 ou 5."},
+      {{QStringLiteral("--export"), QStringLiteral("d.obj"), QStringLiteral("5")}, "Orbelo : --export : il faut N, a et b"},
       {{QStringLiteral("--export")}, "Orbelo : ligne de commande incorrecte"},
       {{QStringLiteral("--cut"), QStringLiteral("1/2")}, "l'option « --cut » s'emploie avec une commande"},
   };
@@ -182,6 +187,141 @@ TEST(CommandLine, HelpNamesTheExport) {
   for (const char* piece : {"--export FICHIER N a b", "--dual", "--cut F", "--radius R"}) {
     EXPECT_NE(run.out.find(piece), std::string::npos) << piece << "\n" << run.out;
   }
+}
+
+// Characters of a UTF-8 text, as a terminal counts its columns.
+std::size_t Columns(const std::string& text) {
+  return static_cast<std::size_t>(
+      std::count_if(text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+}
+
+bool ValidUtf8(const std::string& text) { return QString::fromUtf8(text.data(), qsizetype(text.size())).toUtf8().toStdString() == text; }
+
+// Every command line gets one message style: «Orbelo : », one line, the words typed in « »
+// and echoed at most 80 characters, the option at fault named.
+TEST(CommandLine, ATableOfCommandLinesWithTheirStatusAndMessage) {
+  const QString longWord(14000, QLatin1Char('9'));
+  const std::string eighty(80, '9');
+  struct Case {
+    const char* name;
+    std::vector<QString> arguments;
+    int status;
+    const char* expected;  // a piece of standard error, or of standard output for status 0
+  };
+  const Case cases[] = {
+      {"Qt's style with a blank", {"-style", "Fusion", "--version"}, 0, "Orbelo "},
+      {"Qt's style with =", {"-style=Fusion", "--version"}, 0, "Orbelo "},
+      {"Qt's option with two dashes", {"--platform", "offscreen", "--help"}, 0, "Utilisation : Orbelo"},
+      {"Qt's options without value", {"-reverse", "-widgetcount", "--version"}, 0, "Orbelo "},
+      {"Qt's option without its value", {"-style"}, 2, "l'option « -style » attend une valeur"},
+      {"a word after the version", {"--version", "extra"}, 2, "argument inattendu « extra »"},
+      {"a word after the help", {"-h", "plus"}, 2, "argument inattendu « plus »"},
+      {"help and version together", {"--help", "--version"}, 2, "l'option « --help » s'emploie seule"},
+      {"a negative a is a bad a", {"--table", "5", "-1", "0"}, 2, "Orbelo : --table : a doit être un entier de 1 à 33"},
+      {"a negative b is a bad b", {"--export", "d.obj", "5", "3", "-2"}, 2, "Orbelo : --export : b doit être un entier de 0 à a"},
+      {"a cut without its value", {"--table", "5", "3", "0", "--cut"}, 2, "l'option « --cut » attend une valeur"},
+      {"a radius without its value", {"--radius"}, 2, "l'option « --radius » attend une valeur"},
+      {"an option as the value", {"--table", "5", "3", "0", "--radius", "--dual"}, 2, "« --radius » attend une valeur"},
+      {"a value for a plain option", {"--dual=oui", "--table", "5", "3", "0"}, 2, "l'option « --dual » ne prend pas de valeur"},
+      {"a long word", {longWord}, 2, ""},
+      {"a line break in an argument", {"--table", "5", "3", "0", "--radius", "1\n2"}, 2, "rayon incorrect « 1 2 »"},
+      {"a file ending in French quotes", {"--export", "d.txt", "5", "3", "1"}, 2, "Orbelo : --export : Le fichier « d.txt » n'a pas"},
+      {"reset with a command", {"--reset", "--table", "5", "3", "0"}, 2, "l'option « --reset » ne s'emploie pas avec une commande"},
+      {"reset with a word", {"--reset", "encore"}, 2, "argument inattendu « encore »"},
+      {"two commands", {"--table", "5", "3", "0", "--export", "d.obj"}, 2, "une seule commande à la fois"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const ProcessRun run = RunOrbelo(c.arguments);
+    EXPECT_EQ(run.status, c.status) << run.err;
+    if (c.status == 0) {
+      EXPECT_EQ(run.err, "");
+      EXPECT_NE(run.out.find(c.expected), std::string::npos) << run.out;
+      continue;
+    }
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(Lines(run.err), 1) << run.err;
+    EXPECT_EQ(run.err.back(), '\n');
+    EXPECT_EQ(run.err.rfind("Orbelo : ", 0), 0u) << run.err;
+    EXPECT_NE(run.err.find(c.expected), std::string::npos) << run.err;
+    // The style of the messages: French quotes only, no closing «Désolé !» of the window's boxes.
+    EXPECT_EQ(run.err.find('"'), std::string::npos) << run.err;
+    EXPECT_EQ(run.err.find("Désolé"), std::string::npos) << run.err;
+    EXPECT_LE(Columns(run.err), 80u + 160u) << run.err;
+  }
+  // The long word is echoed by its first 80 characters and an ellipsis.
+  const ProcessRun run = RunOrbelo({longWord});
+  EXPECT_NE(run.err.find("« " + eighty + "… »"), std::string::npos) << run.err.substr(0, 200);
+}
+
+TEST(CommandLine, HelpLinesStayWithinEightyColumns) {
+  const ProcessRun run = RunOrbelo({QStringLiteral("--help")});
+  ASSERT_EQ(run.status, 0);
+  std::size_t from = 0;
+  int lines = 0;
+  while (from < run.out.size()) {
+    const std::size_t end = run.out.find('\n', from);
+    const std::string line = run.out.substr(from, end - from);
+    EXPECT_LE(Columns(line), 80u) << line;
+    ++lines;
+    from = end + 1;
+  }
+  EXPECT_GT(lines, 10);
+  for (const char* piece : {"--reset", "-style", "-platform"}) EXPECT_NE(run.out.find(piece), std::string::npos) << piece;
+}
+
+// Standard output that cannot be written (a full disc) is a failure the user is told of.
+TEST(CommandLine, AnOutputThatCannotBeWrittenSaysSoWithStatusOne) {
+  for (const std::vector<QString>& arguments : std::vector<std::vector<QString>>{
+           {QStringLiteral("--table"), QStringLiteral("5"), QStringLiteral("3"), QStringLiteral("0")},
+           {QStringLiteral("--help")},
+           {QStringLiteral("--version")}}) {
+    SCOPED_TRACE(arguments.front().toStdString());
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove(QStringLiteral("DISPLAY"));
+    env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    QProcess process;
+    process.setProcessEnvironment(env);
+    process.setStandardOutputFile(QStringLiteral("/dev/full"));
+    process.start(QStringLiteral(ORBELO_APP_DIR "/Orbelo"), QStringList(arguments.begin(), arguments.end()));
+    ASSERT_TRUE(process.waitForFinished(60000));
+    const std::string err = process.readAllStandardError().toStdString();
+    EXPECT_EQ(process.exitCode(), 1);
+    EXPECT_EQ(err, "Orbelo : la sortie standard n'a pas pu être écrite (disque plein, ou sortie fermée ?)\n");
+  }
+}
+
+// A file name that is not UTF-8 (Latin-1 «é» as one byte) is written under the very bytes
+// typed, or, with an ending that is no mesh's, refused by a message that is itself UTF-8.
+TEST(CommandLine, AFileNameThatIsNotUtf8KeepsItsBytes) {
+  namespace fs = std::filesystem;
+  const fs::path folder = fs::temp_directory_path() / ("orbelo-cli-bytes-" + std::to_string(QCoreApplication::applicationPid()));
+  fs::remove_all(folder);
+  fs::create_directories(folder);
+  const std::string quiet = "env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM ";
+  const std::string program = "'" ORBELO_APP_DIR "/Orbelo'";
+  const std::string cd = "cd '" + folder.string() + "' && ";
+  ASSERT_EQ(std::system((cd + quiet + program + " --export \"$(printf 'D\\351me.obj')\" 5 1 0").c_str()), 0);
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().string());
+  EXPECT_EQ(names, std::vector<std::string>{"D\xE9me.obj"});
+
+  const std::string errFile = (folder / "err.txt").string();
+  const int status =
+      std::system((cd + quiet + program + " --export \"$(printf 'D\\351me.g3d')\" 5 1 0 2>'" + errFile + "'").c_str());
+  EXPECT_EQ(WEXITSTATUS(status), 2);
+  std::string err;
+  {
+    std::FILE* f = std::fopen(errFile.c_str(), "rb");
+    ASSERT_NE(f, nullptr);
+    char buffer[4096];
+    err.assign(buffer, std::fread(buffer, 1, sizeof buffer, f));
+    std::fclose(f);
+  }
+  EXPECT_TRUE(ValidUtf8(err)) << err;
+  EXPECT_NE(err.find("« D\xEF\xBF\xBDme.g3d »"), std::string::npos) << err;
+  EXPECT_FALSE(fs::exists(folder / "D\xE9me.g3d"));
+  fs::remove_all(folder);
 }
 
 }  // namespace
