@@ -13,8 +13,8 @@ fi
 
 # Debian packages: the compiler and build tools, Qt 6 Widgets, the GIF encoder and the
 # palette quantiser of the animation, the test and benchmark libraries, the fixed-pitch
-# font of the tables, and the SVG renderer of the icon.
-packages=(g++ cmake ninja-build qt6-base-dev libgl-dev libgif-dev libimagequant-dev libgtest-dev libgmock-dev libbenchmark-dev fonts-liberation librsvg2-bin)
+# font of the tables, the SVG renderer of the icon, and Qt's own texts in French.
+packages=(g++ cmake ninja-build qt6-base-dev libgl-dev libgif-dev libimagequant-dev libgtest-dev libgmock-dev libbenchmark-dev fonts-liberation librsvg2-bin qt6-translations-l10n)
 if [[ "$mode" == test ]]; then
   # The browser tests of the viewer page: Debian's chromium and firefox-esr driven from Node.js.
   packages+=(chromium firefox-esr nodejs npm ca-certificates)

@@ -12,6 +12,7 @@
 #include "platform/display_start.h"
 #include "platform/form1.h"
 #include "platform/qt_canvas.h"
+#include "platform/translations.h"
 
 namespace {
 
@@ -28,6 +29,7 @@ int main(int argc, char** argv) {
   if (const auto status = RunCommandLine(ArgumentsOf(argc, argv), std::cout, std::cerr, &options)) return *status;
   const auto app = StartOnDisplay(argc, argv);
   if (!app) return 1;
+  LoadQtFrench(*app);
   try {
     DomeState st;
     Form1 form;
