@@ -3,7 +3,12 @@
 #include <cmath>
 #include <cstdio>
 
+#include <algorithm>
+#include <cctype>
+
+#include "construction/builder_dome.h"
 #include "construction/construction_table.h"
+#include "construction/cutting_plan.h"
 #include "construction/dome_naming.h"
 
 namespace {
@@ -38,33 +43,81 @@ const char kStruts[] = "entretoises";
 const char kHubs[] = "moyeux";
 const char kPanels[] = "panneaux";
 const char kDualFaces[] = "faces";
+const char kPlan[] = "plan de coupe";
 const char* const kNgons[] = {"triangles", "carrés", "pentagones"};
 const char kNothingKept[] = "la coupe ne garde aucune face du dôme : choisissez une fraction plus grande";
 
 }  // namespace
 
+// The fewest decimals, from least, at which no two of the values that lie apart by more
+// than the tolerance print alike.
+int DecimalsApart(std::vector<double> values, int least, double tolerance) {
+  std::sort(values.begin(), values.end());
+  int decimals = least;
+  for (std::size_t i = 1; i < values.size(); ++i) {
+    if (values[i] - values[i - 1] < tolerance) continue;
+    while (decimals < 17 && Fixed(values[i], decimals) == Fixed(values[i - 1], decimals)) ++decimals;
+  }
+  return decimals;
+}
+
+std::string Joined(const std::vector<std::string>& parts, const char* between) {
+  std::string out;
+  for (const std::string& part : parts) out += (out.empty() ? "" : between) + part;
+  return out;
+}
+
 const std::vector<std::string>& SheetHeadings() {
   static const std::vector<std::string> headings = {
       "tableau", "type", "description", "nombre", "valence", "côtés", "facteur de corde", "longueur (mm)",
-      "dièdre min (°)", "dièdre max (°)", "angle au moyeu (°)", "angles (°)", "sur la couronne de base"};
+      "dièdre min (°)", "dièdre max (°)", "angle au moyeu (°)", "angles (°)", "sur la couronne de base",
+      "longueur de coupe (mm)", "longueur totale (m)", "arêtes (mm)", "aire (m²)", "écart au plan (mm)",
+      "image miroir de", "chute (mm)"};
   return headings;
 }
 
 ConstructionSheet BuildConstructionSheet(const DomeRequest& request) {
-  const DomeMesh whole = BuildDomeMesh(request.facesPerVertex, request.a, request.b,
-                                       request.dual ? DomeShape::Dual : DomeShape::Normal);
-  if (request.cutFraction < 1) return SheetOfMesh(request, CutDome(whole, request.cutFraction));
-  return SheetOfMesh(request, whole);  // the whole sphere, not a copy of it
+  return SheetOfBuilderDome(request, BuildBuilderDome(request));
 }
 
 ConstructionSheet SheetOfMesh(const DomeRequest& request, const DomeMesh& piece) {
-  const ConstructionTable table = BuildConstructionTable(piece);
+  return SheetOfBuilderDome(request, BuilderDomeOfMesh(request, piece));
+}
+
+ConstructionSheet SheetOfBuilderDome(const DomeRequest& request, const BuilderDome& built) {
+  const ConstructionTable& table = built.table;
+  const DomeMeasures& size = built.measures;
+  const BuilderValues& builder = request.builder;
   const double mm = request.radiusMetres * 1000;
-  const bool cut = request.cutFraction < 1;
+  const double m2 = request.radiusMetres * request.radiusMetres;
+  const bool cut = built.cut;
   const int n = request.facesPerVertex, a = request.a, b = request.b;
   const int density = a * a + a * b + b * b;
   const int f0 = 4 * n / (6 - n), e0 = 6 * n / (6 - n);
   ConstructionSheet sheet;
+
+  // Enough decimals that two types never print alike; the cut lengths are the lengths
+  // less the same allowance, and print with as many.
+  std::vector<double> factors, lengths;
+  for (const StrutType& s : table.struts) factors.push_back(s.chordFactor), lengths.push_back(s.chordFactor * mm);
+  const int factorDecimals = DecimalsApart(factors, 5, kStrutTolerance);
+  const int lengthDecimals = DecimalsApart(lengths, 1, kStrutTolerance * mm);
+  std::vector<double> cutMm;
+  std::vector<int> counts;
+  double totalCutMm = 0;
+  int shortOfAllowance = -1, movedStruts = 0;
+  for (const StrutType& s : table.struts) {
+    cutMm.push_back(s.chordFactor * mm - 2 * builder.allowanceMm);
+    counts.push_back(s.count);
+    totalCutMm += s.count * std::max(0.0, cutMm.back());
+    if (cutMm.back() <= 0 && shortOfAllowance < 0) shortOfAllowance = int(cutMm.size()) - 1;
+    if (s.moved) movedStruts += s.count;
+  }
+  double outOfPlane = 0;
+  for (const PanelType& p : table.panels) outOfPlane = std::max(outOfPlane, p.outOfPlane);
+  const bool flat = cut && builder.flatBase && table.faceCount > 0;
+  const bool riser = cut && builder.riserMm > 0 && table.faceCount > 0;
+  const bool plan = builder.stockMm > 0 && table.faceCount > 0;
 
   // The dome: its names, the counts of the whole sphere, then those of the piece.
   SheetSection dome{"Dôme", {kColType, kColDescription, kColCount}, {}};
@@ -91,24 +144,56 @@ ConstructionSheet SheetOfMesh(const DomeRequest& request, const DomeMesh& piece)
   say("moyeux", "", std::to_string(table.pointCount));
   if (cut && table.faceCount == 0) {
     say("remarque", kNothingKept, "");
-  } else if (cut) {
-    say("hauteur (mm)", Fixed((1 - table.lowestZ) * mm, 1), "");
-    say("diamètre de la base (mm)", Fixed(2 * table.baseRadius * mm, 1), "");
-    say("moyeux de la couronne de base", "", std::to_string(table.baseHubs));
-    say("entretoises de la couronne de base", "", std::to_string(table.baseStruts));
+  } else {
+    if (cut) {
+      say("hauteur (mm)", Fixed((1 - table.lowestZ) * mm, 1), "");
+      say("diamètre de la base (mm)", Fixed(2 * table.baseRadius * mm, 1), "");
+      say("moyeux de la couronne de base", "", std::to_string(table.baseHubs));
+      say("entretoises de la couronne de base", "", std::to_string(table.baseStruts));
+      say("base", flat ? "aplanie sur le plan de coupe" : "telle que coupée", "");
+      if (flat) say("entretoises changées par la base aplanie", "", std::to_string(movedStruts));
+    } else {
+      say("hauteur (mm)", Fixed(size.height * mm, 1), "");
+    }
+    say("réserve du connecteur (mm)", Short(builder.allowanceMm) + " à chaque bout", "");
+    say("longueur totale des entretoises (m)", Fixed(totalCutMm / 1000, 3), "");
+    if (shortOfAllowance >= 0)
+      say("remarque", "la réserve du connecteur ne laisse rien de l'entretoise " + table.struts[std::size_t(shortOfAllowance)].letter +
+                          " : choisissez une réserve plus petite", "");
+    say("aire de couverture (m²)", Fixed(size.coveringArea * m2, 3), "");
+    if (cut) say("aire au sol (m²)", Fixed(size.floorArea * m2, 3), "");
+    say("volume (m³)", Fixed((size.volume + (riser ? size.floorArea * builder.riserMm / mm : 0)) * m2 * request.radiusMetres, 3), "");
+    if (riser) {
+      say("muret (mm)", Fixed(builder.riserMm, 1) + " de haut sous la couronne de base", "");
+      say("montants du muret", "un sous chaque moyeu de la couronne, " + Fixed(builder.riserMm, 1) + " mm",
+          std::to_string(table.baseHubs));
+      say("lisses du muret (m)", Fixed(2 * size.basePerimeter * request.radiusMetres, 3) + ", en haut et en bas", "");
+      say("hauteur avec le muret (mm)", Fixed((1 - table.lowestZ) * mm + builder.riserMm, 1), "");
+    }
+    if (!cut && (builder.flatBase || builder.riserMm > 0))
+      say("remarque", "la base aplanie et le muret ne concernent qu'une calotte : choisissez une coupe", "");
+    if (request.dual && outOfPlane * mm >= 0.05) {
+      say("écart au plan des faces (mm)", Fixed(outOfPlane * mm, 1), "");
+      say("remarque", "les faces du dôme dual ne sont pas planes (jusqu'à " + Fixed(outOfPlane * mm, 1) +
+                          " mm de leur plan) : construisez chacune en triangles depuis son centre, ou cintrez-la", "");
+    }
   }
-  sheet.sections.push_back(dome);
 
-  SheetSection struts{"Entretoises",
-                      {kColType, kColCount, kColChordFactor, kColLength, kColDihedralMin, kColDihedralMax, kColHubAngle},
-                      {}};
+  SheetSection struts{"Entretoises", {kColType}, {}};
+  if (flat) struts.columns.push_back(kColDescription);
+  for (int c : {kColCount, kColChordFactor, kColLength, kColCutLength, kColTotalLength, kColDihedralMin, kColDihedralMax, kColHubAngle})
+    struts.columns.push_back(c);
   if (cut) struts.columns.push_back(kColOnBase);
-  for (const StrutType& s : table.struts) {
+  for (std::size_t t = 0; t < table.struts.size(); ++t) {
+    const StrutType& s = table.struts[t];
     std::vector<std::string> row = Row(kStruts);
     row[kColType] = s.letter;
+    if (flat && s.moved) row[kColDescription] = "changée par la base aplanie";
     row[kColCount] = std::to_string(s.count);
-    row[kColChordFactor] = Fixed(s.chordFactor, 5);
-    row[kColLength] = Fixed(s.chordFactor * mm, 1);
+    row[kColChordFactor] = Fixed(s.chordFactor, factorDecimals);
+    row[kColLength] = Fixed(s.chordFactor * mm, lengthDecimals);
+    row[kColCutLength] = cutMm[t] > 0 ? Fixed(cutMm[t], lengthDecimals) : "—";
+    row[kColTotalLength] = Fixed(s.count * std::max(0.0, cutMm[t]) / 1000, 3);
     if (s.hasDihedral) {
       row[kColDihedralMin] = Fixed(s.dihedralMin, 2);
       row[kColDihedralMax] = Fixed(s.dihedralMax, 2);
@@ -117,7 +202,6 @@ ConstructionSheet SheetOfMesh(const DomeRequest& request, const DomeMesh& piece)
     if (cut) row[kColOnBase] = std::to_string(s.baseCount);
     struts.rows.push_back(row);
   }
-  sheet.sections.push_back(struts);
 
   SheetSection hubs{"Moyeux", {kColType, kColValence, kColCount, kColHubAngle}, {}};
   if (cut) hubs.columns.push_back(kColOnBase);
@@ -133,35 +217,80 @@ ConstructionSheet SheetOfMesh(const DomeRequest& request, const DomeMesh& piece)
     if (cut) row[kColOnBase] = std::to_string(h.baseCount);
     hubs.rows.push_back(row);
   }
-  sheet.sections.push_back(hubs);
 
-  SheetSection panels{request.dual ? "Faces" : "Panneaux", {kColType, kColSides, kColCount}, {}};
-  if (!request.dual) panels.columns.push_back(kColAngles);
+  SheetSection panels{request.dual ? "Faces" : "Panneaux", {kColType, kColMirror, kColSides, kColCount, kColEdges, kColArea, kColAngles}, {}};
+  if (request.dual) panels.columns.push_back(kColOutOfPlane);
   for (const PanelType& p : table.panels) {
     std::vector<std::string> row = Row(request.dual ? kDualFaces : kPanels);
     row[kColType] = p.letters;
+    if (p.mirror >= 0) row[kColMirror] = table.panels[std::size_t(p.mirror)].letters;
     row[kColSides] = std::to_string(p.sides);
     row[kColCount] = std::to_string(p.count);
-    for (double angle : p.angles) row[kColAngles] += (row[kColAngles].empty() ? "" : " ; ") + Fixed(angle, 2);
+    std::vector<std::string> edges, angles;
+    for (int t : p.strutTypes) edges.push_back(Fixed(table.struts[std::size_t(t)].chordFactor * mm, lengthDecimals));
+    for (double angle : p.angles) angles.push_back(Fixed(angle, 2));
+    row[kColEdges] = Joined(edges, " ; ");
+    row[kColArea] = Fixed(p.area * m2, 4);
+    row[kColAngles] = Joined(angles, " ; ");
+    if (request.dual) row[kColOutOfPlane] = Fixed(p.outOfPlane * mm, 1);
     panels.rows.push_back(row);
   }
-  sheet.sections.push_back(panels);
+
+  if (plan) {
+    const CuttingPlan cuts = PlanCuts(cutMm, counts, builder.stockMm);
+    const std::string bars = "barres de " + Short(builder.stockMm) + " mm";
+    if (cuts.tooLong >= 0) {
+      say("remarque", "l'entretoise " + table.struts[std::size_t(cuts.tooLong)].letter + " (" +
+                          Fixed(cutMm[std::size_t(cuts.tooLong)], 1) + " mm) est plus longue qu'une des " + bars +
+                          " : pas de plan de coupe", "");
+    } else {
+      say(bars.c_str(), "", std::to_string(cuts.barCount));
+      say("chute totale (m)", Fixed(cuts.wasteMm / 1000, 3), "");
+      say("chute (%)", Fixed(100 * cuts.wasteMm / (cuts.barCount * builder.stockMm), 1), "");
+      SheetSection planned{"Plan de coupe", {kColType, kColCount, kColWaste}, {}};
+      for (const StockPattern& pattern : cuts.patterns) {
+        std::vector<std::string> row = Row(kPlan);
+        std::vector<std::string> pieces;
+        for (std::size_t t = 0; t < pattern.pieces.size(); ++t)
+          if (pattern.pieces[t] > 0) pieces.push_back(std::to_string(pattern.pieces[t]) + " × " + table.struts[t].letter);
+        row[kColType] = Joined(pieces, " + ");
+        row[kColCount] = std::to_string(pattern.bars);
+        row[kColWaste] = Fixed(pattern.wasteMm, 1);
+        planned.rows.push_back(row);
+      }
+      sheet.sections = {dome, struts, hubs, panels, planned};
+      return sheet;
+    }
+  }
+  sheet.sections = {dome, struts, hubs, panels};
   return sheet;
 }
 
-std::string SheetCsv(const ConstructionSheet& sheet) {
-  auto field = [](const std::string& text) {
-    if (text.find_first_of(",\"\r\n") == std::string::npos) return text;
+std::string SheetCsv(const ConstructionSheet& sheet, CsvStyle style) {
+  const bool french = style == CsvStyle::French;
+  const char separator = french ? ';' : ',';
+  auto field = [&](std::string text) {
+    // A decimal point between two digits becomes a comma for a French spreadsheet.
+    if (french)
+      for (std::size_t i = 1; i + 1 < text.size(); ++i)
+        if (text[i] == '.' && std::isdigit(static_cast<unsigned char>(text[i - 1])) &&
+            std::isdigit(static_cast<unsigned char>(text[i + 1])))
+          text[i] = ',';
+    if (text.find_first_of(std::string(1, separator) + "\"\r\n") == std::string::npos) return text;
     std::string quoted = "\"";
     for (char c : text) quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
     return quoted + "\"";
   };
   auto line = [&](const std::vector<std::string>& cells) {
     std::string out;
-    for (std::size_t i = 0; i < cells.size(); ++i) out += (i ? "," : "") + field(cells[i]);
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+      if (i) out += separator;
+      out += field(cells[i]);
+    }
     return out + "\r\n";
   };
-  std::string csv = line(SheetHeadings());
+  std::string csv = french ? "\xEF\xBB\xBF" : "";
+  csv += line(SheetHeadings());
   for (const SheetSection& section : sheet.sections)
     for (const std::vector<std::string>& row : section.rows) csv += line(row);
   return csv;

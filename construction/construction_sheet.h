@@ -7,18 +7,30 @@
 
 #include "geometry/dome_mesh.h"
 
+// The builder's values: what each hub takes of a strut at either end, the bars the struts
+// are cut from (0: no cutting plan), the base flattened onto the cut plane, a riser wall
+// under the base ring (0: none). Lengths in millimetres.
+struct BuilderValues {
+  double allowanceMm = 0;
+  double stockMm = 0;
+  bool flatBase = false;
+  double riserMm = 0;
+};
+
 struct DomeRequest {
   int facesPerVertex = 5, a = 1, b = 0;
   double radiusMetres = 1;
   double cutFraction = 1;  // 1: the whole sphere
   std::string cutText;     // the cut as the user wrote it ("5/8"); empty: the fraction itself
   bool dual = false;
+  BuilderValues builder;
 };
 
 // The columns of every table, in order. A table shows only some of them.
 enum SheetColumn {
   kColTable, kColType, kColDescription, kColCount, kColValence, kColSides, kColChordFactor,
-  kColLength, kColDihedralMin, kColDihedralMax, kColHubAngle, kColAngles, kColOnBase, kColumnCount
+  kColLength, kColDihedralMin, kColDihedralMax, kColHubAngle, kColAngles, kColOnBase,
+  kColCutLength, kColTotalLength, kColEdges, kColArea, kColOutOfPlane, kColMirror, kColWaste, kColumnCount
 };
 // The headings of the columns, as the window and the file show them.
 const std::vector<std::string>& SheetHeadings();
@@ -30,8 +42,12 @@ struct SheetSection {
 };
 
 struct ConstructionSheet {
-  std::vector<SheetSection> sections;  // dome, struts, hubs, panels (or the dual's faces)
+  // dome, struts, hubs, panels (or the dual's faces), and the cutting plan when a bar
+  // length is given
+  std::vector<SheetSection> sections;
 };
+
+struct BuilderDome;
 
 // The sheet of the dome (N, a, b) of the request; N, a and b accepted values, a radius
 // above 0 and a cut in (0, 1].
@@ -39,5 +55,12 @@ ConstructionSheet BuildConstructionSheet(const DomeRequest& request);
 // The same from a dome already built, whole or cut.
 ConstructionSheet SheetOfMesh(const DomeRequest& request, const DomeMesh& piece);
 
-// RFC 4180: a header row, then every row of every table, CR LF line ends, UTF-8.
-std::string SheetCsv(const ConstructionSheet& sheet);
+// The same from the builder's dome already built.
+ConstructionSheet SheetOfBuilderDome(const DomeRequest& request, const BuilderDome& dome);
+
+// Plain: RFC 4180, commas and decimal points. French: what a spreadsheet set to French
+// reads, semicolons between the fields, decimal commas, and a byte-order mark first.
+enum class CsvStyle { Plain, French };
+// A header row, then every row of every table, CR LF line ends, UTF-8; fields quoted as
+// RFC 4180 quotes them.
+std::string SheetCsv(const ConstructionSheet& sheet, CsvStyle style = CsvStyle::Plain);

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <map>
 #include <numbers>
+#include <tuple>
 
 namespace {
 
@@ -42,18 +43,49 @@ struct Edge {
   double length = 0;
 };
 
-// The letters of a polygon read in turning order, started where the text comes first and
-// read in whichever direction comes first: a panel and its turned or flipped copy agree.
-std::vector<int> CanonicalRing(std::vector<int> ring) {
-  std::vector<int> best = ring;
-  for (int flip = 0; flip < 2; ++flip) {
-    for (std::size_t k = 0; k < ring.size(); ++k) {
-      std::rotate(ring.begin(), ring.begin() + 1, ring.end());
-      best = std::min(best, ring);
+// Where to start reading a ring of letters so that it reads first in order: a panel and
+// its turned copy agree; its mirror image reads backwards and stays apart.
+std::size_t FirstTurn(const std::vector<int>& ring) {
+  const std::size_t n = ring.size();
+  std::size_t best = 0;
+  for (std::size_t k = 1; k < n; ++k)
+    for (std::size_t i = 0; i < n; ++i) {
+      const int x = ring[(k + i) % n], y = ring[(best + i) % n];
+      if (x != y) {
+        if (x < y) best = k;
+        break;
+      }
     }
-    std::reverse(ring.begin(), ring.end());
-  }
   return best;
+}
+
+Vec Cross(const Vec& p, const Vec& q) {
+  return {p[1] * q[2] - p[2] * q[1], p[2] * q[0] - p[0] * q[2], p[0] * q[1] - p[1] * q[0]};
+}
+
+Vec Centre(const DomeMesh& mesh, const std::vector<int>& face) {
+  Vec c{0, 0, 0};
+  for (int p : face)
+    for (int i = 0; i < 3; ++i) c[std::size_t(i)] += At(mesh, p)[std::size_t(i)] / double(face.size());
+  return c;
+}
+
+// A triangle's area; a polygon's as the triangles from its centre, as a bent panel is built.
+double FaceArea(const DomeMesh& mesh, const std::vector<int>& face) {
+  if (face.size() == 3) return Length(Cross(Minus(At(mesh, face[1]), At(mesh, face[0])), Minus(At(mesh, face[2]), At(mesh, face[0])))) / 2;
+  const Vec c = Centre(mesh, face);
+  double area = 0;
+  for (std::size_t k = 0; k < face.size(); ++k)
+    area += Length(Cross(Minus(At(mesh, face[k]), c), Minus(At(mesh, face[(k + 1) % face.size()]), c))) / 2;
+  return area;
+}
+
+double OutOfPlane(const DomeMesh& mesh, const std::vector<int>& face, const Vec& normal) {
+  if (face.size() == 3) return 0;
+  const Vec c = Centre(mesh, face);
+  double most = 0;
+  for (int p : face) most = std::max(most, std::fabs(Dot(Minus(At(mesh, p), c), normal)));
+  return most;
 }
 
 }  // namespace
@@ -64,7 +96,7 @@ std::string StrutLetter(int index) {
   return name;
 }
 
-ConstructionTable BuildConstructionTable(const DomeMesh& mesh) {
+ConstructionTable BuildConstructionTable(const DomeMesh& mesh, const std::vector<char>& moved) {
   ConstructionTable table;
   const std::size_t pointCount = mesh.points.size(), faceCount = mesh.faces.size();
   table.pointCount = int(pointCount);
@@ -121,24 +153,44 @@ ConstructionTable BuildConstructionTable(const DomeMesh& mesh) {
   for (std::size_t f = 0; f < faceCount; ++f) normals[f] = Normal(mesh, mesh.faces[f]);
 
   // Strut types: a sweep over the sorted lengths opens a new type when a length lies
-  // beyond the tolerance from the first of the current type.
-  std::vector<std::pair<double, int>> byLength(edges.size());
-  for (std::size_t i = 0; i < edges.size(); ++i) byLength[i] = {edges[i].length, int(i)};
+  // beyond the tolerance from the first of the current type. The struts a flattened base
+  // moved are swept apart, then every type takes its letter in order of length.
+  auto isMoved = [&](const Edge& e) {
+    return !moved.empty() && (moved[std::size_t(e.p)] || moved[std::size_t(e.q)]);
+  };
+  std::vector<std::tuple<bool, double, int>> byLength(edges.size());
+  for (std::size_t i = 0; i < edges.size(); ++i) byLength[i] = {isMoved(edges[i]), edges[i].length, int(i)};
   std::sort(byLength.begin(), byLength.end());
-  for (const auto& [length, i] : byLength) {
-    Edge& e = edges[std::size_t(i)];
-    if (table.struts.empty() || e.length - table.struts.back().chordFactor >= kStrutTolerance) {
+  std::vector<StrutType> swept;
+  for (const auto& [movedEdge, length, i] : byLength) {
+    if (swept.empty() || swept.back().moved != movedEdge || length - swept.back().chordFactor >= kStrutTolerance) {
       StrutType type;
-      type.letter = StrutLetter(int(table.struts.size()));
-      type.chordFactor = e.length;
+      type.chordFactor = length;
+      type.moved = movedEdge;
+      swept.push_back(type);
+    }
+    edges[std::size_t(i)].type = int(swept.size()) - 1;
+  }
+  std::vector<int> order(swept.size()), rank(swept.size());
+  for (std::size_t t = 0; t < order.size(); ++t) order[t] = int(t);
+  std::stable_sort(order.begin(), order.end(), [&](int x, int y) {
+    return swept[std::size_t(x)].chordFactor < swept[std::size_t(y)].chordFactor;
+  });
+  for (std::size_t t = 0; t < order.size(); ++t) {
+    rank[std::size_t(order[t])] = int(t);
+    table.struts.push_back(swept[std::size_t(order[t])]);
+    table.struts.back().letter = StrutLetter(int(t));
+  }
+  for (Edge& e : edges) {
+    e.type = rank[std::size_t(e.type)];
+    StrutType& type = table.struts[std::size_t(e.type)];
+    if (type.count == 0) {
       // Both ends on the sphere: the strut meets either tangent plane at asin(c / 2).
       const Vec pp = At(mesh, e.p);
       type.hubAngle = Degrees(std::asin(std::clamp(-Dot(Minus(At(mesh, e.q), pp), pp) / (e.length * Length(pp)), -1.0, 1.0)));
-      table.struts.push_back(type);
     }
-    e.type = int(table.struts.size()) - 1;
-    StrutType& type = table.struts.back();
     ++type.count;
+    table.edges.push_back({e.p, e.q, e.type, e.faces[1] < 0});
     if (e.faces[1] < 0) {
       ++type.baseCount;
       ++table.baseStruts;
@@ -169,6 +221,7 @@ ConstructionTable BuildConstructionTable(const DomeMesh& mesh) {
   }
   // By −valence, then the letters: the most struts first.
   std::map<std::vector<int>, HubType> hubs;
+  std::vector<std::map<std::vector<int>, HubType>::iterator> hubAt(pointCount);
   std::vector<int> key;
   for (std::size_t p = 0; p < pointCount; ++p) {
     const auto first = strutsAt.begin() + hubStart[p], last = strutsAt.begin() + hubStart[p + 1];
@@ -177,6 +230,7 @@ ConstructionTable BuildConstructionTable(const DomeMesh& mesh) {
     key.insert(key.end(), first, last);
     auto it = hubs.find(key);
     if (it == hubs.end()) it = hubs.emplace(key, HubType{}).first;
+    hubAt[p] = it;
     HubType& hub = it->second;
     ++hub.count;
     if (onBase[p]) {
@@ -198,44 +252,59 @@ ConstructionTable BuildConstructionTable(const DomeMesh& mesh) {
       hub.strutTypes.push_back(types[i]);
       i = j;
     }
+    hub.index = int(table.hubs.size());
     table.hubs.push_back(hub);
   }
+  for (std::size_t p = 0; p < pointCount; ++p) table.hubOfPoint.push_back(hubAt[p]->second.index);
 
-  // Panels: a triangle by its three struts from the shortest, with the angle opposite
-  // each; a polygon by its struts in turning order.
+  // Panels: by their struts read counter-clockwise from outside, from the turn that
+  // comes first, with the corner angles in that order.
   std::map<std::vector<int>, PanelType> panels;
+  std::vector<std::map<std::vector<int>, PanelType>::iterator> panelAt(faceCount);
   std::vector<int> ring;
   for (std::size_t f = 0; f < faceCount; ++f) {
     const std::vector<int>& face = mesh.faces[f];
+    const std::size_t n = face.size();
     ring.clear();
     for (int s = faceStart[f]; s < faceStart[f + 1]; ++s) ring.push_back(edges[std::size_t(faceEdges[std::size_t(s)])].type);
-    if (face.size() == 3) {
-      key = ring;
-      std::sort(key.begin(), key.end());
-    } else {
-      key = CanonicalRing(ring);
-    }
-    key.insert(key.begin(), int(face.size()));
+    const std::size_t turn = FirstTurn(ring);
+    key.assign(1, int(n));
+    for (std::size_t i = 0; i < n; ++i) key.push_back(ring[(turn + i) % n]);
     auto it = panels.find(key);
-    if (it != panels.end()) {
-      ++it->second.count;
-      continue;
+    if (it == panels.end()) {
+      it = panels.emplace(key, PanelType{}).first;
+      PanelType& panel = it->second;
+      panel.sides = int(n);
+      panel.strutTypes.assign(key.begin() + 1, key.end());
+      for (std::size_t i = 0; i < n; ++i)
+        panel.letters += (i ? " " : "") + table.struts[std::size_t(panel.strutTypes[i])].letter;
+      // Side k runs from corner k to corner k + 1.
+      for (std::size_t i = 0; i < n; ++i) {
+        const std::size_t k = (turn + i) % n;
+        // A triangle's corner opposite side k is k + 2; a polygon's corner after it is k + 1.
+        const Vec c = At(mesh, face[n == 3 ? (k + 2) % n : (k + 1) % n]);
+        const Vec from = At(mesh, face[k]), to = At(mesh, face[n == 3 ? (k + 1) % n : (k + 2) % n]);
+        panel.angles.push_back(AngleBetween(Minus(from, c), Minus(to, c)));
+      }
+      panel.area = FaceArea(mesh, face);
     }
-    PanelType& panel = panels.emplace(key, PanelType{}).first->second;
-    panel.count = 1;
-    panel.sides = int(face.size());
-    for (std::size_t i = 1; i < key.size(); ++i)
-      panel.letters += (i > 1 ? " " : "") + table.struts[std::size_t(key[i])].letter;
-    if (face.size() != 3) continue;
-    // Edge k runs from corner k to corner k + 1; the corner opposite it is k + 2.
-    std::vector<std::pair<int, double>> opposite;
-    for (std::size_t k = 0; k < 3; ++k) {
-      const Vec c = At(mesh, face[(k + 2) % 3]);
-      opposite.push_back({ring[k], AngleBetween(Minus(At(mesh, face[k]), c), Minus(At(mesh, face[(k + 1) % 3]), c))});
-    }
-    std::sort(opposite.begin(), opposite.end());
-    for (const auto& [type, angle] : opposite) panel.angles.push_back(angle);
+    PanelType& panel = it->second;
+    ++panel.count;
+    panel.outOfPlane = std::max(panel.outOfPlane, OutOfPlane(mesh, face, normals[f]));
+    panelAt[f] = it;
   }
-  for (auto& [panelKey, panel] : panels) table.panels.push_back(panel);
+  for (auto& [panelKey, panel] : panels) {
+    panel.index = int(table.panels.size());
+    table.panels.push_back(panel);
+  }
+  for (auto& [panelKey, panel] : panels) {
+    std::vector<int> reversed(panelKey.rbegin(), panelKey.rend() - 1);
+    key.assign(1, panelKey[0]);
+    const std::size_t turn = FirstTurn(reversed);
+    for (std::size_t i = 0; i < reversed.size(); ++i) key.push_back(reversed[(turn + i) % reversed.size()]);
+    const auto other = panels.find(key);
+    if (key != panelKey && other != panels.end()) table.panels[std::size_t(panel.index)].mirror = other->second.index;
+  }
+  for (std::size_t f = 0; f < faceCount; ++f) table.panelOfFace.push_back(panelAt[f]->second.index);
   return table;
 }

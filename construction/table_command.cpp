@@ -26,9 +26,14 @@ TableRequestReading Refused(std::string reason) { return {std::nullopt, std::mov
 
 TableRequestReading ReadTableRequest(const CommandArgs& args) {
   for (const std::string& flag : args.flags)
-    if (flag != "dual") return Refused(kNotWithTable + flag + kNotWithTableEnd);
+    if (flag != "dual" && flag != "decimal-comma") return Refused(kNotWithTable + flag + kNotWithTableEnd);
   for (const auto& [name, value] : args.values)
-    if (name != "radius" && name != "cut") return Refused(kNotWithTable + name + kNotWithTableEnd);
+    if (name != "radius" && name != "cut" && name != "allowance" && name != "stock" && name != "base" && name != "riser")
+      return Refused(kNotWithTable + name + kNotWithTableEnd);
+  return ReadDomeRequest(args);
+}
+
+TableRequestReading ReadDomeRequest(const CommandArgs& args) {
   if (args.words.size() != 3) return Refused(kThreeWords);
   const std::optional<int> n = WholeNumber(args.words[0]), a = WholeNumber(args.words[1]), b = WholeNumber(args.words[2]);
   if (!n || !a || !b) return Refused(kThreeWords);
@@ -48,13 +53,32 @@ TableRequestReading ReadTableRequest(const CommandArgs& args) {
     request.cutFraction = *cut;
     request.cutText = it->second;
   }
+  const struct {
+    const char* name;
+    std::optional<double> (*parse)(const std::string&);
+    std::string (*reason)(const std::string&);
+    double BuilderValues::*value;
+  } lengths[] = {{"allowance", ParseAllowance, BadAllowanceReason, &BuilderValues::allowanceMm},
+                 {"stock", ParseStockLength, BadStockReason, &BuilderValues::stockMm},
+                 {"riser", ParseRiser, BadRiserReason, &BuilderValues::riserMm}};
+  for (const auto& length : lengths) {
+    const auto it = args.values.find(length.name);
+    if (it == args.values.end()) continue;
+    const std::optional<double> value = length.parse(it->second);
+    if (!value) return Refused(length.reason(it->second));
+    request.builder.*length.value = *value;
+  }
+  if (const auto it = args.values.find("base"); it != args.values.end()) {
+    if (it->second != "flat" && it->second != "cut") return Refused(BadBaseReason(it->second));
+    request.builder.flatBase = it->second == "flat";
+  }
   return {request, ""};
 }
 
 int RunTableCommand(const CommandArgs& args, std::ostream& out, std::ostream& err) {
   const TableRequestReading reading = ReadTableRequest(args);
   if (!reading.request) return command_messages::RefuseCommand(err, reading.reason, "table");
-  out << SheetCsv(BuildConstructionSheet(*reading.request));
+  out << SheetCsv(BuildConstructionSheet(*reading.request), args.flags.count("decimal-comma") ? CsvStyle::French : CsvStyle::Plain);
   out.flush();
   return out ? kExitDone : kExitFailed;
 }

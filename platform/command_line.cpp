@@ -52,6 +52,15 @@ const std::vector<OptionRow>& Options() {
        "avec --export ou --table : la calotte coupée à F de la hauteur (« 3/8 », « 0,5 » ; 1, la sphère entière, par défaut)",
        nullptr},
       {OptionKind::Modifier, "radius", "", "R", "", "avec --export ou --table : le rayon en mètres (1 par défaut)", nullptr},
+      {OptionKind::Modifier, "allowance", "", "MM", "",
+       "avec --table : la réserve du connecteur à chaque bout d'entretoise, en millimètres (0 par défaut)", nullptr},
+      {OptionKind::Modifier, "stock", "", "MM", "",
+       "avec --table : la longueur des barres à couper, en millimètres, pour un plan de coupe", nullptr},
+      {OptionKind::Modifier, "base", "", "FORME", "",
+       "avec --table : « flat », la couronne de base aplanie sur le plan de coupe ; « cut », telle que coupée", nullptr},
+      {OptionKind::Modifier, "riser", "", "MM", "", "avec --table : un muret de MM millimètres sous la couronne de base", nullptr},
+      {OptionKind::Modifier, "decimal-comma", "", "", "",
+       "avec --table : le CSV d'un tableur en français, points-virgules et virgules décimales", nullptr},
   };
   return rows;
 }

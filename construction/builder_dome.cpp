@@ -1,0 +1,23 @@
+#include "construction/builder_dome.h"
+
+#include <utility>
+
+#include "construction/flat_base.h"
+
+BuilderDome BuildBuilderDome(const DomeRequest& request) {
+  DomeMesh whole = BuildDomeMesh(request.facesPerVertex, request.a, request.b,
+                                 request.dual ? DomeShape::Dual : DomeShape::Normal);
+  if (request.cutFraction < 1) return BuilderDomeOfMesh(request, CutDome(whole, request.cutFraction));
+  return BuilderDomeOfMesh(request, std::move(whole));
+}
+
+BuilderDome BuilderDomeOfMesh(const DomeRequest& request, DomeMesh piece) {
+  BuilderDome dome;
+  dome.cut = request.cutFraction < 1;
+  if (dome.cut) dome.planeZ = CutPlaneZ(request.cutFraction);
+  if (dome.cut && request.builder.flatBase && !piece.faces.empty()) dome.moved = FlattenBase(piece, dome.planeZ);
+  dome.piece = std::move(piece);
+  dome.table = BuildConstructionTable(dome.piece, dome.moved);
+  dome.measures = MeasureDome(dome.piece);
+  return dome;
+}
