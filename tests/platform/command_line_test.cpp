@@ -13,6 +13,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -180,6 +182,80 @@ TEST(CommandLine, ExportWithWrongArgumentsSaysWhyAndEndsWithStatusTwo) {
     EXPECT_EQ(Lines(run.err), 1) << run.err;
     EXPECT_NE(run.err.find(c.expected), std::string::npos) << run.err;
   }
+}
+
+// A cap keeps the faces above its plane; a face that lies on the plane goes. The octahedron
+// with a = 1, b = 0 has for its dual the cube whose six squares are centred on the
+// octahedron's vertices (±1, 0, 0), (0, ±1, 0), (0, 0, ±1): the plane through the middle
+// holds the centres of four of them, so the cap at 1/2 of the height is the top square
+// alone, with its 4 edges and 4 corners, 1 − 1/√3 high and √(2/3) across to each corner.
+// With a = 2 the dual adds a hexagon on each of the octahedron's 12 edges: the 4 of the
+// middle plane go with the 4 squares there, and the top square keeps the 4 hexagons of
+// the edges that run up to it. The normal dome of a = 2 has no face on that plane: each
+// octahedron face lies wholly above or below it, and its 4 triangles with it.
+TEST(CommandLine, ACapLeavesTheFacesThatLieOnItsPlane) {
+  struct Case {
+    const char* name;
+    std::vector<QString> dome;
+    const char* faceRow;  // the faces of the dual, the panels of the triangles
+    int faces, struts, hubs;
+    const char* height;    // mm, for a radius of 1 m
+    const char* diameter;  // of the base ring, mm
+  };
+  const Case cases[] = {
+      {"cube", {QStringLiteral("4"), QStringLiteral("1"), QStringLiteral("0"), QStringLiteral("--dual")}, "dôme,faces,,", 1, 4, 4,
+       "422.6", "1633.0"},
+      {"dual of a = 2", {QStringLiteral("4"), QStringLiteral("2"), QStringLiteral("0"), QStringLiteral("--dual")},
+       "dôme,faces,,", 5, 20, 16, nullptr, nullptr},
+      {"triangles of a = 2", {QStringLiteral("4"), QStringLiteral("2"), QStringLiteral("0")}, "dôme,panneaux,,", 16, 28,
+       13, "1000.0", "2000.0"},
+  };
+  auto row = [](const std::string& csv, const std::string& start) {
+    const std::size_t at = csv.find("\r\n" + start);
+    if (at == std::string::npos) return std::string("(no row " + start + ")");
+    const std::size_t from = at + 2 + start.size();
+    return csv.substr(from, csv.find(',', from) - from);
+  };
+  const QString folder =
+      QDir::tempPath() + QStringLiteral("/orbelo-cli-cap-") + QString::number(QCoreApplication::applicationPid());
+  QDir().mkpath(folder);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<QString> table = {QStringLiteral("--table")};
+    table.insert(table.end(), c.dome.begin(), c.dome.end());
+    table.insert(table.end(), {QStringLiteral("--cut"), QStringLiteral("1/2")});
+    const ProcessRun run = RunOrbelo(table);
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(row(run.out, c.faceRow), std::to_string(c.faces));
+    EXPECT_EQ(row(run.out, "dôme,entretoises,,"), std::to_string(c.struts));
+    EXPECT_EQ(row(run.out, "dôme,moyeux,,"), std::to_string(c.hubs));
+    if (c.height) {
+      EXPECT_EQ(row(run.out, "dôme,hauteur (mm),"), c.height);
+    }
+    if (c.diameter) {
+      EXPECT_EQ(row(run.out, "dôme,diamètre de la base (mm),"), c.diameter);
+    }
+
+    // The mesh file of the same cap: its header counts the points, faces and edges.
+    const QString file = folder + QStringLiteral("/cap.off");
+    std::vector<QString> exported = {QStringLiteral("--export"), file};
+    exported.insert(exported.end(), c.dome.begin(), c.dome.end());
+    exported.insert(exported.end(), {QStringLiteral("--cut"), QStringLiteral("1/2")});
+    const ProcessRun written = RunOrbelo(exported);
+    ASSERT_EQ(written.status, 0) << written.err;
+    std::ifstream in(file.toStdString());
+    std::string line;
+    int points = -1, faces = -1, edges = -1;
+    while (std::getline(in, line))
+      if (!line.empty() && line[0] != '#' && line != "OFF") {
+        std::istringstream(line) >> points >> faces >> edges;
+        break;
+      }
+    EXPECT_EQ(points, c.hubs);
+    EXPECT_EQ(faces, c.faces);
+    EXPECT_EQ(edges, c.struts);
+  }
+  QDir(folder).removeRecursively();
 }
 
 TEST(CommandLine, HelpNamesTheExport) {
