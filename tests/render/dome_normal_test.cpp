@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <map>
 #include <set>
 #include <string>
 #include <tuple>
@@ -365,13 +366,19 @@ TEST(NormalDome, OutlinesInThePenColour) {
 }
 
 // GifMode: 36 frames after the step-6 picture, turned by 1, 3, ..., 71 degrees about the
-// axis. About the vertical axis, vertex 1 of the octahedron (R, 0, 0) turns to
-// (R cos θ, R sin θ, 0), the first corner of face 01-02-03, which stays in front.
+// axis. About the vertical axis, vertex 1 of the octahedron (R, 0, 0), R = √(2 + φ), turns
+// to (R cos θ, R sin θ, 0), the first corner of face 01-02-03, which stays in front; its
+// third corner (0, R, 0) turns to (−R sin θ, R cos θ, 0) and its second (0, 0, R) stays.
+// On a canvas of 880 × 880 pixels the world runs from −2.2 × 1.3 to 2.2 × 0.7 across and
+// from −2.2 to 2.2 upward: 200 pixels a unit, the origin at pixel (572, 440). So the first
+// corner is at pixel x = 572 + 200 R cos θ (952 unturned, 950 at 7°, 841 at 45°, 696 at
+// 71°), the third at x = 572 − 200 R sin θ (565 at 1°, 303 at 45°), both at y = 440, and
+// the second at (572, 440 − 200 R) = (572, 60); none of these within 0.01 of a half.
 TEST(DomeFrames, ThirtySixFramesTurnedByOddDegrees) {
   DomeState st;
   FakeWindow win;
   DomeFiles files(st, win);
-  BuildDome(st, win, 4, 1, 0);
+  BuildDome(st, win, 4, 1, 0, false, 880, 880);
   SelectStep(st, 6);
   st.GifMode = 1;
   st.AxisX = 0;
@@ -383,20 +390,37 @@ TEST(DomeFrames, ThirtySixFramesTurnedByOddDegrees) {
   EXPECT_EQ(canvas.Count(CanvasOp::Clear), 1 + 36);
   EXPECT_FALSE(win.Busy);
 
-  const double r = st.Circumradius;
+  const double r = std::sqrt(2 + (1 + std::sqrt(5.0)) / 2);
+  const double pi = 3.14159265358979;
+  const std::map<int, int> first = {{0, 952}, {7, 950}, {45, 841}, {71, 696}}, third = {{1, 565}, {45, 303}};
   int frame = -1;  // the step-6 picture before the first frame
   bool firstOfFrame = false;
+  std::vector<int> degrees;
   for (const auto& op : canvas.Ops) {
     if (op.What == CanvasOp::Clear) { ++frame; firstOfFrame = true; continue; }
     if (op.What != CanvasOp::Polygon || !firstOfFrame) continue;
     firstOfFrame = false;
-    const double theta = double(st.PiValue) * (frame == 0 ? 0 : 2 * frame - 1) / 180;
-    const PixelPoint want = WorldToPixel(st, r * std::cos(theta), 0);
-    SCOPED_TRACE(frame);
-    EXPECT_EQ(op.Points[0].X, want.X);
-    EXPECT_EQ(op.Points[0].Y, want.Y);
+    const int degree = frame == 0 ? 0 : 2 * frame - 1;
+    degrees.push_back(degree);
+    const double theta = pi * degree / 180;
+    const long x1 = std::lround(572 + 200 * r * std::cos(theta)), x3 = std::lround(572 - 200 * r * std::sin(theta));
+    SCOPED_TRACE(degree);
+    ASSERT_EQ(op.Points.size(), 3u);
+    EXPECT_EQ(op.Points[0].X, x1);
+    EXPECT_EQ(op.Points[0].Y, 440);
+    EXPECT_EQ(op.Points[1].X, 572);
+    EXPECT_EQ(op.Points[1].Y, 60);
+    EXPECT_EQ(op.Points[2].X, x3);
+    EXPECT_EQ(op.Points[2].Y, 440);
+    if (first.count(degree)) {
+      EXPECT_EQ(x1, first.at(degree)) << "the sum worked out above";
+    }
+    if (third.count(degree)) {
+      EXPECT_EQ(x3, third.at(degree)) << "the sum worked out above";
+    }
   }
   EXPECT_EQ(frame, 36);
+  EXPECT_EQ(degrees.size(), 37u);
 }
 
 // The lattice frames: frame 1 is the step-6 picture turned by 1°. The lattice corner at

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <memory>
@@ -65,14 +66,29 @@ TEST(TaskTeam, EndsWhileAnOfferStands) {
 }
 
 // A team that ends just after an offer, while its helpers are waking for it: every helper
-// sees the end, whichever comes first to it, the offer or the end. A helper that missed it
-// would sleep for ever and the end would never come.
+// sees the end, whichever comes first to it, the offer or the end (one that missed it would
+// sleep for ever and the end would never come). Once the team has ended, nothing of it holds
+// the offer any more and no job of it ran twice; the caller then does what the helpers
+// left, so that each of the two jobs is done exactly once.
 TEST(TaskTeam, EndsJustAfterAnOffer) {
   for (int round = 0; round < 3000; ++round) {
-    TaskTeam team(3);
-    team.Post(std::make_shared<TaskTeam::Offer>(2, [](int) {}));
+    SCOPED_TRACE(round);
+    auto runs = std::make_shared<std::array<std::atomic<int>, 2>>();
+    auto offer = std::make_shared<TaskTeam::Offer>(2, [runs](int i) { (*runs)[i].fetch_add(1); });
+    {
+      TaskTeam team(3);
+      team.Post(offer);
+    }
+    ASSERT_EQ(offer.use_count(), 1) << "a helper still holds the offer after the end";
+    for (int i = 0; i < 2; ++i) {
+      EXPECT_EQ((*runs)[i].load(), offer->Done(i) ? 1 : 0) << "job " << i;
+      while (!offer->Done(i) && offer->TakeUpTo(i)) {
+      }
+      ASSERT_TRUE(offer->Done(i)) << "job " << i;
+    }
+    EXPECT_EQ((*runs)[0].load(), 1);
+    EXPECT_EQ((*runs)[1].load(), 1);
   }
-  SUCCEED();
 }
 
 }  // namespace
