@@ -3,6 +3,8 @@
 #include <cmath>
 #include <string>
 
+#include "geometry/dome_parameters.h"
+
 namespace {
 
 struct ViewPreset {
@@ -34,7 +36,7 @@ void ReadChoiceOfN(DomeState& st, Window& win) {
     ApplyViewPresets(st, win);
     return;
   }
-  win.ShowMessage("Les seules valeurs admises sont 5 (icosaèdre), 4 (octaèdre) ou 3 (tétraèdre) ! \rDésolé !");
+  win.Tell(FacesPerVertexChoiceRefusal());
   // Setting the text runs this rule again, which brings the presets for 5.
   win.SetText("txtN", "5");
   st.FacesPerVertex = 5;

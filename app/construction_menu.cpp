@@ -7,7 +7,7 @@
 
 #include "core/construction_window.h"
 #include "core/numbers.h"
-#include "output/mesh_export.h"
+#include "geometry/dome_parameters.h"
 
 namespace {
 
@@ -24,7 +24,7 @@ std::optional<BoxDome> DomeOfTheBoxes(Window& win) {
     const std::string typed = win.Text(boxes[i]);
     const std::optional<double> value = ParseNumber(typed);
     if (!value || *value != std::floor(*value)) {
-      win.ShowMessage(std::string(names[i]) + " doit être un nombre entier, pas « " + typed + " ».\rDésolé !");
+      win.ShowMessage(NotAWholeNumberReason(names[i], "« " + typed + " »") + "\rDésolé !");
       return std::nullopt;
     }
     values[i] = int(std::clamp(*value, -1e6, 1e6));  // far out of range stays out of range

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "core/captions.h"
-#include "core/numbers.h"
+#include "geometry/dome_parameters.h"
 #include "app/run_steps.h"
 #include "geometry/lattice.h"
 #include "geometry/polyhedron.h"
@@ -12,28 +12,12 @@
 
 namespace {
 
-constexpr const char* kOnlyThreeFourFive =
-    "sont les nombres 5, 4 ou 3 (cas respectifs de l'icosaèdre, de l'octaèdre et du "
-    "tétraèdre réguliers comme polyèdres générateurs des dômes géodésiques) !";
-constexpr const char* kOnlyThreeFourFiveRounded =
-    "sont 5, 4 ou 3 (cas respectifs de l'icosaèdre, de l'octaèdre et du "
-    "tétraèdre réguliers comme polyèdres générateurs des dômes géodésiques) !";
-
-std::string RejectionMessage(bool isNumber) {
-  return std::string("Désolé ! \r\rLes seules valeurs de N qui ont un sens ") +
-         (isNumber ? kOnlyThreeFourFiveRounded : kOnlyThreeFourFive);
-}
-
 // N from txtN, or nothing after the message and the return to 5.
 std::optional<std::int16_t> ReadN(DomeState& st, Window& win) {
-  const std::optional<double> value = ParseNumber(win.Text("txtN"));
-  std::optional<std::int16_t> n;
-  if (value) {
-    n = ToInt16(*value);
-    if (n) st.FacesPerVertex = *n;
-    if (n && *n >= 3 && *n <= 5) return n;
-  }
-  win.ShowMessage(RejectionMessage(value.has_value()));
+  const FacesPerVertexReading n = ReadFacesPerVertex(win.Text("txtN"));
+  if (n.Whole) st.FacesPerVertex = *n.Whole;
+  if (!n.Refusal) return n.Whole;
+  win.Tell(*n.Refusal);
   st.FacesPerVertex = 5;
   // The change rule of txtN then brings the presets for 5.
   win.SetText("txtN", "5");
@@ -41,6 +25,18 @@ std::optional<std::int16_t> ReadN(DomeState& st, Window& win) {
 }
 
 }  // namespace
+
+void ReadLatticeBoxes(DomeState& st, Window& win) {
+  const LatticeReading reading = ReadLatticeParameters(win.Text("txta"), win.Text("txtb"), st.MaxA);
+  for (const LatticeCorrection& c : reading.Corrections) {
+    win.Tell(c.Said);
+    win.SetText(c.Box == LatticeBox::A ? "txta" : "txtb", c.Shown);
+  }
+  win.Redraw("txta");
+  win.Redraw("txtb");
+  st.LatticeA = reading.A;
+  st.LatticeB = reading.B;
+}
 
 void DrawCommand(DomeState& st, Window& win, Canvas& canvas) {
   // A new drawing: a file that cannot be written is told again, once.
@@ -65,7 +61,8 @@ void DrawCommand(DomeState& st, Window& win, Canvas& canvas) {
   BuildPolyhedronVertices(st);
   BuildPolyhedronTopology(st);
   canvas.SetWorldWindow(st.WorldLeft, st.WorldTop, st.WorldRight, st.WorldBottom);
-  BuildModelLattice(st, win);
+  ReadLatticeBoxes(st, win);
+  BuildModelLattice(st);
 
   canvas.ClearCanvas();
   canvas.RefreshCanvas();

@@ -7,3 +7,7 @@
 #include "core/canvas.h"
 
 void DrawCommand(DomeState& st, Window& win, Canvas& canvas);
+
+// a and b from txta and txtb into LatticeA and LatticeB, by the rules of dome_parameters.h:
+// each refusal is told and its box put right before the next check.
+void ReadLatticeBoxes(DomeState& st, Window& win);

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/command_messages.h"
+#include "geometry/dome_parameters.h"
 #include "geometry/dome_size.h"
 #include "output/mesh_export.h"
 #include "output/mesh_file.h"
@@ -32,7 +33,7 @@ int RunExportCommand(const CommandArgs& args, std::ostream&, std::ostream& err) 
   int numbers[3] = {0, 0, 0};
   for (int i = 0; i < 3; ++i) {
     const std::optional<int> value = Whole(args.words[i]);
-    if (!value) return Refuse(err, std::string(names[i]) + " doit être un nombre entier, pas " + command_messages::Quoted(args.words[i]) + ".");
+    if (!value) return Refuse(err, NotAWholeNumberReason(names[i], command_messages::Quoted(args.words[i])));
     numbers[i] = *value;
   }
   if (auto problem = DomeParametersProblem(numbers[0], numbers[1], numbers[2])) return Refuse(err, *problem);

@@ -6,7 +6,7 @@
 #include "app/pick_table_row.h"
 #include "app/requests.h"
 #include "help/help_commands.h"
-#include "tables/tables.h"
+#include "app/table_menu.h"
 
 Form1Rules::Form1Rules(DomeState& st, Window& win, Canvas& canvas) : st_(st), win_(win), canvas_(canvas) {
   win_.SetEvents(this);

@@ -81,7 +81,16 @@ void ToggleSceneOption(DomeState& st, Window& win, bool withShade) {
   }
 }
 
-bool RunOptionMenu(DomeState& st, Window& win, Canvas& canvas, const std::string& item) {
+void ReadDrawingOptions(const Window& win, DrawingRequest& request) {
+  request.Faces = win.Checked("mnuColor") ? FaceTint::Colour : FaceTint::Grey;
+  request.Files.Picture = win.Checked("mnuBmp");
+  request.Files.Gif = win.Checked("mnuGif");
+  request.Files.Scene = win.Checked("mnuG3DCouleur") || win.Checked("mnuG3DOmbre");
+}
+
+namespace {
+
+bool RunOneOptionItem(DomeState& st, Window& win, Canvas& canvas, const std::string& item) {
   for (int k = 1; k <= 7; ++k) {
     if (item == kStepItems[k - 1]) {
       SelectStep(st, win, k);
@@ -104,6 +113,14 @@ bool RunOptionMenu(DomeState& st, Window& win, Canvas& canvas, const std::string
   else if (item == "mnuG3DCouleur") ToggleSceneOption(st, win, false);
   else if (item == "mnuG3DOmbre") ToggleSceneOption(st, win, true);
   else return false;
+  return true;
+}
+
+}  // namespace
+
+bool RunOptionMenu(DomeState& st, Window& win, Canvas& canvas, const std::string& item) {
+  if (!RunOneOptionItem(st, win, canvas, item)) return false;
+  ReadDrawingOptions(win, st.Drawing);
   return true;
 }
 

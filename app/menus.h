@@ -18,6 +18,11 @@ void TogglePictureOption(Window& win);                          // mnuBmp
 void ToggleGifOption(Window& win);                              // mnuGif
 void ToggleSceneOption(DomeState& st, Window& win, bool withShade);  // mnuG3DCouleur, mnuG3DOmbre
 
+// The face tint and the files of the drawing request, as the menus stand now. Each run
+// reads them as it starts, and RunOptionMenu again after every item, so that a tint or
+// a file chosen while a drawing runs counts for the rest of it.
+void ReadDrawingOptions(const Window& win, DrawingRequest& request);
+
 // One of the menu items above by its name; false when the name is none of them.
 bool RunOptionMenu(DomeState& st, Window& win, Canvas& canvas, const std::string& item);
 

@@ -5,11 +5,10 @@
 
 #include "app/choice_of_n.h"
 #include "app/requests.h"
+#include "app/table_menu.h"
 #include "core/trim_blanks.h"
 
 namespace {
-
-const std::string kTableList = "lstDensité";
 
 // The text up to the first blank, and what follows it, trimmed; nothing without a blank.
 std::optional<std::pair<std::string, std::string>> SplitAtBlank(const std::string& text) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "app/menus.h"
 #include "core/captions.h"
 #include "output/dome_files.h"
 #include "output/scene_file.h"
@@ -43,11 +44,12 @@ bool PictureStillCurrent(DomeState& st, const Window& win) {
 
 // The scene file is written only in a run of one final step: in the all-steps mode step 6
 // would close the file before step 7 writes, so that mode never opens one.
-bool SceneFileForThisRun(const DomeState& st, const Window& win) {
-  return st.AllSteps == 0 && SceneFileWanted(st, win) && (StepSelected(st, 6) || StepSelected(st, 7));
+bool SceneFileForThisRun(const DomeState& st) {
+  return st.AllSteps == 0 && SceneFileWanted(st) && (StepSelected(st, 6) || StepSelected(st, 7));
 }
 
 void DrawSelectedSteps(DomeState& st, Window& win, Canvas& canvas) {
+  ReadDrawingOptions(win, st.Drawing);
   win.SetFocus("txta");
   win.SetBusyPointer();
   win.SetVisible("lstS", false);
@@ -61,8 +63,12 @@ void DrawSelectedSteps(DomeState& st, Window& win, Canvas& canvas) {
   win.SetText("txth", std::to_string(win.Value("csh")));
   win.SetText("txtv", std::to_string(win.Value("csv")));
 
-  ApplyTilt(st, win);
-  ApplySpin(st, win);
+  // Tilt by the vertical bar, then spin by the horizontal one, each box showing its bar.
+  st.Drawing.View = {win.Value("csh"), win.Value("csv")};
+  win.SetText("txtv", std::to_string(st.Drawing.View.Tilt));
+  ApplyTilt(st, st.Drawing.View.Tilt);
+  win.SetText("txth", std::to_string(st.Drawing.View.Spin));
+  ApplySpin(st, st.Drawing.View.Spin);
 
   if (StepSelected(st, 2) || StepSelected(st, 3)) ChooseModelFace(st);
   else st.ModelFace = 0;
@@ -114,7 +120,7 @@ void DrawSelectedSteps(DomeState& st, Window& win, Canvas& canvas) {
   if (!PictureStillCurrent(st, win)) return;
 
   bool sceneOpened = false;
-  if (SceneFileForThisRun(st, win) && !SceneFileOpen(st)) {
+  if (SceneFileForThisRun(st) && !SceneFileOpen(st)) {
     OpenSceneFile(st);
     sceneOpened = SceneFileOpen(st);
   }
@@ -135,7 +141,7 @@ void DrawSelectedSteps(DomeState& st, Window& win, Canvas& canvas) {
     else DropSceneFile(st);
     // The page names only a scene file that this run has put in place, and is left alone
     // once the program is ending (a quit among the frames comes after the file is whole).
-    if (SceneFileWritten(st) && SceneFileForThisRun(st, win) && !win.Quitting()) RewriteViewerPage(st, win);
+    if (SceneFileWritten(st) && SceneFileForThisRun(st) && !win.Quitting()) RewriteViewerPage(st, win);
   }
 }
 

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "core/dome_state.h"
+#include "app/draw_command.h"
 #include "geometry/lattice.h"
 #include "geometry/polyhedron.h"
 #include "support/fake_window.h"
@@ -25,7 +26,8 @@ void BuildPhase(benchmark::State& state, const char* a, const char* b) {
     SizePolyhedronTables(st, 5);
     BuildPolyhedronVertices(st);
     BuildPolyhedronTopology(st);
-    BuildModelLattice(st, win);
+    ReadLatticeBoxes(st, win);
+    BuildModelLattice(st);
     benchmark::DoNotOptimize(st.LatticeTriangles);
   }
   if (!win.Messages.empty()) state.SkipWithError("the lattice parameters were refused");

@@ -5,7 +5,7 @@
 #include "construction/construction_choices.h"
 #include "core/command_messages.h"
 #include "geometry/dome_size.h"
-#include "geometry/lattice.h"
+#include "geometry/dome_parameters.h"
 
 namespace {
 

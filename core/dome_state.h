@@ -8,6 +8,7 @@
 #include <set>
 #include <string>
 
+#include "core/drawing_request.h"
 #include "core/one_based.h"
 
 // Three lattice points (s, t) of one small triangle of the model face, parsed from its
@@ -113,8 +114,10 @@ struct DomeState {
   bool UserFilesReady = false;  // the user's folder holds the viewer page and its script
   std::shared_ptr<GifAssembly> Gif;  // the frames kept for the animated GIF, and its assembly
 
-  // app: the requests.
+  // app: the requests; the drawing request, read from the window as each run starts and
+  // kept by the menu rules while it runs, so that a tint or a file chosen meanwhile counts.
   RequestQueue Requests;
+  DrawingRequest Drawing;
 };
 
 // Step k (1..7) selected?

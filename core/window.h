@@ -8,6 +8,8 @@
 #include <functional>
 #include <string>
 
+#include "core/run_host.h"
+
 class ConstructionWindow;
 class HelpWindow;
 
@@ -26,9 +28,10 @@ class WindowEvents {
   virtual void ListPicked(const std::string& list) = 0;  // a row chosen by click or Enter
 };
 
-class Window {
+// The main window is the host of the runs it starts (see run_host.h): the caption, the
+// events, the end of the program and the clock are declared there.
+class Window : public RunHost {
  public:
-  virtual ~Window() = default;
 
   virtual void SetEvents(WindowEvents* events) = 0;
 
@@ -61,31 +64,13 @@ class Window {
   virtual std::string ListRow(const std::string& list, int row) const = 0;
   virtual int ListSelected(const std::string& list) const = 0;
 
-  // The main window.
-  virtual void SetCaption(const std::string& text) = 0;
-  virtual std::string Caption() const = 0;
-  virtual void RefreshWindow() = 0;
+  // The main window. Quitting is true from Quit (or the window's close control) on;
+  // LetQuitThrough lets through "Quitter !", Ctrl+Q and the close control.
   virtual void ShowMessage(const std::string& text) = 0;  // modal, one OK button, title "Orbelo"
+  // A message of the floors below: its text in the window's one message box.
+  void Tell(const Message& message) final { ShowMessage(message.Text); }
   virtual void SetBusyPointer() = 0;
-  virtual void SetNormalPointer() = 0;
-  virtual void LetEventsRun() = 0;  // handles the pending events and returns
-  virtual void Quit() = 0;          // ends the program at once
-  // True from Quit (or the window's close control) on: a run stops at its next event point
-  // and writes no further file.
-  virtual bool Quitting() const = 0;
-  // Handles, among the pending events, only those that end the program ("Quitter !",
-  // Ctrl+Q, the close control); other input is dropped. For the waits where no other event
-  // may run, so that quitting still gets through.
-  virtual void LetQuitThrough() = 0;
-
-  // Clock: a monotonic count of seconds, for waits that must not care about midnight.
-  // SleepSeconds handles no event.
-  virtual double MonotonicSeconds() = 0;
-  virtual void SleepSeconds(double seconds) = 0;
-  // Runs task on the window's thread every `seconds` (the first time after `seconds`), from
-  // the event loop, for as long as it answers true. For following work done on another
-  // thread; nothing runs once the program is ending.
-  virtual void RepeatWhile(double seconds, std::function<bool()> task) = 0;
+  virtual void Quit() = 0;  // ends the program at once
 
   // The folder that holds the program, ending with "/".
   virtual std::string ProgramFolder() const = 0;

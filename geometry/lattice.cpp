@@ -47,11 +47,8 @@ void ClassifyOutsidePoint(DomeState& st, int s, int t) {
   if (cls) st.PointClass(t, s) = cls;
 }
 
-void BuildModelLattice(DomeState& st, Window& win) {
-  std::int16_t a = st.LatticeA, b = st.LatticeB;
-  CheckLatticeParameters(st, win, a, b);
-  st.LatticeA = a;
-  st.LatticeB = b;
+void BuildModelLattice(DomeState& st) {
+  const std::int16_t a = st.LatticeA, b = st.LatticeB;
   st.Density = static_cast<std::int16_t>(a * (a + b) + b * b);
   // gcd(a, 0) = gcd(a, a) = a.
   st.LatticeGcd = static_cast<std::int16_t>(std::gcd(a, b));

@@ -9,7 +9,7 @@
 #include "output/picture_files.h"
 #include "output/scene_file.h"
 
-bool DomeFiles::SceneWanted() const { return SceneFileWanted(st_, win_); }
+bool DomeFiles::SceneWanted() const { return SceneFileWanted(st_); }
 
 void DomeFiles::AddScenePolygon(const ScenePoint* corners, int count, bool lastLine) {
   WriteScenePolygon(st_, corners, count, lastLine);
@@ -17,14 +17,14 @@ void DomeFiles::AddScenePolygon(const ScenePoint* corners, int count, bool lastL
 
 // Once the program is ending, or N has changed under the drawing, nothing more is written:
 // the scene stays open for the sequencer to drop, and no picture or frame is saved.
-bool DomeFiles::MayWrite() const { return !win_.Quitting() && !PolyhedronOfAnotherN(st_); }
+bool DomeFiles::MayWrite() const { return !host_.Quitting() && !PolyhedronOfAnotherN(st_); }
 
 void DomeFiles::CloseScene() {
-  if (MayWrite()) CloseSceneFile(st_, win_);
+  if (MayWrite()) CloseSceneFile(st_, host_);
 }
 
 void DomeFiles::SavePicture(Canvas& canvas) {
-  if (MayWrite()) SaveDomeBmp(st_, canvas, win_);
+  if (MayWrite()) SaveDomeBmp(st_, canvas, host_);
 }
 
 void DomeFiles::SaveFrame(Canvas& canvas, const std::string& prefix, int degrees) {
@@ -32,12 +32,12 @@ void DomeFiles::SaveFrame(Canvas& canvas, const std::string& prefix, int degrees
   std::shared_ptr<CanvasPicture> frame = SparePicture();
   if (!canvas.CopyPicture(*frame)) {
     // A canvas without an image of its own saves the frame itself.
-    SaveAnimationFrame(st_, canvas, win_, prefix, degrees);
+    SaveAnimationFrame(st_, canvas, host_, prefix, degrees);
     return;
   }
   ReadyOutputDir(st_);
   framePrefix_ = prefix;
-  KeepGifFrame(st_, win_, frame, prefix, degrees);
+  KeepGifFrame(st_, host_, frame, prefix, degrees);
   frames_.Write(std::move(frame), OutputDir(st_) + AnimationFrameName(prefix, degrees));
 }
 
@@ -53,12 +53,12 @@ std::shared_ptr<CanvasPicture> DomeFiles::SparePicture() {
 
 void DomeFiles::EndFrames() {
   // A sequence cut short by the program's end leaves no further frame.
-  if (win_.Quitting()) {
+  if (host_.Quitting()) {
     frames_.Drop();
     DropGifFrames(st_);
     return;
   }
   const std::vector<std::string> failed = frames_.Finish();
-  if (!failed.empty()) ReportFrameNotWritten(st_, win_, framePrefix_, failed.front().substr(OutputDir(st_).size()));
-  AssembleGif(st_, win_);
+  if (!failed.empty()) ReportFrameNotWritten(st_, host_, framePrefix_, failed.front().substr(OutputDir(st_).size()));
+  AssembleGif(st_, host_);
 }

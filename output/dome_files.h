@@ -9,14 +9,14 @@
 #include "core/dome_output.h"
 #include "output/frame_files.h"
 #include "core/dome_state.h"
-#include "core/window.h"
+#include "core/run_host.h"
 
 // The names come from N, a and b as they stand; a change of N that arrives while the run
 // lets events run leaves the picture out of date, so from then on nothing is written under
 // the new N's name.
 class DomeFiles final : public DomeOutput {
  public:
-  DomeFiles(DomeState& st, Window& win) : st_(st), win_(win) {}
+  DomeFiles(DomeState& st, RunHost& host) : st_(st), host_(host) {}
 
   bool SceneWanted() const override;
   void AddScenePolygon(const ScenePoint* corners, int count, bool lastLine) override;
@@ -33,7 +33,7 @@ class DomeFiles final : public DomeOutput {
   bool MayWrite() const;
 
   DomeState& st_;
-  Window& win_;
+  RunHost& host_;
   // A picture for the next frame, from those of earlier frames when one is free.
   std::shared_ptr<CanvasPicture> SparePicture();
 

@@ -12,10 +12,10 @@ std::string FileNotWrittenMessage(const std::string& name, const std::string& fo
          "Désolé !";
 }
 
-void TellFileNotWritten(DomeState& st, Window& win, const std::string& name, const std::string& key) {
+void TellFileNotWritten(DomeState& st, RunHost& host, const std::string& name, const std::string& key) {
   const std::string folder = OutputDir(st);
   if (!st.FailuresTold.insert(key.empty() ? folder + name : key).second) return;
-  win.ShowMessage(FileNotWrittenMessage(name, folder));
+  host.Tell({FileNotWrittenMessage(name, folder), "Orbelo", MessageKind::Failure});
 }
 
 void ForgetFilesTold(DomeState& st) { st.FailuresTold.clear(); }

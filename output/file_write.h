@@ -8,7 +8,7 @@
 
 #include "core/dome_state.h"
 #include "core/files.h"
-#include "core/window.h"
+#include "core/run_host.h"
 
 // The French message for a file that could not be written into the folder.
 std::string FileNotWrittenMessage(const std::string& name, const std::string& folder);
@@ -16,7 +16,7 @@ std::string FileNotWrittenMessage(const std::string& name, const std::string& fo
 // The message for the file name of OutputDir, once per Draw command: the redraws of the
 // same drawing (a scroll-bar move) do not say it again. key names what was not written
 // when it is not the file alone (a sequence of frames); by default the file's full path.
-void TellFileNotWritten(DomeState& st, Window& win, const std::string& name, const std::string& key = {});
+void TellFileNotWritten(DomeState& st, RunHost& host, const std::string& name, const std::string& key = {});
 
 // A new Draw command: every file may be told again.
 void ForgetFilesTold(DomeState& st);

@@ -8,7 +8,6 @@
 
 namespace {
 
-constexpr const char* kGifItem = "mnuGif";
 constexpr const char* kProgressMark = " — GIF ";
 // The frame loops run from 1 to 71 degrees in steps of 2: 36 frames.
 constexpr int kLastFrameDegrees = 71;
@@ -30,28 +29,28 @@ std::string WithoutProgress(const std::string& caption) {
   return at == std::string::npos ? caption : caption.substr(0, at);
 }
 
-void ShowCaption(Window& win, const std::string& caption) {
-  if (win.Caption() != caption) win.SetCaption(caption);
+void ShowCaption(RunHost& host, const std::string& caption) {
+  if (host.Caption() != caption) host.SetCaption(caption);
 }
 
 // On the window's thread, every tenth of a second while the job runs: its progress after
 // the caption, and at its end the caption as it was and, when it failed, the message.
-bool FollowGif(const std::weak_ptr<GifJob>& weak, DomeState& st, Window& win) {
-  const std::string caption = WithoutProgress(win.Caption());
+bool FollowGif(const std::weak_ptr<GifJob>& weak, DomeState& st, RunHost& host) {
+  const std::string caption = WithoutProgress(host.Caption());
   const std::shared_ptr<GifJob> job = weak.lock();
   if (!job) {
-    ShowCaption(win, caption);
+    ShowCaption(host, caption);
     return false;
   }
   if (!job->Finished()) {
-    ShowCaption(win, caption + GifProgressText(job->FramesDone(), job->FrameCount()));
+    ShowCaption(host, caption + GifProgressText(job->FramesDone(), job->FrameCount()));
     return true;
   }
   job->Wait();
-  ShowCaption(win, caption);
+  ShowCaption(host, caption);
   // Once per Draw command, as for the other files; the job lives in the record, so the
   // record is there while the job is.
-  if (!job->Written()) TellFileNotWritten(st, win, job->Name(), JoinPath(job->Folder(), job->Name()));
+  if (!job->Written()) TellFileNotWritten(st, host, job->Name(), JoinPath(job->Folder(), job->Name()));
   return false;
 }
 
@@ -108,25 +107,25 @@ std::string GifProgressText(int done, int count) {
   return kProgressMark + std::to_string(done) + "/" + std::to_string(count);
 }
 
-void KeepGifFrame(DomeState& st, Window& win, const std::shared_ptr<const CanvasPicture>& picture,
+void KeepGifFrame(DomeState& st, RunHost& host, const std::shared_ptr<const CanvasPicture>& picture,
                   const std::string& prefix, int degrees) {
   if (!st.Gif) st.Gif = std::make_shared<GifAssembly>();
   GifAssembly& gif = *st.Gif;
   if (degrees <= 1) {
     // A new sequence: the item decides for all of its frames.
     Forget(gif);
-    if (win.Checked(kGifItem)) gif.Name = AnimationGifName(st, prefix);
+    if (st.Drawing.Files.Gif) gif.Name = AnimationGifName(st, prefix);
   }
   if (gif.Name.empty() || !picture) return;
   try {
     gif.Frames.push_back(picture);
   } catch (const std::bad_alloc&) {
-    TellFileNotWritten(st, win, gif.Name);
+    TellFileNotWritten(st, host, gif.Name);
     Forget(gif);
   }
 }
 
-void AssembleGif(DomeState& st, Window& win) {
+void AssembleGif(DomeState& st, RunHost& host) {
   if (!st.Gif) return;
   GifAssembly& gif = *st.Gif;
   if (gif.Name.empty() || gif.Frames.size() != kFramesPerTurn) {
@@ -140,13 +139,13 @@ void AssembleGif(DomeState& st, Window& win) {
     gif.Job = std::make_shared<GifJob>(std::move(gif.Frames), OutputDir(st), gif.Name, AnimationSettings());
   } catch (...) {
     // No thread or no memory for it: the GIF is not made, and the user is told.
-    TellFileNotWritten(st, win, gif.Name);
+    TellFileNotWritten(st, host, gif.Name);
     Forget(gif);
     return;
   }
   Forget(gif);
   std::weak_ptr<GifJob> job = gif.Job;
-  win.RepeatWhile(kProgressSeconds, [job, &st, &win] { return FollowGif(job, st, win); });
+  host.RepeatWhile(kProgressSeconds, [job, &st, &host] { return FollowGif(job, st, host); });
 }
 
 void DropGifFrames(DomeState& st) {

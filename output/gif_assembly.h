@@ -13,7 +13,7 @@
 
 #include "core/canvas.h"
 #include "core/dome_state.h"
-#include "core/window.h"
+#include "core/run_host.h"
 #include "output/gif_file.h"
 
 // One GIF being assembled. It writes under a temporary name and renames, so the file is
@@ -56,11 +56,11 @@ std::string AnimationGifName(const DomeState& st, const std::string& prefix);
 
 // The picture of frame `degrees` of the sequence of prefix, kept for the GIF when mnuGif
 // is checked (the item is read at the first frame, for the whole sequence).
-void KeepGifFrame(DomeState& st, Window& win, const std::shared_ptr<const CanvasPicture>& picture,
+void KeepGifFrame(DomeState& st, RunHost& host, const std::shared_ptr<const CanvasPicture>& picture,
                   const std::string& prefix, int degrees);
 // The sequence is complete: the GIF of its 36 frames is started, once the one before it
 // has finished.
-void AssembleGif(DomeState& st, Window& win);
+void AssembleGif(DomeState& st, RunHost& host);
 // The sequence was cut short: its frames make no GIF.
 void DropGifFrames(DomeState& st);
 

@@ -1,12 +1,7 @@
 #include "output/mesh_export.h"
 
-#include "geometry/lattice.h"
+#include "geometry/dome_parameters.h"
 #include "output/mesh_file.h"
-
-std::optional<std::string> DomeParametersProblem(int facesPerVertex, int a, int b) {
-  if (auto reason = DomeParametersReason(facesPerVertex, a, b)) return *reason + ".";
-  return std::nullopt;
-}
 
 std::optional<std::string> ExportDomeMesh(const std::string& path, const MeshExportRequest& request) {
   if (auto problem = DomeParametersProblem(request.facesPerVertex, request.a, request.b)) return problem;

@@ -16,10 +16,6 @@ struct MeshExportRequest {
   double radius = 1;  // metres, above 0
 };
 
-// Nothing when N, a and b make a dome the program can build (N 3 to 5, 1 ≤ a ≤ 33,
-// 0 ≤ b ≤ a, a² + ab + b² ≤ 1092); otherwise what is wrong, in French.
-std::optional<std::string> DomeParametersProblem(int facesPerVertex, int a, int b);
-
 // Builds the dome and writes it at path (UTF-8) in the format of the path's ending.
 // Nothing when the file is in place; otherwise the French message (bad ending, bad
 // parameters, or a file that could not be written).

@@ -27,19 +27,19 @@ std::string AnimationFrameName(const std::string& prefix, double k) {
   return prefix + digits + ".bmp";
 }
 
-void SaveDomeBmp(DomeState& st, Canvas& canvas, Window& win) {
+void SaveDomeBmp(DomeState& st, Canvas& canvas, RunHost& host) {
   ReadyOutputDir(st);
   const std::string name = DomePictureName(st);
-  if (!SaveCanvasAs(canvas, OutputDir(st) + name)) TellFileNotWritten(st, win, name);
+  if (!SaveCanvasAs(canvas, OutputDir(st) + name)) TellFileNotWritten(st, host, name);
 }
 
-void SaveAnimationFrame(DomeState& st, Canvas& canvas, Window& win, const std::string& prefix, double k) {
+void SaveAnimationFrame(DomeState& st, Canvas& canvas, RunHost& host, const std::string& prefix, double k) {
   ReadyOutputDir(st);
   const std::string name = AnimationFrameName(prefix, k);
-  if (!SaveCanvasAs(canvas, OutputDir(st) + name)) ReportFrameNotWritten(st, win, prefix, name);
+  if (!SaveCanvasAs(canvas, OutputDir(st) + name)) ReportFrameNotWritten(st, host, prefix, name);
 }
 
-void ReportFrameNotWritten(DomeState& st, Window& win, const std::string& prefix, const std::string& name) {
+void ReportFrameNotWritten(DomeState& st, RunHost& host, const std::string& prefix, const std::string& name) {
   // One message for the whole sequence, not 36.
-  TellFileNotWritten(st, win, name, OutputDir(st) + prefix + "*.bmp");
+  TellFileNotWritten(st, host, name, OutputDir(st) + prefix + "*.bmp");
 }

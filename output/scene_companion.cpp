@@ -126,9 +126,9 @@ std::string SceneCompanionText(const std::string& sceneName, const std::string& 
   return out;
 }
 
-bool WriteSceneCompanion(DomeState& st, Window& win) {
+bool WriteSceneCompanion(DomeState& st, RunHost& host) {
   SceneCompanionWriter companion(st);
-  return companion.Finish(st, win);
+  return companion.Finish(st, host);
 }
 
 SceneCompanionWriter::SceneCompanionWriter(const DomeState& st)
@@ -157,12 +157,12 @@ void SceneCompanionWriter::Make() {
   }
 }
 
-bool SceneCompanionWriter::Finish(DomeState& st, Window& win) {
+bool SceneCompanionWriter::Finish(DomeState& st, RunHost& host) {
   if (thread_.joinable()) thread_.join();
   if (file_ && file_->Finish()) return true;
   file_.reset();
   // The companion of an earlier scene of this name would show that scene: it goes.
   RemoveQuietly(path_);
-  TellFileNotWritten(st, win, name_);
+  TellFileNotWritten(st, host, name_);
   return false;
 }

@@ -12,7 +12,7 @@
 
 #include "core/dome_state.h"
 #include "core/files.h"
-#include "core/window.h"
+#include "core/run_host.h"
 
 // "Dôme_5-3-1.g3d" gives "Dôme_5-3-1.g3d.js".
 std::string SceneCompanionName(const std::string& sceneName);
@@ -24,7 +24,7 @@ std::string SceneCompanionText(const std::string& sceneName, const std::string& 
 // a temporary name first and then renamed. When it cannot be written, no companion of an
 // earlier scene stays beside the new file, the French message says so and the drawing
 // goes on. Returns whether the companion is in place.
-bool WriteSceneCompanion(DomeState& st, Window& win);
+bool WriteSceneCompanion(DomeState& st, RunHost& host);
 
 // The same companion, made while the scene file itself goes to the disc: the writer starts
 // on a helper thread (here and now when none can be had) from the scene text of st, which
@@ -39,7 +39,7 @@ class SceneCompanionWriter {
   SceneCompanionWriter(const SceneCompanionWriter&) = delete;
   SceneCompanionWriter& operator=(const SceneCompanionWriter&) = delete;
 
-  bool Finish(DomeState& st, Window& win);
+  bool Finish(DomeState& st, RunHost& host);
 
  private:
   void Make();

@@ -39,8 +39,8 @@ std::string SceneTrailerText(bool withShade) {
   return text;
 }
 
-bool SceneFileWanted(const DomeState& st, const Window& win) {
-  return (win.Checked("mnuG3DCouleur") || win.Checked("mnuG3DOmbre")) && st.RunPause == 0;
+bool SceneFileWanted(const DomeState& st) {
+  return st.Drawing.Files.Scene && st.RunPause == 0;
 }
 
 std::string DomeFileBase(const DomeState& st) {
@@ -108,7 +108,7 @@ void WriteScenePolygon(DomeState& st, const ScenePoint* corners, int count, bool
   if (lastLine) st.Scene.LastLineWritten = true;
 }
 
-void CloseSceneFile(DomeState& st, Window& win) {
+void CloseSceneFile(DomeState& st, RunHost& host) {
   if (!st.Scene.Open) return;
   st.Scene.Text += st.SceneTrailer;
   st.Scene.Text += kLineEnd;
@@ -118,8 +118,8 @@ void CloseSceneFile(DomeState& st, Window& win) {
     // The companion is made while the scene file goes to the disc, and put beside it after.
     SceneCompanionWriter companion(st);
     st.Scene.Written = WriteFileReplacing(ScenePath(st), st.Scene.Text);
-    if (!st.Scene.Written) TellFileNotWritten(st, win, st.Scene.FileBase + ".g3d");
-    else companion.Finish(st, win);
+    if (!st.Scene.Written) TellFileNotWritten(st, host, st.Scene.FileBase + ".g3d");
+    else companion.Finish(st, host);
   }
   std::string().swap(st.Scene.Text);  // the text may be several megabytes
 }
@@ -128,10 +128,10 @@ bool SceneFileOpen(const DomeState& st) { return st.Scene.Open; }
 
 bool SceneFileWritten(const DomeState& st) { return st.Scene.Written; }
 
-void FinishSceneFile(DomeState& st, Window& win) {
+void FinishSceneFile(DomeState& st, RunHost& host) {
   if (!st.Scene.Open) return;
-  if (st.Scene.LastLineWritten && !win.Quitting()) {
-    CloseSceneFile(st, win);
+  if (st.Scene.LastLineWritten && !host.Quitting()) {
+    CloseSceneFile(st, host);
     return;
   }
   // The drawing step stopped before its last face, or the program is ending: an

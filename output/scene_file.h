@@ -7,20 +7,20 @@
 
 #include "core/dome_output.h"
 #include "core/dome_state.h"
-#include "core/window.h"
+#include "core/run_host.h"
 
 // The last line of the scene file for the item "sans zone d'ombre" (false) or "avec zone d'ombre" (true).
 std::string SceneTrailerText(bool withShade);
 
-// A scene menu item is checked and the run makes no pauses.
-bool SceneFileWanted(const DomeState& st, const Window& win);
+// The drawing request asks for the scene file and the run makes no pauses.
+bool SceneFileWanted(const DomeState& st);
 // "Dôme_" N "-" a "-" b, with "_Dual" for step 7.
 std::string DomeFileBase(const DomeState& st);
 void OpenSceneFile(DomeState& st);
 void WriteScenePolygon(DomeState& st, const ScenePoint* corners, int count, bool lastLine);
 // The trailer as last line; the file is then put in place (a French message when it
 // cannot be written, and the previous file of that name stays as it was).
-void CloseSceneFile(DomeState& st, Window& win);
+void CloseSceneFile(DomeState& st, RunHost& host);
 
 // The run holds a scene file open: the drawing steps write their faces and close it.
 bool SceneFileOpen(const DomeState& st);
@@ -28,7 +28,7 @@ bool SceneFileOpen(const DomeState& st);
 bool SceneFileWritten(const DomeState& st);
 // At the end of a run: a file still open is closed when its last face has been written,
 // and dropped otherwise (an incomplete scene never replaces the previous file).
-void FinishSceneFile(DomeState& st, Window& win);
+void FinishSceneFile(DomeState& st, RunHost& host);
 // Drops the scene of this run without writing it: the picture it belongs to is out of date.
 void DropSceneFile(DomeState& st);
 std::string FormatWithPoint(double value, const std::string& pattern);

@@ -107,7 +107,7 @@ std::vector<std::string> RewritePageLines(const std::vector<std::string>& lines,
   return out;
 }
 
-void RewriteViewerPage(DomeState& st, Window& win) {
+void RewriteViewerPage(DomeState& st, RunHost& host) {
   const std::string base = st.Scene.FileBase.empty() ? DomeFileBase(st) : st.Scene.FileBase;
   ReadyOutputDir(st);
   const std::string folder = OutputDir(st);
@@ -120,8 +120,9 @@ void RewriteViewerPage(DomeState& st, Window& win) {
     text = ShippedViewerPage();
   } else if (!ReadWholeFile(page, text)) {
     if (st.FailuresTold.insert(page + " (lecture)").second) {
-      win.ShowMessage(std::string("Le fichier \"Orbelo.htm\" du répertoire \"") + folder +
-                      "\" n'a pas pu être lu : la page de visualisation n'a pas été mise à jour.\rDésolé !");
+      host.Tell({std::string("Le fichier \"Orbelo.htm\" du répertoire \"") + folder +
+                     "\" n'a pas pu être lu : la page de visualisation n'a pas été mise à jour.\rDésolé !",
+                 "Orbelo", MessageKind::Failure});
     }
     return;
   }
@@ -138,7 +139,7 @@ void RewriteViewerPage(DomeState& st, Window& win) {
   const std::string newPage = folder + kNewPageName;
   if (!WriteWholeFile(newPage, result) || !PutInPlace(newPage, page)) {
     RemoveQuietly(newPage);
-    TellFileNotWritten(st, win, kPageName);
+    TellFileNotWritten(st, host, kPageName);
     return;
   }
   RemoveQuietly(folder + kOldPageName);
@@ -147,16 +148,17 @@ void RewriteViewerPage(DomeState& st, Window& win) {
   // backup, read-only or not, and a failed write leaves it as it was.
   const std::string backup = folder + kBackupName;
   if (!WriteFileReplacing(backup, result)) {
-    TellFileNotWritten(st, win, kBackupName);
+    TellFileNotWritten(st, host, kBackupName);
   } else {
     MakeReadOnly(backup);
   }
 
   if (st.ViewerHintShown == 0) {
-    win.ShowMessage(std::string("Pour pouvoir \"manipuler\" la géode que vous venez de dessiner, ") +
-                    "c'est-à-dire en changer l'\"attitude\", la mettre en rotation, l'agrandir, " +
-                    "la rendre transparente ou la voir en relief, il vous suffit de double-cliquer " +
-                    "sur le fichier nommé \"Orbelo.htm\" situé dans votre répertoire \"" + folder + "\" !");
+    host.Tell({std::string("Pour pouvoir \"manipuler\" la géode que vous venez de dessiner, ") +
+                   "c'est-à-dire en changer l'\"attitude\", la mettre en rotation, l'agrandir, " +
+                   "la rendre transparente ou la voir en relief, il vous suffit de double-cliquer " +
+                   "sur le fichier nommé \"Orbelo.htm\" situé dans votre répertoire \"" + folder + "\" !",
+               "Orbelo", MessageKind::Notice});
     st.ViewerHintShown = 1;
   }
 }

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "core/dome_state.h"
-#include "core/window.h"
+#include "core/run_host.h"
 
 // The page, and the viewer script it runs, beside it in the same folder.
 inline constexpr const char* kViewerPageName = "Orbelo.htm";
@@ -14,7 +14,7 @@ inline constexpr const char* kViewerScriptName = "orbelo_viewer.js";
 // The page's two parameter lines after each applet line now name the output folder (see
 // OutputDir) and the scene file of this run; the page is put in place, backed up read-only as "Orbelo_bak.htm", and
 // the first rewrite after start-up tells the user where the page is.
-void RewriteViewerPage(DomeState& st, Window& win);
+void RewriteViewerPage(DomeState& st, RunHost& host);
 
 // The page as the program ships it (used when "Orbelo.htm" has gone).
 const std::string& ShippedViewerPage();

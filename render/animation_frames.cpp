@@ -1,6 +1,6 @@
 #include "render/animation_frames.h"
 
-void DrawAnimationFrames(DomeState& st, Canvas& canvas, Window& win, DomeOutput& out, const DomeDrawOptions& options,
+void DrawAnimationFrames(DomeState& st, Canvas& canvas, RunHost& host, DomeOutput& out, const DomeDrawOptions& options,
                          const std::string& prefix, const std::function<void(const Pass& pass)>& drawFrame) {
   Pass pass;
   pass.Fill = true;
@@ -9,13 +9,13 @@ void DrawAnimationFrames(DomeState& st, Canvas& canvas, Window& win, DomeOutput&
   // Degrees 1, 3, ..., 71: the loop bound of 71.9 stops it after the 36th frame.
   for (int degrees = 1; degrees <= 71; degrees += 2) {
     // Between frames only quitting is let through; it ends the sequence.
-    win.LetQuitThrough();
-    if (win.Quitting()) break;
+    host.LetQuitThrough();
+    if (host.Quitting()) break;
     pass.Angle = double(st.PiValue) * degrees / 180;
     drawFrame(pass);
     canvas.RefreshCanvas();
     out.SaveFrame(canvas, prefix, degrees);
   }
   out.EndFrames();
-  win.SetNormalPointer();
+  host.SetNormalPointer();
 }

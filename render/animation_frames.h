@@ -7,10 +7,10 @@
 #include "core/canvas.h"
 #include "core/dome_output.h"
 #include "core/dome_state.h"
-#include "core/window.h"
+#include "core/run_host.h"
 #include "render/dome_pass.h"
 
 // Frames at 1, 3, ..., 71 degrees about the preset axis: drawFrame paints the dome with
 // the filling pass of that frame, then the canvas is shown and saved under prefix.
-void DrawAnimationFrames(DomeState& st, Canvas& canvas, Window& win, DomeOutput& out, const DomeDrawOptions& options,
+void DrawAnimationFrames(DomeState& st, Canvas& canvas, RunHost& host, DomeOutput& out, const DomeDrawOptions& options,
                          const std::string& prefix, const std::function<void(const Pass& pass)>& drawFrame);

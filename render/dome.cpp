@@ -57,8 +57,7 @@ int RingPosition(const DomeState& st, const FaceFrame& frame, int k, int ringSiz
 }
 
 // a = 1, b = 0: the small triangles are the faces of the polyhedron itself.
-void DrawPolyhedronFaces(DomeState& st, Canvas& canvas, Window& win, DomeOutput& out, const Counts& n,
-                         const Pass& pass) {
+void DrawPolyhedronFaces(DomeState& st, Canvas& canvas, DomeOutput& out, const Counts& n, const Pass& pass) {
   for (int f = 1; f <= n.F0; ++f) {
     int v[3];
     bool ok = true;
@@ -96,7 +95,7 @@ void DrawPolyhedronFaces(DomeState& st, Canvas& canvas, Window& win, DomeOutput&
       mz = static_cast<float>((z[0] + z[1] + z[2]) / 3);
     }
     if (front) {
-      canvas.SetFillColour(ComputeFaceColour(st, win, mx, my, mz));
+      canvas.SetFillColour(ComputeFaceColour(st, mx, my, mz));
       canvas.FillPolygonPx(px, 3);
     }
   }
@@ -395,37 +394,38 @@ FrontFaces FrontTriangles(const DomeState& st, const Counts& n, DomeTables& tab,
 }
 
 
-// Paints the fills face by face, letting events run before each face. The tint menu is
-// read there: a tint chosen meanwhile holds from that face on. The shades come from the
-// helpers when ready in the tint in force, else are worked out here. The fills covered by
-// later ones are found while the helpers start (their shades are worked out all the same).
-void PaintAhead(const DomeState& st, Canvas& canvas, Window& win, DomeTables& tab, TaskTeam& team,
+// Paints the fills face by face, letting events run before each face. The face tint of
+// the drawing request is read there: a tint chosen meanwhile holds from that face on. The
+// shades come from the helpers when ready in the tint in force, else are worked out here.
+// The fills covered by later ones are found while the helpers start (their shades are
+// worked out all the same).
+void PaintAhead(const DomeState& st, Canvas& canvas, RunHost& host, DomeTables& tab, TaskTeam& team,
                 const std::vector<std::vector<PendingFill>*>& faces, double t0) {
   std::vector<const PendingFill*> order;
   for (const auto* face : faces)
     for (const PendingFill& fill : *face) order.push_back(&fill);
-  ShadesAhead shades(tab, team, FaceShading(st, win.Checked("mnuColor")), order.size(),
+  ShadesAhead shades(tab, team, FaceShading(st, InColour(st.Drawing)), order.size(),
                      [&order](std::size_t k) { return order[k]->Centre; });
   MarkCoveredFills(faces);
   std::size_t k = 0;  // the fill in drawing order
   for (std::size_t f = 0; f < faces.size(); ++f) {
-    win.LetEventsRun();
-    if (win.Quitting()) break;  // the program is ending: the picture is left unfinished
-    const FaceShading now(st, win.Checked("mnuColor"));
+    host.LetEventsRun();
+    if (host.Quitting()) break;  // the program is ending: the picture is left unfinished
+    const FaceShading now(st, InColour(st.Drawing));
     for (const PendingFill& fill : *faces[f]) {
       const std::size_t at = k++;
       if (fill.Covered) continue;
       canvas.SetFillColour(shades.Colour(at, now));
       canvas.FillPolygonPx(fill.Corner.data(), fill.Count);
     }
-    if (win.MonotonicSeconds() - t0 > kRefreshAfterSeconds) canvas.RefreshCanvas();
+    if (host.MonotonicSeconds() - t0 > kRefreshAfterSeconds) canvas.RefreshCanvas();
   }
 }
 
 // The corner tables alone, for the dual (no line drawn, no scene line): the centroids of
 // every entry on every face, worked out ahead face by face by the helpers, while events
 // run once a face as in the plain pass.
-void FillCornerTables(DomeState& st, Canvas& canvas, Window& win, const Counts& n, DomeTables& tab, double t0) {
+void FillCornerTables(DomeState& st, Canvas& canvas, RunHost& host, const Counts& n, DomeTables& tab, double t0) {
   const DomeLattice& lat = tab.Shape->Lattice;
   const int entries = lat.EntryCount;
   const int hexPerFace = std::max(0, n.P - 3);
@@ -465,8 +465,8 @@ void FillCornerTables(DomeState& st, Canvas& canvas, Window& win, const Counts& 
   }
   int record = 0;
   for (int f = 1; f <= n.F0; ++f) {
-    win.LetEventsRun();
-    if (win.Quitting()) break;  // the program is ending: the picture is left unfinished
+    host.LetEventsRun();
+    if (host.Quitting()) break;  // the program is ending: the picture is left unfinished
     const FaceFrame& frame = jobs->In.Frames[f - 1];
     if (frame.Valid) {
       while (!offer->Done(f - 1) && offer->TakeUpTo(f - 1)) {
@@ -501,59 +501,59 @@ void FillCornerTables(DomeState& st, Canvas& canvas, Window& win, const Counts& 
         st.NgonVertices(5, record) = static_cast<float>(RingPosition(st, frame, k, n.N));
       }
     }
-    if (win.MonotonicSeconds() - t0 > kRefreshAfterSeconds) canvas.RefreshCanvas();
+    if (host.MonotonicSeconds() - t0 > kRefreshAfterSeconds) canvas.RefreshCanvas();
   }
   team.Withdraw(offer);
 }
 
-// Paints the fills face by face, letting events run before each face; the tint menu is
+// Paints the fills face by face, letting events run before each face; the face tint is
 // read there, so a tint chosen meanwhile holds from the next face on.
-void PaintFills(const DomeState& st, Canvas& canvas, Window& win, const Counts& n, const std::vector<PendingFill>& fills,
+void PaintFills(const DomeState& st, Canvas& canvas, RunHost& host, const Counts& n, const std::vector<PendingFill>& fills,
                 double t0) {
   std::size_t next = 0;
   for (int f = 1; f <= n.F0; ++f) {
-    win.LetEventsRun();
-    if (win.Quitting()) return;  // the program is ending: the picture is left unfinished
-    const FaceShading shading(st, win.Checked("mnuColor"));
+    host.LetEventsRun();
+    if (host.Quitting()) return;  // the program is ending: the picture is left unfinished
+    const FaceShading shading(st, InColour(st.Drawing));
     for (; next < fills.size() && fills[next].Face == f; ++next) {
       const PendingFill& fill = fills[next];
       if (fill.Covered) continue;
       canvas.SetFillColour(shading.Colour(fill.Centre[0], fill.Centre[1], fill.Centre[2]));
       canvas.FillPolygonPx(fill.Corner.data(), fill.Count);
     }
-    if (win.MonotonicSeconds() - t0 > kRefreshAfterSeconds) canvas.RefreshCanvas();
+    if (host.MonotonicSeconds() - t0 > kRefreshAfterSeconds) canvas.RefreshCanvas();
   }
 }
 
 // The lattice branch: every entry of the triangle table carried onto every face. The
 // scene lines, the corner tables and the wire frame go through the table in its order;
 // the filled picture keeps of each triangle the one fill that shows.
-void DrawLatticeFaces(DomeState& st, Canvas& canvas, Window& win, DomeOutput& out, const Counts& n, const Pass& pass) {
+void DrawLatticeFaces(DomeState& st, Canvas& canvas, RunHost& host, DomeOutput& out, const Counts& n, const Pass& pass) {
   DomeTables& tab = DomeTablesOf(st);
   const DomeLattice& lat = tab.Shape->Lattice;
   int record = 0;  // records of NgonVertices written so far
-  const double t0 = win.MonotonicSeconds();
+  const double t0 = host.MonotonicSeconds();
   FaceWork work;
   work.Sphere.resize(lat.PointS.size());
   work.Pixel.resize(lat.PointS.size());
   work.Centre.resize(lat.EntryCount);
 
   if (!pass.Fill && !pass.WireFrame && !pass.Scene && pass.CornerTables) {
-    FillCornerTables(st, canvas, win, n, tab, t0);
+    FillCornerTables(st, canvas, host, n, tab, t0);
     return;
   }
   if (!pass.Fill) {
     for (int f = 1; f <= n.F0; ++f) {
-      win.LetEventsRun();
-      if (win.Quitting()) return;  // the program is ending: the picture is left unfinished
+      host.LetEventsRun();
+      if (host.Quitting()) return;  // the program is ending: the picture is left unfinished
       CarryFace(st, canvas, out, n, tab, pass, work, f, record);
-      if (win.MonotonicSeconds() - t0 > kRefreshAfterSeconds) canvas.RefreshCanvas();
+      if (host.MonotonicSeconds() - t0 > kRefreshAfterSeconds) canvas.RefreshCanvas();
     }
     return;
   }
   if (pass.EveryOccurrence) {
     for (int f = 1; f <= n.F0; ++f) CarryFace(st, canvas, out, n, tab, pass, work, f, record);
-    PaintFills(st, canvas, win, n, work.Fills, t0);
+    PaintFills(st, canvas, host, n, work.Fills, t0);
     return;
   }
   // The scene lines and the corner tables of every entry, then the picture.
@@ -565,28 +565,28 @@ void DrawLatticeFaces(DomeState& st, Canvas& canvas, Window& win, DomeOutput& ou
   // Turn and push the points, test the centroids, then fill the front triangles.
   TaskTeam& team = PictureTeam(st);
   const FrontFaces front = FrontTriangles(st, n, tab, team, pass);
-  PaintAhead(st, canvas, win, tab, team, front.Faces, t0);
+  PaintAhead(st, canvas, host, tab, team, front.Faces, t0);
 }
 
-void DrawFrames(DomeState& st, Canvas& canvas, Window& win, DomeOutput& out, const DomeDrawOptions& options) {
+void DrawFrames(DomeState& st, Canvas& canvas, RunHost& host, DomeOutput& out, const DomeDrawOptions& options) {
   const Counts n = ReadCounts(st);
   const bool onePoint = LatticeOfOnePoint(st);
-  DrawAnimationFrames(st, canvas, win, out, options, kFramePrefix, [&](const Pass& pass) {
+  DrawAnimationFrames(st, canvas, host, out, options, kFramePrefix, [&](const Pass& pass) {
     canvas.SetFillStyle(FillStyle::Solid);
     ComputeLights(st);
     canvas.ClearCanvas();
-    if (onePoint) DrawPolyhedronFaces(st, canvas, win, out, n, pass);
-    else DrawLatticeFaces(st, canvas, win, out, n, pass);
+    if (onePoint) DrawPolyhedronFaces(st, canvas, out, n, pass);
+    else DrawLatticeFaces(st, canvas, host, out, n, pass);
   });
 }
 
 }  // namespace
 
-void DrawDomeFrames(DomeState& st, Canvas& canvas, Window& win, DomeOutput& out, const DomeDrawOptions& options) {
-  DrawFrames(st, canvas, win, out, options);
+void DrawDomeFrames(DomeState& st, Canvas& canvas, RunHost& host, DomeOutput& out, const DomeDrawOptions& options) {
+  DrawFrames(st, canvas, host, out, options);
 }
 
-void DrawDome(DomeState& st, Canvas& canvas, Window& win, DomeOutput& out, PassKind kind,
+void DrawDome(DomeState& st, Canvas& canvas, RunHost& host, DomeOutput& out, PassKind kind,
               const DomeDrawOptions& options) {
   const Counts n = ReadCounts(st);
   const bool step5 = StepSelected(st, 5), step6 = StepSelected(st, 6), step7 = StepSelected(st, 7);
@@ -604,22 +604,22 @@ void DrawDome(DomeState& st, Canvas& canvas, Window& win, DomeOutput& out, PassK
   ComputeLights(st);
   if (shaded) {
     canvas.ClearCanvas();
-    win.SetCaption(kCaptionStep6);
-    win.RefreshWindow();
+    host.SetCaption(kCaptionStep6);
+    host.RefreshWindow();
   }
 
   if (LatticeOfOnePoint(st)) {
     // The polyhedron's own faces, filled in both passes; no corner table.
     Pass faces = pass;
     faces.Fill = true;
-    DrawPolyhedronFaces(st, canvas, win, out, n, faces);
+    DrawPolyhedronFaces(st, canvas, out, n, faces);
   } else {
     pass.CornerTables = step7;
-    DrawLatticeFaces(st, canvas, win, out, n, pass);
+    DrawLatticeFaces(st, canvas, host, out, n, pass);
   }
 
   canvas.RefreshCanvas();
-  if (!step7 && win.Checked("mnuBmp")) out.SavePicture(canvas);
+  if (!step7 && st.Drawing.Files.Picture) out.SavePicture(canvas);
   if (pass.Scene) out.CloseScene();
-  if (shaded && step6 && st.GifMode == 1) DrawFrames(st, canvas, win, out, options);
+  if (shaded && step6 && st.GifMode == 1) DrawFrames(st, canvas, host, out, options);
 }

@@ -5,11 +5,11 @@
 #include "core/canvas.h"
 #include "core/dome_output.h"
 #include "core/dome_state.h"
-#include "core/window.h"
+#include "core/run_host.h"
 #include "render/dome_pass.h"
 
 // The wire-frame pass draws the front half (and fills the corner tables); the shaded pass
 // paints the dome, writes its scene lines and saves its picture and frames through out.
-void DrawDome(DomeState& st, Canvas& canvas, Window& win, DomeOutput& out, PassKind kind,
+void DrawDome(DomeState& st, Canvas& canvas, RunHost& host, DomeOutput& out, PassKind kind,
               const DomeDrawOptions& options = {});
-void DrawDomeFrames(DomeState& st, Canvas& canvas, Window& win, DomeOutput& out, const DomeDrawOptions& options = {});
+void DrawDomeFrames(DomeState& st, Canvas& canvas, RunHost& host, DomeOutput& out, const DomeDrawOptions& options = {});

@@ -85,8 +85,8 @@ std::vector<PendingFill> WorkOutDual(DomeState& st, DomeOutput& out, const Pass&
 // found. The dual lets no events run: the tint is read once for the picture.
 class DualShades {
  public:
-  DualShades(DomeState& st, const Window& win, std::vector<PendingFill>& fills, const Pass& pass)
-      : tint_(st, win.Checked("mnuColor")),
+  DualShades(DomeState& st, std::vector<PendingFill>& fills, const Pass& pass)
+      : tint_(st, InColour(st.Drawing)),
         shades_(DomeTablesOf(st), PictureTeam(st), tint_, fills.size(), [&fills](std::size_t k) { return fills[k].Centre; }) {
     if (!pass.EveryOccurrence) MarkCoveredFills(fills);
   }
@@ -106,18 +106,18 @@ constexpr int kMostHexagonsBetweenReadings = 32;
 
 }  // namespace
 
-void DrawDualDome(DomeState& st, Canvas& canvas, Window& win, DomeOutput& out, const DomeDrawOptions& options) {
+void DrawDualDome(DomeState& st, Canvas& canvas, RunHost& host, DomeOutput& out, const DomeDrawOptions& options) {
   canvas.ClearCanvas();
-  win.SetCaption(kCaptionStep7);
-  win.RefreshWindow();
+  host.SetCaption(kCaptionStep7);
+  host.RefreshWindow();
   Pass pass;
   pass.Fill = true;
   // Decided once, as the sequencer decided when it opened the file.
   pass.Scene = out.SceneWanted();
   pass.EveryOccurrence = options.FillEveryOccurrence;
   std::vector<PendingFill> fills = WorkOutDual(st, out, pass);
-  double shown = win.MonotonicSeconds();
-  DualShades shades(st, win, fills, pass);
+  double shown = host.MonotonicSeconds();
+  DualShades shades(st, fills, pass);
   int sinceReading = 0, between = 1;
   double read = shown;
   for (std::size_t k = 0; k < fills.size(); ++k) {
@@ -127,7 +127,7 @@ void DrawDualDome(DomeState& st, Canvas& canvas, Window& win, DomeOutput& out, c
     if (fill.Count != 6 || ++sinceReading < between) continue;
     sinceReading = 0;
     // The picture builds up hexagon by hexagon.
-    const double now = win.MonotonicSeconds();
+    const double now = host.MonotonicSeconds();
     between = now - read < kRefreshInterval / 4 ? std::min(2 * between, kMostHexagonsBetweenReadings) : 1;
     read = now;
     if (now - shown >= kRefreshInterval) {
@@ -136,16 +136,16 @@ void DrawDualDome(DomeState& st, Canvas& canvas, Window& win, DomeOutput& out, c
     }
   }
   canvas.RefreshCanvas();
-  if (win.Checked("mnuBmp")) out.SavePicture(canvas);
+  if (st.Drawing.Files.Picture) out.SavePicture(canvas);
   if (pass.Scene) out.CloseScene();
-  if (st.GifMode == 1) DrawDualFrames(st, canvas, win, out, options);
+  if (st.GifMode == 1) DrawDualFrames(st, canvas, host, out, options);
 }
 
-void DrawDualFrames(DomeState& st, Canvas& canvas, Window& win, DomeOutput& out, const DomeDrawOptions& options) {
-  DrawAnimationFrames(st, canvas, win, out, options, kFramePrefix, [&](const Pass& pass) {
+void DrawDualFrames(DomeState& st, Canvas& canvas, RunHost& host, DomeOutput& out, const DomeDrawOptions& options) {
+  DrawAnimationFrames(st, canvas, host, out, options, kFramePrefix, [&](const Pass& pass) {
     canvas.ClearCanvas();
     std::vector<PendingFill> fills = WorkOutDual(st, out, pass);
-    DualShades shades(st, win, fills, pass);
+    DualShades shades(st, fills, pass);
     for (std::size_t k = 0; k < fills.size(); ++k)
       if (!fills[k].Covered) shades.Paint(canvas, fills, k);
   });

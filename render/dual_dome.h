@@ -5,8 +5,8 @@
 #include "core/canvas.h"
 #include "core/dome_output.h"
 #include "core/dome_state.h"
-#include "core/window.h"
+#include "core/run_host.h"
 #include "render/dome_pass.h"
 
-void DrawDualDome(DomeState& st, Canvas& canvas, Window& win, DomeOutput& out, const DomeDrawOptions& options = {});
-void DrawDualFrames(DomeState& st, Canvas& canvas, Window& win, DomeOutput& out, const DomeDrawOptions& options = {});
+void DrawDualDome(DomeState& st, Canvas& canvas, RunHost& host, DomeOutput& out, const DomeDrawOptions& options = {});
+void DrawDualFrames(DomeState& st, Canvas& canvas, RunHost& host, DomeOutput& out, const DomeDrawOptions& options = {});

@@ -148,6 +148,6 @@ bool FaceShading::Shaded(double cx, double cy, double cz, bool exactPower, Rgb& 
   return exactPower || !(NearHalf(rgb[0]) || NearHalf(rgb[1]) || NearHalf(rgb[2]) || std::fabs(lum4 - 120) < kNearTie);
 }
 
-Rgb ComputeFaceColour(const DomeState& st, const Window& win, double cx, double cy, double cz) {
-  return FaceShading(st, win.Checked("mnuColor")).Colour(cx, cy, cz);
+Rgb ComputeFaceColour(const DomeState& st, double cx, double cy, double cz) {
+  return FaceShading(st, InColour(st.Drawing)).Colour(cx, cy, cz);
 }

@@ -4,18 +4,17 @@
 #include <array>
 
 #include "core/dome_state.h"
-#include "core/window.h"
 #include "core/canvas.h"
 
 void ComputeLights(DomeState& st);
 // hue 0..239, luminance 0..240, saturation 0..240, whole numbers
 std::array<int, 3> RgbToHls(double red, double green, double blue);
 std::array<double, 3> HlsToRgb(int hue, double luminance, double saturation);
-// Colour of a face whose outward direction is (cx, cy, cz); colour or grey by the tint menu.
-Rgb ComputeFaceColour(const DomeState& st, const Window& win, double cx, double cy, double cz);
+// Colour of a face whose outward direction is (cx, cy, cz); colour or grey by the face tint of the drawing request.
+Rgb ComputeFaceColour(const DomeState& st, double cx, double cy, double cz);
 
 // The same rule with the lights and the tint read once, for the thousands of faces of one
-// picture: between two readings of the tint menu, the faces are shaded with this.
+// picture: between two readings of the face tint, the faces are shaded with this.
 class FaceShading {
  public:
   FaceShading(const DomeState& st, bool colour);

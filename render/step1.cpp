@@ -16,10 +16,10 @@ constexpr Rgb kBackEdgeColour = MakeRgb(255, 200, 200);
 
 }  // namespace
 
-void DrawStep1(DomeState& st, Canvas& canvas, Window& win) {
+void DrawStep1(DomeState& st, Canvas& canvas, RunHost& host) {
   canvas.ClearCanvas();
-  win.SetCaption(kStep1Caption);
-  win.RefreshWindow();
+  host.SetCaption(kStep1Caption);
+  host.RefreshWindow();
 
   canvas.DrawCircle(0, 0, st.Circumradius, kSphereColour);
 

@@ -2,7 +2,7 @@
 // The picture of step 1: the generating polyhedron.
 
 #include "core/dome_state.h"
-#include "core/window.h"
+#include "core/run_host.h"
 #include "core/canvas.h"
 
-void DrawStep1(DomeState& st, Canvas& canvas, Window& win);
+void DrawStep1(DomeState& st, Canvas& canvas, RunHost& host);

@@ -13,10 +13,8 @@ float DegreesToRadians(const DomeState& st, int degrees) {
 
 }  // namespace
 
-void ApplyTilt(DomeState& st, Window& win) {
-  const int value = win.Value("csv");
-  win.SetText("txtv", std::to_string(value));
-  const float phi = DegreesToRadians(st, value);
+void ApplyTilt(DomeState& st, int degrees) {
+  const float phi = DegreesToRadians(st, degrees);
   const double c = std::cos(static_cast<double>(phi));
   const double s = std::sin(static_cast<double>(phi));
   for (int i = 1; i <= st.PolyVertexCount; ++i) {
@@ -27,10 +25,8 @@ void ApplyTilt(DomeState& st, Window& win) {
   }
 }
 
-void ApplySpin(DomeState& st, Window& win) {
-  const int value = win.Value("csh");
-  win.SetText("txth", std::to_string(value));
-  const float theta = DegreesToRadians(st, value);
+void ApplySpin(DomeState& st, int degrees) {
+  const float theta = DegreesToRadians(st, degrees);
   const double c = std::cos(static_cast<double>(theta));
   const double s = std::sin(static_cast<double>(theta));
   for (int i = 1; i <= st.PolyVertexCount; ++i) {

@@ -1,5 +1,5 @@
 #pragma once
-// The view turns of the polyhedron (tilt by csv, then spin by csh), the turn about the
+// The view turns of the polyhedron (tilt, then spin, by the view angles), the turn about the
 // preset axis used by the animation frames, and the world seen in canvas pixels.
 
 #include <array>
@@ -7,10 +7,10 @@
 
 #include "core/canvas.h"
 #include "core/dome_state.h"
-#include "core/window.h"
 
-void ApplyTilt(DomeState& st, Window& win);
-void ApplySpin(DomeState& st, Window& win);
+// The tilt (vertical bar) and then the spin (horizontal bar), in degrees.
+void ApplyTilt(DomeState& st, int degrees);
+void ApplySpin(DomeState& st, int degrees);
 // Turn of (x, y, z) by angle radians about (AxisX, AxisY, AxisZ).
 std::array<double, 3> TurnAboutAxis(const DomeState& st, double x, double y, double z, double angle);
 // A world point (x, z) in canvas pixels, for filled polygons.

@@ -3,12 +3,9 @@
 #include "core/numbers.h"
 #include "geometry/lattice.h"
 #include "tables/density_entry.h"
-#include "tables/table_view.h"
 #include "tables/tables.h"
 
 namespace {
-
-const int kCharacteristicsWidth = static_cast<int>(RoundHalfEven(4187.5));  // twips
 
 const char* const kCharacteristicsHeader[] = {
     " Nombres de Faces (F), d'Arêtes (A)",
@@ -40,15 +37,14 @@ std::string CharacteristicsRow(const Generator& g, const DensityPair& d) {
 
 }  // namespace
 
-void ShowCharacteristicsTable(DomeState& st, Window& win) {
-  ShowTableList(win, "mnuCaract", "mnuDens", kCharacteristicsWidth);
+std::vector<std::string> CharacteristicsRows(DomeState& st) {
   const int count = CollectDensities(st);
-
-  for (const char* row : kCharacteristicsHeader) win.ListAdd(kTableList, row);
+  std::vector<std::string> rows(std::begin(kCharacteristicsHeader), std::end(kCharacteristicsHeader));
   for (int i = 1; i <= count; ++i) {
     const auto entry = ReadDensityEntry(st.TableEntries(i));
     if (!entry) continue;  // only CollectDensities writes the entries
-    for (const Generator& g : kGenerators) win.ListAdd(kTableList, CharacteristicsRow(g, *entry));
-    win.ListAdd(kTableList, "");
+    for (const Generator& g : kGenerators) rows.push_back(CharacteristicsRow(g, *entry));
+    rows.push_back("");
   }
+  return rows;
 }

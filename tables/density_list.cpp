@@ -5,13 +5,11 @@
 #include "core/numbers.h"
 #include "geometry/lattice.h"
 #include "tables/density_entry.h"
-#include "tables/table_view.h"
 #include "tables/tables.h"
 
 namespace {
 
 constexpr int kTableEntryCount = 364;
-constexpr int kDensityListWidth = 3165;  // twips
 
 const char* const kDensityHeader[] = {
     "    Liste des densités ",
@@ -45,15 +43,13 @@ int CollectDensities(DomeState& st) {
   return count;
 }
 
-void ShowDensityList(DomeState& st, Window& win) {
-  ShowTableList(win, "mnuDens", "mnuCaract", kDensityListWidth);
+std::vector<std::string> DensityListRows(DomeState& st) {
   const int count = CollectDensities(st);
-
-  for (const char* row : kDensityHeader) win.ListAdd(kTableList, row);
+  std::vector<std::string> rows(std::begin(kDensityHeader), std::end(kDensityHeader));
   for (int i = 1; i <= count; ++i) {
     const auto entry = ReadDensityEntry(st.TableEntries(i));
     if (!entry) continue;  // only CollectDensities writes the entries
-    win.ListAdd(kTableList,
-                "    [" + FormatRight(entry->A, 2) + ";" + FormatRight(entry->B, 2) + "] => " + FormatRight(entry->T, 4));
+    rows.push_back("    [" + FormatRight(entry->A, 2) + ";" + FormatRight(entry->B, 2) + "] => " + FormatRight(entry->T, 4));
   }
+  return rows;
 }

@@ -58,6 +58,14 @@ class Sequencer : public StartedProgram {
   fs::path folder;
 };
 
+TEST_F(Sequencer, EachTurnShowsItsValueBesideItsBar) {
+  win.SetValue("csh", -113);
+  win.SetValue("csv", -20);
+  Draw("mnuE1");
+  EXPECT_EQ(win.Text("txth"), "-113");
+  EXPECT_EQ(win.Text("txtv"), "-20");
+}
+
 TEST_F(Sequencer, EachSingleStepShowsItsCaptionWithoutPause) {
   for (int k = 1; k <= 5; ++k) {
     SCOPED_TRACE(k);

@@ -7,7 +7,8 @@
 
 #include "core/numbers.h"
 #include "fuzz_check.h"
-#include "geometry/lattice.h"
+#include "app/draw_command.h"
+#include "geometry/dome_parameters.h"
 #include "support/fake_window.h"
 
 namespace {
@@ -65,8 +66,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   FakeWindow win;
   win.Type("txta", typedA);
   win.Type("txtb", typedB);
-  std::int16_t a = -1, b = -1;
-  CheckLatticeParameters(st, win, a, b);
+  st.LatticeA = st.LatticeB = -1;
+  ReadLatticeBoxes(st, win);
+  const int a = st.LatticeA, b = st.LatticeB;
 
   FUZZ_CHECK(a >= 1 && a <= st.MaxA);
   FUZZ_CHECK(b >= 0 && b <= a);

@@ -10,20 +10,33 @@
 #include "geometry/lattice.h"
 #include "geometry/record_text.h"
 #include "polyhedron_tables.h"
-#include "support/fake_window.h"
 
 namespace {
 
 using Texts = std::vector<std::string>;
 
+// The boxes a and b as the Draw command reads them, then the lattice of what it keeps:
+// the messages told and what each box shows after them.
 struct Lattice {
   DomeState st;
-  FakeWindow win;
+  Texts messages;
+  std::string shownA, shownB;
   Lattice(const std::string& a, const std::string& b) {
     SetNeighbourSteps(st);
-    win.SetText("txta", a);
-    win.SetText("txtb", b);
-    BuildModelLattice(st, win);
+    Read(a, b);
+  }
+  void Read(const std::string& a, const std::string& b) {
+    shownA = a;
+    shownB = b;
+    messages.clear();
+    const LatticeReading reading = ReadLatticeParameters(a, b, st.MaxA);
+    for (const LatticeCorrection& c : reading.Corrections) {
+      messages.push_back(c.Said.Text);
+      (c.Box == LatticeBox::A ? shownA : shownB) = c.Shown;
+    }
+    st.LatticeA = reading.A;
+    st.LatticeB = reading.B;
+    BuildModelLattice(st);
   }
   Texts Points() const { return Texts(st.ModelPoints.begin(), st.ModelPoints.end()); }
   int UsedTriangles() const {
@@ -92,7 +105,7 @@ TEST(LatticeNumbers, BarycentricWeightsOfTheCorners) {
 
 TEST(ModelLattice, OneByZeroHasOnlyTheCorners) {
   Lattice l("1", "0");
-  EXPECT_TRUE(l.win.Messages.empty());
+  EXPECT_TRUE(l.messages.empty());
   EXPECT_EQ(l.st.Density, 1);
   EXPECT_EQ(l.st.LatticeGcd, 1);
   EXPECT_EQ(l.st.ModelPointCount, 3);
@@ -158,16 +171,14 @@ TEST(ModelLattice, ThreeByOne) {
 
 TEST(ModelLattice, ThirtyThreeByZeroIsTheLargest) {
   Lattice l("33", "0");
-  EXPECT_TRUE(l.win.Messages.empty());
+  EXPECT_TRUE(l.messages.empty());
   EXPECT_EQ(l.st.ModelPointCount, 595);
   EXPECT_EQ(l.st.LatticeTriangles.Size(), 6 * 595);
 }
 
 TEST(ModelLattice, EachDrawingStartsFromFreshTables) {
   Lattice l("3", "1");
-  l.win.SetText("txta", "1");
-  l.win.SetText("txtb", "0");
-  BuildModelLattice(l.st, l.win);
+  l.Read("1", "0");
   EXPECT_EQ(l.st.ModelPoints.Size(), 3);
   EXPECT_EQ(l.st.LatticeTriangles.Size(), 18);
   EXPECT_EQ(l.UsedTriangles(), 0);
@@ -187,7 +198,7 @@ TEST(ModelLattice, EveryAcceptedPair) {
       SCOPED_TRACE("a = " + std::to_string(a) + ", b = " + std::to_string(b));
       Lattice l(std::to_string(a), std::to_string(b));
       const DomeState& st = l.st;
-      ASSERT_TRUE(l.win.Messages.empty());
+      ASSERT_TRUE(l.messages.empty());
       ASSERT_EQ(st.LatticeA, a);
       ASSERT_EQ(st.LatticeB, b);
       EXPECT_EQ(st.Density, t);
@@ -254,9 +265,9 @@ class LatticeChecks : public ::testing::TestWithParam<CheckCase> {};
 TEST_P(LatticeChecks, MessagesAndCorrectedValues) {
   const CheckCase& c = GetParam();
   Lattice l(c.a, c.b);
-  EXPECT_EQ(l.win.Messages, c.messages);
-  EXPECT_EQ(l.win.Text("txta"), c.shownA);
-  EXPECT_EQ(l.win.Text("txtb"), c.shownB);
+  EXPECT_EQ(l.messages, c.messages);
+  EXPECT_EQ(l.shownA, c.shownA);
+  EXPECT_EQ(l.shownB, c.shownB);
   EXPECT_EQ(l.st.LatticeA, c.latticeA);
   EXPECT_EQ(l.st.LatticeB, c.latticeB);
   // The drawing goes on with the corrected values.

@@ -1,6 +1,8 @@
 // The layers of the program, as the includes of its sources draw them:
 //   core/      the foundation: standard C++ only, and nothing of the other folders;
-//   geometry/  sees only the foundation;
+//   geometry/  sees only the foundation, construction/ only geometry and the foundation;
+//   below app/ (geometry, render, output, construction, tables) nothing knows the window:
+//              no include of it, no Window&, no control name in a string;
 //   render/ and output/ never include each other (the domes hand their files to a
 //              DomeOutput of the foundation);
 //   the step sequencer is included only inside app/;
@@ -75,6 +77,12 @@ const std::set<std::string> kProgramFolders = {"core", "geometry", "construction
 
 bool InProgram(const std::string& file) { return kProgramFolders.count(FolderOf(file)) != 0; }
 
+// The floors that speak of domes only: they take plain records and return data.
+bool BelowTheCommands(const std::string& file) {
+  static const std::set<std::string> kFloors = {"geometry", "render", "output", "construction", "tables"};
+  return kFloors.count(FolderOf(file)) != 0;
+}
+
 const LayerRule kRules[] = {
     {"CoreIncludesOnlyTheStandardLibraryAndItself",
      [](const std::string& f) { return FolderOf(f) == "core"; },
@@ -85,6 +93,15 @@ const LayerRule kRules[] = {
        const std::string folder = FolderNamed(inc);
        return !inc.Angled && folder != "core" && folder != "geometry";
      }},
+    {"ConstructionSeesOnlyGeometryAndTheFoundation",
+     [](const std::string& f) { return FolderOf(f) == "construction"; },
+     [](const Include& inc) {
+       const std::string folder = FolderNamed(inc);
+       return !inc.Angled && folder != "core" && folder != "geometry" && folder != "construction";
+     }},
+    {"OnlyTheCommandsKnowTheWindow",
+     BelowTheCommands,
+     [](const Include& inc) { return !inc.Angled && inc.Header == "core/window.h"; }},
     {"RenderIncludesNothingOfOutput",
      [](const std::string& f) { return FolderOf(f) == "render"; },
      [](const Include& inc) { return FolderNamed(inc) == "output"; }},
@@ -193,6 +210,12 @@ const Arrow kArrows[] = {
     {"#include <QtCore/QString>", "output/scene_file.cpp", "OnlyPlatformAndMainIncludeQt"},
     {"#include \"app/requests.h\"", "render/grid.cpp", "TheLibrariesBelowAppDoNotIncludeIt"},
     {"#include \"support/fake_window.h\"", "app/menus.cpp", "TheProgramIncludesNothingOfTheTests"},
+    {"#include \"render/view.h\"", "construction/construction_sheet.cpp", "ConstructionSeesOnlyGeometryAndTheFoundation"},
+    {"#include \"core/window.h\"", "output/scene_file.h", "OnlyTheCommandsKnowTheWindow"},
+    {"#include \"core/window.h\"", "tables/tables.h", "OnlyTheCommandsKnowTheWindow"},
+    {"#include \"geometry/dome_mesh.h\"", "construction/construction_sheet.h", ""},
+    {"#include \"core/window.h\"", "app/menus.h", ""},
+    {"#include \"core/run_host.h\"", "render/dome.h", ""},
     {"#include \"app/run_steps.h\"", "app/requests.cpp", ""},
     {"#include \"app/run_steps.h\"", "tests/app/run_steps_test.cpp", ""},
     {"#include <QImage>", "platform/qt_canvas.cpp", ""},
@@ -211,6 +234,73 @@ TEST(LayerRules, HandDrawnArrowsAreCaughtByTheirRule) {
     for (const LayerRule& rule : kRules)
       if (!Breaches(rule, includes).empty()) caught += (caught.empty() ? "" : " ") + std::string(rule.Name);
     EXPECT_EQ(caught, arrow.CaughtBy);
+  }
+}
+
+// Below the commands the code speaks of domes: no Window& and no control name of the
+// window in a string ("mnuE6", "txta", "lstDensité", "csh", "pct1" ...). Comments may
+// name a control; only code and its strings are read.
+const std::regex kWindowWords[] = {
+    std::regex(R"re((^|[^A-Za-z_0-9])Window\s*&)re"),
+    std::regex(R"re("(mnu|txt|lst|cmd|pct|chk|lbl)[^"]*")re"),
+    std::regex(R"re("(csh|csv)")re"),
+};
+
+// The line without a // comment (a "//" inside a string is rare enough here to ignore).
+std::string CodeOf(const std::string& line) {
+  const std::size_t comment = line.find("//");
+  return comment == std::string::npos ? line : line.substr(0, comment);
+}
+
+bool SpeaksOfTheWindow(const std::string& line) {
+  const std::string code = CodeOf(line);
+  for (const std::regex& word : kWindowWords)
+    if (std::regex_search(code, word)) return true;
+  return false;
+}
+
+TEST(WindowWords, NoneBelowTheCommands) {
+  const fs::path root = ORBELO_SOURCE_DIR;
+  std::string list;
+  int read = 0;
+  for (const char* folder : {"geometry", "render", "output", "construction", "tables"}) {
+    for (const auto& entry : fs::recursive_directory_iterator(root / folder)) {
+      const std::string ext = entry.path().extension().string();
+      if (!entry.is_regular_file() || (ext != ".h" && ext != ".cpp")) continue;
+      ++read;
+      std::ifstream in(entry.path(), std::ios::binary);
+      std::string line;
+      for (int n = 1; std::getline(in, line); ++n)
+        if (SpeaksOfTheWindow(line))
+          list += "\n  " + fs::relative(entry.path(), root).generic_string() + ":" + std::to_string(n) + ": " + line;
+    }
+  }
+  ASSERT_GT(read, 20);  // the floors were read
+  EXPECT_TRUE(list.empty()) << list;
+}
+
+TEST(WindowWords, HandWrittenLinesAreCaughtOrLeft) {
+  struct Line {
+    const char* Text;
+    bool Caught;
+  };
+  const Line lines[] = {
+      {"void DrawDome(DomeState& st, Window& win);", true},
+      {"void Show(const Window &w) {", true},
+      {"  if (win.Checked(\"mnuColor\")) return;", true},
+      {"  const int value = win.Value(\"csh\");", true},
+      {"  win.SetText(\"txta\", \"1\");", true},
+      {"  win.SetVisible(\"pct1\", false);", true},
+      {"  win.ListAdd(\"lstDensité\", row);", true},
+      {"void Draw(DomeState& st, RunHost& host);", false},
+      {"ConstructionWindow& construction = Open();", false},
+      {"  return name + \"_construction.csv\";", false},
+      {"  if (InColour(st.Drawing)) return;  // the tint of mnuColor", false},
+      {"// reads csh and txta", false},
+  };
+  for (const Line& l : lines) {
+    SCOPED_TRACE(l.Text);
+    EXPECT_EQ(SpeaksOfTheWindow(l.Text), l.Caught);
   }
 }
 

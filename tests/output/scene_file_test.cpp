@@ -70,10 +70,10 @@ TEST(SceneFileWanted, AnItemCheckedAndNoPauses) {
     SCOPED_TRACE(c.name);
     DomeState st;
     FakeWindow win;
-    win.SetChecked("mnuG3DCouleur", c.colour);
-    win.SetChecked("mnuG3DOmbre", c.shade);
+    // Either scene item checked asks for the file.
+    st.Drawing.Files.Scene = c.colour || c.shade;
     st.RunPause = static_cast<std::int16_t>(c.pause);
-    EXPECT_EQ(SceneFileWanted(st, win), c.wanted);
+    EXPECT_EQ(SceneFileWanted(st), c.wanted);
   }
 }
 

@@ -63,8 +63,7 @@ TEST_F(DomePixels, TriangleFilledWithItsShadeAndOutlinedInThePen) {
     EXPECT_EQ(At(edge), pen);
   }
   // Grey shades: the same place in the grey of the same centroid.
-  win.SetChecked("mnuColor", false);
-  win.SetChecked("mnuGris", true);
+  st.Drawing.Faces = FaceTint::Grey;
   DrawDome(st, canvas, win, files, PassKind::Shaded);
   EXPECT_EQ(At(inside), MakeRgb(239, 239, 239));
 }
@@ -84,8 +83,7 @@ TEST_P(DomeOnce, SameImageAsFillingEveryMeeting) {
   Build(s.N, s.A, s.B, true);
   SelectStep(st, 6);
   if (s.Grey) {
-    win.SetChecked("mnuColor", false);
-    win.SetChecked("mnuGris", true);
+    st.Drawing.Faces = FaceTint::Grey;
   }
   DrawDome(st, canvas, win, files, PassKind::Shaded);
   const QImage once = canvas.Image().copy();
@@ -159,8 +157,8 @@ class QuickPass : public DomePixels, public ::testing::WithParamInterface<QuickC
   void Turn(const View& v) {
     win.SetValue("csv", v.Csv);
     win.SetValue("csh", v.Csh);
-    ApplyTilt(st, win);
-    ApplySpin(st, win);
+    ApplyTilt(st, win.Value("csv"));
+    ApplySpin(st, win.Value("csh"));
   }
   // Step 6, then step 7 (its corner tables, then the dual), quick or plain. The plain
   // pass fills the corner tables in the step-6 pass, entry after entry, as the run of both
@@ -225,8 +223,7 @@ TEST_P(QuickPass, SamePicturesAsEveryEntryInTableOrder) {
   const QuickCase& c = GetParam();
   Build(c.N, c.A, c.B, true);
   if (c.Grey) {
-    win.SetChecked("mnuColor", false);
-    win.SetChecked("mnuGris", true);
+    st.Drawing.Faces = FaceTint::Grey;
   }
   if (c.WhiteEdges) canvas.SetPenColour(MakeRgb(255, 255, 255));
   const View presets[3] = {{-19, 42}, {-20, -113}, {-35, 55}};

@@ -194,8 +194,7 @@ TEST(DualDome, CaptionFillsInTheFaceShadeAndFinalRefresh) {
     SelectStep(st, 7);
     FakeCanvas scratch;
     DrawDome(st, scratch, win, files, PassKind::WireFrame);
-    win.SetChecked("mnuColor", colour);
-    win.SetChecked("mnuGris", !colour);
+    st.Drawing.Faces = colour ? FaceTint::Colour : FaceTint::Grey;
     win.LetEventsRunCount = 0;
     FakeCanvas canvas;
     canvas.SetPenColour(MakeRgb(255, 255, 255));
@@ -250,8 +249,7 @@ TEST(DualDome, OctahedronOneOneSeenStraightOn) {
     SelectStep(st, 7);
     FakeCanvas scratch;
     DrawDome(st, scratch, win, files, PassKind::WireFrame);
-    win.SetChecked("mnuColor", colour);
-    win.SetChecked("mnuGris", !colour);
+    st.Drawing.Faces = colour ? FaceTint::Colour : FaceTint::Grey;
     FakeCanvas canvas;
     DrawDualDome(st, canvas, win, files);
     ASSERT_EQ(canvas.Count(CanvasOp::Polygon), 5);

@@ -69,7 +69,7 @@ TEST_P(OnePointDome, FillsTheFrontFacesOfThePolyhedron) {
     double m[3];
     for (int r = 1; r <= 3; ++r)
       m[r - 1] = static_cast<float>((double(st.ViewVertices(r, v[0])) + st.ViewVertices(r, v[1]) + st.ViewVertices(r, v[2])) / 3);
-    EXPECT_EQ(poly.Colour, ComputeFaceColour(st, win, m[0], m[1], m[2]));
+    EXPECT_EQ(poly.Colour, ComputeFaceColour(st, m[0], m[1], m[2]));
     for (int k = 0; k < 3; ++k) {
       const PixelPoint want = WorldToPixel(st, st.ViewVertices(1, v[k]), st.ViewVertices(3, v[k]));
       EXPECT_EQ(poly.Points[k].X, want.X);
@@ -188,8 +188,8 @@ TEST(NormalDome, WireFrameOfTheFrontHalfOnly) {
   EXPECT_EQ(front % 3, 0);
 
   win.SetValue("csh", win.Value("csh") + 180 > 180 ? win.Value("csh") - 180 : win.Value("csh") + 180);
-  ApplyTilt(st, win);
-  ApplySpin(st, win);
+  ApplyTilt(st, win.Value("csv"));
+  ApplySpin(st, win.Value("csh"));
   FakeCanvas back;
   DrawDome(st, back, win, files, PassKind::WireFrame, every);
   // Every entry on every face is met once, on one side or the other.

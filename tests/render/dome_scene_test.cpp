@@ -66,7 +66,7 @@ TEST_P(DomeScene, OneLinePerFaceHiddenOnesIncluded) {
   BuildDome(st, win, c.N, c.A, c.B, true);
   st.AppDir = folder.string() + "/";
   SelectStep(st, c.Step);
-  win.SetChecked("mnuG3DCouleur", true);
+  st.Drawing.Files.Scene = true;
   st.SceneTrailer = SceneTrailerText(false);
   OpenSceneFile(st);
   FakeCanvas canvas;
@@ -128,7 +128,7 @@ TEST(DomeSceneFile, WireFramePassWritesNothing) {
   for (int k = 1; k <= 7; ++k) st.StepOn(k) = 1;
   st.AllSteps = 1;
   st.RunPause = 0;  // a scroll bar moved after "Etapes 1 à 7"
-  win.SetChecked("mnuG3DCouleur", true);
+  st.Drawing.Files.Scene = true;
   OpenSceneFile(st);
   FakeCanvas canvas;
   DrawDome(st, canvas, win, files, PassKind::WireFrame);

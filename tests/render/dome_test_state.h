@@ -36,16 +36,16 @@ inline void BuildDome(DomeState& st, FakeWindow& win, int n, int a, int b, bool 
   const int v0 = st.PolyVertexCount;
   BuildPolyhedronVertices(st);
   BuildPolyhedronTopology(st);
-  win.SetText("txta", std::to_string(a));
-  win.SetText("txtb", std::to_string(b));
-  BuildModelLattice(st, win);
+  st.LatticeA = static_cast<std::int16_t>(a);
+  st.LatticeB = static_cast<std::int16_t>(b);
+  BuildModelLattice(st);
   if (turn) {
     // The preset view of each N.
     const int csh[3] = {42, -113, 55}, csv[3] = {-19, -20, -35};
     win.SetValue("csh", csh[n - 3]);
     win.SetValue("csv", csv[n - 3]);
-    ApplyTilt(st, win);
-    ApplySpin(st, win);
+    ApplyTilt(st, csv[n - 3]);
+    ApplySpin(st, csh[n - 3]);
   } else {
     for (int v = 1; v <= v0; ++v)
       for (int r = 1; r <= 3; ++r) st.ViewVertices(r, v) = st.BaseVertices(r, v);

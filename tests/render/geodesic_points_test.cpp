@@ -47,8 +47,8 @@ TEST_P(ChooseModelFaceOf, TheNearestFaceAndItsHighestVertex) {
   BuildDome(st, win, c.N, 1, 0);
   win.SetValue("csh", c.Spin);
   win.SetValue("csv", c.Tilt);
-  ApplyTilt(st, win);
-  ApplySpin(st, win);
+  ApplyTilt(st, win.Value("csv"));
+  ApplySpin(st, win.Value("csh"));
   ChooseModelFace(st);
   EXPECT_EQ(st.ModelFace, c.Face);
   EXPECT_EQ(st.ModelTopVertex, c.TopVertex);

@@ -11,12 +11,12 @@
 
 // The start-up constants and the lattice of (a, b), then the given vertices (x, y, z) as
 // turned vertices and the given face texts.
-inline void LayFaces(DomeState& st, FakeWindow& win, int a, int b, const std::vector<std::array<float, 3>>& vertices,
+inline void LayFaces(DomeState& st, FakeWindow& /*win*/, int a, int b, const std::vector<std::array<float, 3>>& vertices,
                      const std::vector<std::string>& faces) {
   SetDomeConstants(st, 633, 481);
-  win.SetText("txta", std::to_string(a));
-  win.SetText("txtb", std::to_string(b));
-  BuildModelLattice(st, win);
+  st.LatticeA = static_cast<std::int16_t>(a);
+  st.LatticeB = static_cast<std::int16_t>(b);
+  BuildModelLattice(st);
   const int v0 = static_cast<int>(vertices.size()), f0 = static_cast<int>(faces.size());
   st.PolyVertexCount = static_cast<std::int16_t>(v0);
   st.PolyFaceCount = static_cast<std::int16_t>(f0);

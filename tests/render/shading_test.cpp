@@ -16,10 +16,9 @@ class Shading : public ::testing::Test {
     UseColour(true);
   }
   void UseColour(bool colour) {
-    win.SetChecked("mnuColor", colour);
-    win.SetChecked("mnuGris", !colour);
+    st.Drawing.Faces = colour ? FaceTint::Colour : FaceTint::Grey;
   }
-  Rgb Colour(double x, double y, double z) const { return ComputeFaceColour(st, win, x, y, z); }
+  Rgb Colour(double x, double y, double z) const { return ComputeFaceColour(st, x, y, z); }
 
   DomeState st;
   FakeWindow win;

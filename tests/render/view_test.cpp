@@ -26,8 +26,8 @@ class ViewTurns : public ::testing::Test {
   void Turn(int csh, int csv) {
     win.SetValue("csh", csh);
     win.SetValue("csv", csv);
-    ApplyTilt(st, win);
-    ApplySpin(st, win);
+    ApplyTilt(st, win.Value("csv"));
+    ApplySpin(st, win.Value("csh"));
   }
   float Base(int r, int i) const { return st.BaseVertices(r, i); }
   float View(int r, int i) const { return st.ViewVertices(r, i); }
@@ -91,12 +91,6 @@ TEST_F(ViewTurns, PositiveSpinTurnsXTowardTheViewer) {
   Turn(90, 0);
   EXPECT_NEAR(View(1, 1), 0, 1e-6);
   EXPECT_NEAR(View(2, 1), 1, 1e-6);
-}
-
-TEST_F(ViewTurns, EachTurnShowsItsValueBesideItsBar) {
-  Turn(-113, -20);
-  EXPECT_EQ(win.Text("txth"), "-113");
-  EXPECT_EQ(win.Text("txtv"), "-20");
 }
 
 class AxisTurn : public ::testing::Test {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/dome_state.h"
+#include "app/table_menu.h"
 #include "support/fake_window.h"
 #include "tables/tables.h"
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/dome_state.h"
+#include "app/table_menu.h"
 #include "support/fake_window.h"
 #include "tables/density_entry.h"
 #include "tables/tables.h"
