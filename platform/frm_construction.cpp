@@ -1,8 +1,10 @@
 #include "platform/frm_construction.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFileDialog>
 #include <QGridLayout>
+#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -10,12 +12,16 @@
 #include <QPushButton>
 #include <QShortcut>
 #include <QSignalBlocker>
+#include <QSplitter>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
 
 #include "output/file_write.h"
 #include "output/mesh_export.h"
 #include "output/mesh_file.h"
+#include "platform/strut_view.h"
 
 namespace {
 
@@ -39,11 +45,30 @@ std::string EndingOf(const std::string& path) {
 bool IsNumberColumn(int column) {
   switch (column) {
     case kColCount: case kColValence: case kColSides: case kColChordFactor: case kColLength:
-    case kColDihedralMin: case kColDihedralMax: case kColOnBase:
+    case kColDihedralMin: case kColDihedralMax: case kColOnBase: case kColCutLength: case kColTotalLength:
+    case kColArea: case kColOutOfPlane: case kColWaste:
       return true;
     default:
       return false;
   }
+}
+
+// A builder's box under a title of its own, whose Alt letter takes the focus to it.
+QGroupBox* Titled(const char* title, QWidget* box, QWidget* parent) {
+  auto* group = new QGroupBox(QString::fromUtf8(title), parent);
+  auto* layout = new QVBoxLayout(group);
+  layout->setContentsMargins(6, 2, 6, 4);
+  layout->addWidget(box);
+  group->setFocusProxy(box);
+  return group;
+}
+
+// What a table's rows light in the picture.
+PictureLight::Kind LightOf(const std::string& title) {
+  if (title == "Entretoises") return PictureLight::Strut;
+  if (title == "Moyeux") return PictureLight::Hub;
+  if (title == "Panneaux" || title == "Faces") return PictureLight::Panel;
+  return PictureLight::None;
 }
 
 }  // namespace
@@ -52,7 +77,7 @@ FrmConstruction::FrmConstruction(std::function<void(const std::string&)> tell, Q
     : QWidget(nullptr, Qt::Window), tell_(std::move(tell)), dialogOwner_(dialogOwner) {
   setObjectName("frmConstruction");
   setWindowTitle("Table de construction");
-  resize(900, 560);
+  resize(1180, 640);
 
   auto* lblRayon = new QLabel("&Rayon (m) :", this);
   txtRayon_ = new QLineEdit(Q(choices_.RadiusText()), this);
@@ -82,12 +107,55 @@ FrmConstruction::FrmConstruction(std::function<void(const std::string&)> tell, Q
     ShowTables();
   });
 
+  // The builder's values: the allowance, the bars, the base, the riser.
+  auto builderBox = [this](const char* name, const std::string& text, const char* tip) {
+    auto* box = new QLineEdit(Q(text), this);
+    box->setObjectName(name);
+    box->setToolTip(QString::fromUtf8(tip));
+    box->setMaximumWidth(110);
+    return box;
+  };
+  txtReserve_ = builderBox("txtReserve", choices_.AllowanceText(),
+                           "Ce que le moyeu prend à chaque bout d'une entretoise, en millimètres : la longueur de coupe est la "
+                           "longueur moins deux fois la réserve.");
+  txtBarre_ = builderBox("txtBarre", choices_.StockText(),
+                         "La longueur des barres où couper les entretoises, en millimètres ; 0 : pas de plan de coupe.");
+  txtMuret_ = builderBox("txtMuret", choices_.RiserText(), "La hauteur d'un muret sous la couronne de base, en millimètres ; 0 : pas de muret.");
+  cboBase_ = new QComboBox(this);
+  cboBase_->setObjectName("cboBase");
+  for (const std::string& choice : BaseChoices()) cboBase_->addItem(Q(choice));
+  cboBase_->setToolTip("Aplanie : chaque moyeu de la couronne de base descend ou monte le long de son méridien sur le plan de coupe.");
+  connect(txtReserve_, &QLineEdit::editingFinished, this,
+          [this] { CommitLength(txtReserve_, &ConstructionChoices::SetAllowanceText, &ConstructionChoices::AllowanceText); });
+  connect(txtBarre_, &QLineEdit::editingFinished, this,
+          [this] { CommitLength(txtBarre_, &ConstructionChoices::SetStockText, &ConstructionChoices::StockText); });
+  connect(txtMuret_, &QLineEdit::editingFinished, this,
+          [this] { CommitLength(txtMuret_, &ConstructionChoices::SetRiserText, &ConstructionChoices::RiserText); });
+  connect(cboBase_, &QComboBox::currentIndexChanged, this, [this](int index) {
+    choices_.SetFlatBase(index == 1);
+    ShowTables();
+  });
+
   tabTables_ = new QTabWidget(this);
   tabTables_->setObjectName("tabTables");
+  picEntretoises_ = new StrutView(this);
+  auto* split = new QSplitter(Qt::Horizontal, this);
+  split->addWidget(tabTables_);
+  split->addWidget(picEntretoises_);
+  split->setStretchFactor(0, 3);
+  split->setStretchFactor(1, 2);
+  split->setChildrenCollapsible(false);
+  connect(tabTables_, &QTabWidget::currentChanged, this, [this](int index) {
+    auto* table = qobject_cast<QTableWidget*>(tabTables_->widget(index));
+    LightRow(index, table ? table->currentRow() : -1);
+  });
 
   cmdCsv_ = new QPushButton("Exporter en CS&V…", this);
   cmdCsv_->setObjectName("cmdCsv");
   connect(cmdCsv_, &QPushButton::clicked, this, [this] { SaveCsv(); });
+  chkTableurFrancais_ = new QCheckBox("pour un &tableur en français", this);
+  chkTableurFrancais_->setObjectName("chkTableurFrancais");
+  chkTableurFrancais_->setToolTip("Points-virgules entre les champs, virgules décimales et marque d'ordre des octets.");
   cmdFermer_ = new QPushButton("&Fermer", this);
   cmdFermer_->setObjectName("cmdFermer");
   connect(cmdFermer_, &QPushButton::clicked, this, [this] { hide(); });
@@ -104,14 +172,23 @@ FrmConstruction::FrmConstruction(std::function<void(const std::string&)> tell, Q
   choices->addWidget(lblForme);
   choices->addWidget(cboForme_);
   choices->addStretch(1);
+  auto* builder = new QHBoxLayout;
+  builder->addWidget(Titled("Ré&serve du connecteur (mm)", txtReserve_, this));
+  builder->addWidget(Titled("&Barre de stock (mm)", txtBarre_, this));
+  builder->addWidget(Titled("B&ase", cboBase_, this));
+  builder->addWidget(Titled("&Muret (mm)", txtMuret_, this));
+  builder->addStretch(1);
   auto* buttons = new QHBoxLayout;
   buttons->addWidget(cmdCsv_);
+  buttons->addWidget(chkTableurFrancais_);
   buttons->addStretch(1);
   buttons->addWidget(cmdFermer_);
   auto* grid = new QGridLayout(this);
   grid->addLayout(choices, 0, 0);
-  grid->addWidget(tabTables_, 1, 0);
-  grid->addLayout(buttons, 2, 0);
+  grid->addLayout(builder, 1, 0);
+  grid->addWidget(split, 2, 0);
+  grid->addLayout(buttons, 3, 0);
+  grid->setRowStretch(2, 1);
   ShowTables();
 }
 
@@ -156,6 +233,39 @@ void FrmConstruction::CommitCut(const QString& text) {
   ShowTables();
 }
 
+void FrmConstruction::CommitLength(QLineEdit* box, std::optional<std::string> (ConstructionChoices::*set)(const std::string&),
+                                   std::string (ConstructionChoices::*shown)() const) {
+  const std::string typed = S(box->text());
+  if (typed == (choices_.*shown)()) return;
+  const std::optional<std::string> refused = (choices_.*set)(typed);
+  box->setText(Q((choices_.*shown)()));
+  if (refused) {
+    tell_(*refused);
+    return;
+  }
+  ShowTables();
+}
+
+void FrmConstruction::SetValues(const BuilderValues& values) {
+  choices_.SetBuilderValues(values);
+  txtReserve_->setText(Q(choices_.AllowanceText()));
+  txtBarre_->setText(Q(choices_.StockText()));
+  txtMuret_->setText(Q(choices_.RiserText()));
+  {
+    const QSignalBlocker block(cboBase_);
+    cboBase_->setCurrentIndex(choices_.Request().builder.flatBase ? 1 : 0);
+  }
+  ShowTables();
+}
+
+void FrmConstruction::LightRow(int section, int row) {
+  if (section < 0 || section >= int(sheet_.sections.size()) || row < 0) {
+    picEntretoises_->SetLight({});
+    return;
+  }
+  picEntretoises_->SetLight({LightOf(sheet_.sections[std::size_t(section)].title), row});
+}
+
 void FrmConstruction::ShowTables() {
   const DomeRequest& r = choices_.Request();
   setWindowTitle(Q("Table de construction du dôme " + std::to_string(r.facesPerVertex) + "-" + std::to_string(r.a) +
@@ -166,7 +276,10 @@ void FrmConstruction::ShowTables() {
     tabTables_->removeTab(0);
     delete page;
   }
-  const ConstructionSheet sheet = choices_.Sheet();
+  dome_ = std::make_shared<const BuilderDome>(BuildBuilderDome(r));
+  sheet_ = SheetOfBuilderDome(r, *dome_);
+  picEntretoises_->SetDome(dome_);
+  const ConstructionSheet& sheet = sheet_;
   const std::vector<std::string>& headings = SheetHeadings();
   for (const SheetSection& section : sheet.sections) {
     auto* table = new QTableWidget(int(section.rows.size()), int(section.columns.size()));
@@ -186,6 +299,10 @@ void FrmConstruction::ShowTables() {
     }
     table->resizeColumnsToContents();
     table->horizontalHeader()->setStretchLastSection(true);
+    table->setSelectionBehavior(QAbstractItemView::SelectRows);
+    const int index = tabTables_->count();
+    connect(table, &QTableWidget::currentCellChanged, this,
+            [this, index](int row, int, int, int) { LightRow(index, row); });
     tabTables_->addTab(table, Q(section.title));
   }
   if (shownTab >= 0 && shownTab < tabTables_->count()) tabTables_->setCurrentIndex(shownTab);
@@ -203,7 +320,8 @@ void FrmConstruction::SaveCsv() {
   const std::optional<std::string> path =
       Ask({"Exporter la table de construction", folder_ + choices_.CsvFileName(), kCsvFilter});
   if (!path) return;
-  if (const std::optional<std::string> problem = SaveChosenFile(*path, SheetCsv(choices_.Sheet()))) tell_(*problem);
+  const CsvStyle style = chkTableurFrancais_->isChecked() ? CsvStyle::French : CsvStyle::Plain;
+  if (const std::optional<std::string> problem = SaveChosenFile(*path, SheetCsv(sheet_, style))) tell_(*problem);
 }
 
 void FrmConstruction::ExportMesh(int facesPerVertex, int a, int b, bool dual, const std::string& folder) {

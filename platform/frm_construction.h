@@ -6,16 +6,22 @@
 
 #include <QWidget>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
+
+#include "construction/builder_dome.h"
 
 #include "construction/construction_choices.h"
 #include "core/construction_window.h"
 
+class QCheckBox;
 class QComboBox;
 class QLineEdit;
 class QPushButton;
 class QTabWidget;
+class QToolButton;
+class StrutView;
 
 // What a save dialog asks: its title, the path it proposes (folder and name), the kinds of file.
 struct FileQuestion {
@@ -40,12 +46,24 @@ class FrmConstruction : public QWidget, public ConstructionWindow {
   void ExportMesh(int facesPerVertex, int a, int b, bool dual, const std::string& folder) override;
 
   const ConstructionChoices& Choices() const { return choices_; }
+  // The dome and the sheet shown, as the picture and the tables show them.
+  const BuilderDome& Dome() const { return *dome_; }
+  const ConstructionSheet& Sheet() const { return sheet_; }
+  // The builder's values, as a settings store keeps them, and back.
+  BuilderValues Values() const { return choices_.Request().builder; }
+  void SetValues(const BuilderValues& values);
 
  private:
   void CommitRadius();
   void CommitCut(const QString& text);
+  void CommitLength(QLineEdit* box, std::optional<std::string> (ConstructionChoices::*set)(const std::string&),
+                    std::string (ConstructionChoices::*shown)() const);
   void ShowTables();
+  void LightRow(int section, int row);
   void SaveCsv();
+  void PrintSheet();
+  void SavePdf();
+  void SaveSvg();
   std::optional<std::string> Ask(const FileQuestion& question);
 
   std::function<void(const std::string&)> tell_;
@@ -58,7 +76,18 @@ class FrmConstruction : public QWidget, public ConstructionWindow {
   QLineEdit* txtRayon_;
   QComboBox* cboCoupe_;
   QComboBox* cboForme_;
+  QLineEdit* txtReserve_;
+  QLineEdit* txtBarre_;
+  QComboBox* cboBase_;
+  QLineEdit* txtMuret_;
   QTabWidget* tabTables_;
+  StrutView* picEntretoises_;
+  std::shared_ptr<const BuilderDome> dome_;
+  ConstructionSheet sheet_;
   QPushButton* cmdCsv_;
+  QCheckBox* chkTableurFrancais_;
+  QToolButton* cmdImprimer_;
+  QToolButton* cmdPdf_;
+  QToolButton* cmdSvg_;
   QPushButton* cmdFermer_;
 };
