@@ -2,12 +2,14 @@
 # ./build.sh run   installs what is missing, builds the program in Release, starts Orbelo
 # ./build.sh test  the same, builds everything (tests and benchmarks too), runs the whole
 #                  test suite (no display needed)
+# ./build.sh package  the same install, builds the program in Release and writes its Debian
+#                  package orbelo_<version>_amd64.deb and its source archive into build/
 set -euo pipefail
 cd "$(dirname "$0")"
 
 mode=${1:-}
-if [[ "$mode" != run && "$mode" != test ]]; then
-  echo "Usage: ./build.sh run | test" >&2
+if [[ "$mode" != run && "$mode" != test && "$mode" != package ]]; then
+  echo "Usage: ./build.sh run | test | package" >&2
   exit 2
 fi
 
@@ -15,6 +17,11 @@ fi
 # palette quantiser of the animation, the test and benchmark libraries, the fixed-pitch
 # font of the tables, the SVG renderer of the icon, and Qt's own texts in French.
 packages=(g++ cmake ninja-build qt6-base-dev libgl-dev libgif-dev libimagequant-dev libgtest-dev libgmock-dev libbenchmark-dev fonts-liberation librsvg2-bin qt6-translations-l10n)
+if [[ "$mode" == package || "$mode" == test ]]; then
+  # The package's dependencies found by dpkg-shlibdeps, which CPack runs on the files that
+  # file(1) names as programs.
+  packages+=(dpkg-dev file)
+fi
 if [[ "$mode" == test ]]; then
   # The browser tests of the viewer page: Debian's chromium and firefox-esr driven from Node.js.
   packages+=(chromium firefox-esr nodejs npm ca-certificates)
@@ -24,6 +31,8 @@ if [[ "$mode" == test ]]; then
   packages+=(desktop-file-utils)
   # An outside reader of the animated GIF.
   packages+=(imagemagick)
+  # The checkers of the package, of the software-centre entry and of the manual page.
+  packages+=(lintian appstream man-db groff-base xz-utils binutils)
 fi
 
 # One line before each stage that takes a while, so that a newcomer knows what is going on.
@@ -62,7 +71,7 @@ fi
 build_dir=build
 stage "Configuring the build in $build_dir/ (CMake, Release)"
 cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=Release ${ORBELO_CMAKE_ARGS:-}
-if [[ "$mode" == run ]]; then
+if [[ "$mode" == run || "$mode" == package ]]; then
   # The program and the files it reads, nothing of the tests or the benchmarks.
   stage "Building Orbelo"
   cmake --build "$build_dir" --parallel --target Orbelo
@@ -80,6 +89,16 @@ if [[ "$mode" == run ]]; then
   fi
   stage "Starting $build_dir/app/Orbelo"
   exec "$build_dir/app/Orbelo"
+fi
+
+if [[ "$mode" == package ]]; then
+  stage "Writing the Debian package and the source archive into $build_dir/"
+  (cd "$build_dir" && cpack -G DEB && cpack --config CPackSourceConfig.cmake)
+  version=$("$build_dir/app/Orbelo" --version)
+  version=${version#Orbelo }
+  echo "$build_dir/orbelo_${version}_amd64.deb: install it with  sudo apt install ./$build_dir/orbelo_${version}_amd64.deb"
+  echo "$build_dir/orbelo-${version}-source.tar.xz: its source, to pass on with it"
+  exit 0
 fi
 
 # The browser test installs its Node.js packages beside itself.

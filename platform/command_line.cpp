@@ -318,3 +318,13 @@ std::optional<int> RunCommandLine(const std::vector<std::string>& arguments, std
   if (window && windowOption && std::string(windowOption->name) == "reset") window->reset = true;
   return std::nullopt;
 }
+
+std::vector<OptionHelpLine> OptionHelpLines() {
+  std::vector<OptionHelpLine> lines;
+  for (const OptionRow& row : Options()) {
+    std::string left = LeftColumn(row);
+    left.erase(0, left.find_first_not_of(' '));
+    lines.push_back({left, row.description, row.kind == OptionKind::Command, row.kind == OptionKind::Modifier});
+  }
+  return lines;
+}

@@ -27,3 +27,14 @@ std::vector<std::string> ArgumentsOf(int argc, char** argv);
 // Qt's standard option at arguments[i], with or without its value: how many arguments it
 // takes (1 or 2), or 0 when arguments[i] is none of them. -1 when its value is missing.
 int QtOptionLength(const std::vector<std::string>& arguments, std::size_t i);
+
+// The options as "--help" lists them, in its order, for the manual page built from them:
+// the help's left column ("-h, --help", "--cut F", "--export FICHIER N a b") and its
+// description; a command runs without the window, a modifier shapes a command.
+struct OptionHelpLine {
+  std::string left;
+  std::string description;
+  bool command = false;
+  bool modifier = false;
+};
+std::vector<OptionHelpLine> OptionHelpLines();

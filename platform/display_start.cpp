@@ -59,7 +59,7 @@ std::unique_ptr<QApplication> StartOnDisplay(int& argc, char** argv) {
   previousHandler = qInstallMessageHandler(DuringStart);
   auto app = std::make_unique<QApplication>(argc, argv);
   // The desktop entry installed with the program: its name and icon in the task bar.
-  QGuiApplication::setDesktopFileName(QStringLiteral("orbelo"));
+  QGuiApplication::setDesktopFileName(QStringLiteral(ORBELO_APP_ID));
   qInstallMessageHandler(previousHandler);
   heldNotes = nullptr;
   for (const auto& [type, text] : notes) {
