@@ -52,7 +52,7 @@ std::string Formatted(const std::string& left, const std::string& separator) {
     if (alternative) word.pop_back();
     if (!first) out += " ";
     first = false;
-    out += (word[0] == '-' ? "\\fB" : "\\fI") + Roff(word) + "\\fR";
+    out += (word[0] == '-' ? "\\fB\\%" : "\\fI") + Roff(word) + "\\fR";  // an option is never hyphenated
     if (alternative) {
       out += separator + " ";
       first = true;

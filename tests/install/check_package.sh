@@ -38,7 +38,7 @@ deb=$work/orbelo_${version}_amd64.deb
 # brings what those need in turn.
 depends=$(dpkg-deb -f "$deb" Depends)
 depends_names=$(tr ',|' '\n\n' <<<"$depends" | sed -E 's/\(.*\)//; s/^ +//; s/ +$//' | sort -u)
-for name in qt6-qpa-plugins fonts-liberation; do
+for name in qt6-qpa-plugins qt6-translations-l10n fonts-liberation; do
   grep -qx "$name" <<<"$depends_names" || fail "Depends does not name $name: $depends"
 done
 needed=$(readelf -d "$build/app/Orbelo" | sed -nE 's/.*\(NEEDED\).*\[(.*)\]$/\1/p')
