@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/command_messages.h"
+#include "core/files.h"
 #include "geometry/dome_parameters.h"
 #include "geometry/dome_size.h"
 #include "output/mesh_export.h"
@@ -55,7 +56,7 @@ int RunExportCommand(const CommandArgs& args, std::ostream&, std::ostream& err) 
   }
 
   const std::string& path = args.commandValue;
-  if (!MeshFormatOf(path)) return Refuse(err, MeshEndingMessage(path.substr(path.find_last_of('/') + 1)));
+  if (!MeshFormatOf(path)) return Refuse(err, MeshEndingMessage(NameAndFolder(path).first));
   const std::optional<std::string> problem = ExportDomeMesh(path, request);
   if (!problem) return kExitDone;
   return command_messages::FailCommand(err, *problem, "export");  // a file that could not be written

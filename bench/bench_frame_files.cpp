@@ -42,7 +42,7 @@ class NoFrames final : public DomeOutput {
   void AddScenePolygon(const ScenePoint*, int, bool) override {}
   void CloseScene() override {}
   void SavePicture(Canvas&) override {}
-  void SaveFrame(Canvas&, const std::string&, int) override {}
+  void SaveFrame(Canvas&, DomeShape, int) override {}
 };
 
 // The frames as images in memory: the canvas copied at each frame, nothing written.
@@ -54,7 +54,7 @@ class FramesInMemory final : public DomeOutput {
   void AddScenePolygon(const ScenePoint*, int, bool) override {}
   void CloseScene() override {}
   void SavePicture(Canvas&) override {}
-  void SaveFrame(Canvas&, const std::string&, int) override { Frames.push_back(canvas_.Image().copy()); }
+  void SaveFrame(Canvas&, DomeShape, int) override { Frames.push_back(canvas_.Image().copy()); }
 
  private:
   QtCanvas& canvas_;
@@ -141,7 +141,7 @@ void BM_FrameFilesOnly(benchmark::State& state) {
   d.Select(6);
   DrawDomeFrames(d.st, d.canvas, d.win, d.files);  // a frame on the canvas
   for (auto _ : state) {
-    for (int k = 1; k <= 71; k += 2) d.files.SaveFrame(d.canvas, "GéoWik", k);
+    for (int k = 1; k <= 71; k += 2) d.files.SaveFrame(d.canvas, DomeShape::Normal, k);
     d.files.EndFrames();
   }
   if (!d.win.Messages.empty() || FilesIn(d.folder) < 36) state.SkipWithError("the frames were not all written");

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "core/numbers.h"
+#include "core/dome_names.h"
 #include "geometry/dome_size.h"
 
 namespace {
@@ -157,8 +158,6 @@ void ConstructionChoices::SetBuilderValues(const BuilderValues& values) {
 }
 
 std::string ConstructionChoices::CsvFileName() const {
-  std::string name = "Dôme_" + std::to_string(request_.facesPerVertex) + "-" + std::to_string(request_.a) + "-" +
-                     std::to_string(request_.b);
-  if (request_.dual) name += "_Dual";
-  return name + "_construction.csv";
+  const DomeShape shape = request_.dual ? DomeShape::Dual : DomeShape::Normal;
+  return DomeFileBase(request_.facesPerVertex, request_.a, request_.b, shape) + "_construction.csv";
 }

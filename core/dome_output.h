@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/canvas.h"
+#include "core/dome_names.h"
 
 // A corner of a scene polygon in world coordinates.
 struct ScenePoint {
@@ -24,8 +25,9 @@ class DomeOutput {
   virtual void CloseScene() = 0;
   // The finished picture on the canvas.
   virtual void SavePicture(Canvas& canvas) = 0;
-  // Animation frame at degrees 1, 3, ..., 71 of the sequence named by prefix.
-  virtual void SaveFrame(Canvas& canvas, const std::string& prefix, int degrees) = 0;
+  // Animation frame at degrees 1, 3, ..., 71 of the sequence of the normal dome or of
+  // its dual.
+  virtual void SaveFrame(Canvas& canvas, DomeShape shape, int degrees) = 0;
   // The sequence has ended (after its last frame, or cut short): what its frames left
   // to do is done before the drawing returns.
   virtual void EndFrames() {}

@@ -50,9 +50,8 @@ bool WriteWholeFile(const std::string& path, const std::string& bytes) noexcept 
 }
 
 std::string TemporaryNameFor(const std::string& path) {
-  const std::size_t slash = path.find_last_of('/');
-  const std::size_t dot = path.find_last_of('.');
-  if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return path + kTemporaryMark;
+  const std::size_t dot = EndingStart(path);
+  if (dot == std::string::npos) return path + kTemporaryMark;
   return path.substr(0, dot) + kTemporaryMark + path.substr(dot);
 }
 
@@ -164,4 +163,25 @@ bool FolderTakesFiles(const std::string& folder) noexcept {
   if (!WriteWholeFile(probe, "")) return false;
   RemoveQuietly(probe);
   return true;
+}
+
+std::pair<std::string, std::string> NameAndFolder(const std::string& path) {
+  const std::size_t slash = path.find_last_of('/');
+  if (slash == std::string::npos) return {path, "."};
+  return {path.substr(slash + 1), path.substr(0, slash + 1)};
+}
+
+std::size_t EndingStart(const std::string& path) {
+  const std::size_t dot = path.find_last_of("./");
+  return dot == std::string::npos || path[dot] != '.' ? std::string::npos : dot;
+}
+
+std::string FileEnding(const std::string& path) {
+  const std::size_t dot = EndingStart(path);
+  if (dot == std::string::npos) return "";
+  std::string ending = path.substr(dot);
+  // ASCII letters only: the bytes of a UTF-8 letter stay as they are.
+  for (char& c : ending)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return ending;
 }

@@ -9,12 +9,23 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
 
 // A UTF-8 file name as a path, its bytes kept as they are.
 std::filesystem::path PathOf(const std::string& utf8);
 
 // The folder and the name with one '/' between them ("" leaves the name alone).
 std::string JoinPath(const std::string& folder, const std::string& name);
+
+// The file's own name and its folder as the messages show them: "a/b/Dôme.obj" gives
+// {"Dôme.obj", "a/b/"}, a name without a folder {"Dôme.obj", "."}.
+std::pair<std::string, std::string> NameAndFolder(const std::string& path);
+
+// Where the ending of the file's own name starts (its last point), npos when the name has
+// none; the ending itself with its point, in lower case: "a/Dôme.OBJ" gives
+// ".obj"; "" when the name has no point ("a.b/Dôme").
+std::size_t EndingStart(const std::string& path);
+std::string FileEnding(const std::string& path);
 
 // The bytes of the regular file at path; false, and bytes emptied, when it is absent, is
 // not a regular file (a folder, for instance) or cannot be read to its end.

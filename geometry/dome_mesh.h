@@ -4,14 +4,13 @@
 
 #include <vector>
 
+#include "core/dome_names.h"
+
 struct MeshPoint {
   double x = 0;
   double y = 0;
   double z = 0;
 };
-
-// The triangles of the normal dome, or the hexagons and N-gons of its dual.
-enum class DomeShape { Normal, Dual };
 
 struct DomeMesh {
   // On the unit sphere, the dome standing: vertex 1 of the generating polyhedron on +z.

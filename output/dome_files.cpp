@@ -27,8 +27,9 @@ void DomeFiles::SavePicture(Canvas& canvas) {
   if (MayWrite()) SaveDomeBmp(st_, canvas, host_);
 }
 
-void DomeFiles::SaveFrame(Canvas& canvas, const std::string& prefix, int degrees) {
+void DomeFiles::SaveFrame(Canvas& canvas, DomeShape shape, int degrees) {
   if (!MayWrite()) return;
+  const std::string prefix = AnimationFramePrefix(shape);
   std::shared_ptr<CanvasPicture> frame = SparePicture();
   if (!canvas.CopyPicture(*frame)) {
     // A canvas without an image of its own saves the frame itself.
@@ -37,7 +38,7 @@ void DomeFiles::SaveFrame(Canvas& canvas, const std::string& prefix, int degrees
   }
   ReadyOutputDir(st_);
   framePrefix_ = prefix;
-  KeepGifFrame(st_, host_, frame, prefix, degrees);
+  KeepGifFrame(st_, host_, frame, shape, degrees);
   frames_.Write(std::move(frame), OutputDir(st_) + AnimationFrameName(prefix, degrees));
 }
 

@@ -26,7 +26,7 @@ class DomeFiles final : public DomeOutput {
   // sequence's end waits for the last file and says once if any could not be written.
   // The copy is shared read-only, so that whatever else needs the frames once the canvas
   // has moved on can keep it too; EndFrames ends the sequence for all of them.
-  void SaveFrame(Canvas& canvas, const std::string& prefix, int degrees) override;
+  void SaveFrame(Canvas& canvas, DomeShape shape, int degrees) override;
   void EndFrames() override;
 
  private:

@@ -43,16 +43,6 @@ void ReadyOutputDir(DomeState& st) {
   st.UserFilesReady = std::filesystem::exists(PathOf(userPage), ec);
 }
 
-namespace {
-
-std::pair<std::string, std::string> NameAndFolder(const std::string& path) {
-  const std::size_t slash = path.find_last_of('/');
-  if (slash == std::string::npos) return {path, "."};
-  return {path.substr(slash + 1), path.substr(0, slash + 1)};
-}
-
-}  // namespace
-
 std::string ChosenFileNotWrittenMessage(const std::string& path) {
   const auto [name, folder] = NameAndFolder(path);
   return "Le fichier \"" + name + "\" n'a pas pu être écrit dans le répertoire \"" + folder +

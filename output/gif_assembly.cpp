@@ -3,6 +3,7 @@
 #include <new>
 #include <utility>
 
+#include "core/dome_names.h"
 #include "core/files.h"
 #include "output/file_write.h"
 
@@ -96,11 +97,8 @@ void GifJob::Wait() {
   if (thread_.joinable()) thread_.join();
 }
 
-std::string AnimationGifName(const DomeState& st, const std::string& prefix) {
-  // The dual's frames are the ones whose prefix names it ("GéoDualWik").
-  const bool dual = prefix.find("Dual") != std::string::npos;
-  return "Dôme_" + std::to_string(st.FacesPerVertex) + "-" + std::to_string(st.LatticeA) + "-" +
-         std::to_string(st.LatticeB) + (dual ? "_Dual" : "") + ".gif";
+std::string AnimationGifName(const DomeState& st, DomeShape shape) {
+  return DomeFileBase(st.FacesPerVertex, st.LatticeA, st.LatticeB, shape) + ".gif";
 }
 
 std::string GifProgressText(int done, int count) {
@@ -108,13 +106,13 @@ std::string GifProgressText(int done, int count) {
 }
 
 void KeepGifFrame(DomeState& st, RunHost& host, const std::shared_ptr<const CanvasPicture>& picture,
-                  const std::string& prefix, int degrees) {
+                  DomeShape shape, int degrees) {
   if (!st.Gif) st.Gif = std::make_shared<GifAssembly>();
   GifAssembly& gif = *st.Gif;
   if (degrees <= 1) {
     // A new sequence: the item decides for all of its frames.
     Forget(gif);
-    if (st.Drawing.Files.Gif) gif.Name = AnimationGifName(st, prefix);
+    if (st.Drawing.Files.Gif) gif.Name = AnimationGifName(st, shape);
   }
   if (gif.Name.empty() || !picture) return;
   try {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "core/canvas.h"
+#include "core/dome_names.h"
 #include "core/dome_state.h"
 #include "core/run_host.h"
 #include "output/gif_file.h"
@@ -51,13 +52,13 @@ class GifAssembly {
   std::shared_ptr<GifJob> Job;      // the last GIF started
 };
 
-// The GIF's name for the sequence of prefix (the dual one ends in "_Dual").
-std::string AnimationGifName(const DomeState& st, const std::string& prefix);
+// The GIF's name for the frames of the shape: the file base of the dome (see dome_names.h).
+std::string AnimationGifName(const DomeState& st, DomeShape shape);
 
-// The picture of frame `degrees` of the sequence of prefix, kept for the GIF when mnuGif
-// is checked (the item is read at the first frame, for the whole sequence).
+// The picture of frame `degrees` of the frames of the shape, kept for the GIF when the
+// drawing request asks for it (read at the first frame, for the whole sequence).
 void KeepGifFrame(DomeState& st, RunHost& host, const std::shared_ptr<const CanvasPicture>& picture,
-                  const std::string& prefix, int degrees);
+                  DomeShape shape, int degrees);
 // The sequence is complete: the GIF of its 36 frames is started, once the one before it
 // has finished.
 void AssembleGif(DomeState& st, RunHost& host);

@@ -1,11 +1,13 @@
 #include "output/mesh_export.h"
 
 #include "geometry/dome_parameters.h"
+#include "core/dome_names.h"
+#include "core/files.h"
 #include "output/mesh_file.h"
 
 std::optional<std::string> ExportDomeMesh(const std::string& path, const MeshExportRequest& request) {
   if (auto problem = DomeParametersProblem(request.facesPerVertex, request.a, request.b)) return problem;
-  if (!MeshFormatOf(path)) return MeshEndingMessage(path.substr(path.find_last_of('/') + 1));
+  if (!MeshFormatOf(path)) return MeshEndingMessage(NameAndFolder(path).first);
   DomeMesh mesh = BuildDomeMesh(request.facesPerVertex, request.a, request.b, request.shape);
   if (request.cut < 1) mesh = CutDome(mesh, request.cut);
   if (mesh.faces.empty()) {
@@ -18,8 +20,5 @@ std::optional<std::string> ExportDomeMesh(const std::string& path, const MeshExp
 }
 
 std::string MeshFileName(const MeshExportRequest& request, const std::string& ending) {
-  std::string name = "Dôme_" + std::to_string(request.facesPerVertex) + "-" + std::to_string(request.a) + "-" +
-                     std::to_string(request.b);
-  if (request.shape == DomeShape::Dual) name += "_Dual";
-  return name + ending;
+  return DomeFileBase(request.facesPerVertex, request.a, request.b, request.shape) + ending;
 }

@@ -29,26 +29,10 @@ const char* DualCorners(int facesPerVertex) {
   }
 }
 
-std::string LowerEnding(const std::string& path) {
-  const std::size_t slash = path.find_last_of('/');
-  const std::size_t dot = path.find_last_of('.');
-  if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return "";
-  std::string ending = path.substr(dot);
-  for (char& c : ending) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return ending;
-}
-
-// The file's own name and its folder, as the messages show them.
-std::pair<std::string, std::string> NameAndFolder(const std::string& path) {
-  const std::size_t slash = path.find_last_of('/');
-  if (slash == std::string::npos) return {path, "."};
-  return {path.substr(slash + 1), path.substr(0, slash + 1)};
-}
-
 }  // namespace
 
 std::optional<MeshFormat> MeshFormatOf(const std::string& path) {
-  const std::string ending = LowerEnding(path);
+  const std::string ending = FileEnding(path);
   if (ending == ".obj") return MeshFormat::Obj;
   if (ending == ".stl") return MeshFormat::Stl;
   if (ending == ".off") return MeshFormat::Off;

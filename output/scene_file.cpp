@@ -44,10 +44,7 @@ bool SceneFileWanted(const DomeState& st) {
 }
 
 std::string DomeFileBase(const DomeState& st) {
-  std::string base = "Dôme_" + std::to_string(st.FacesPerVertex) + "-" + std::to_string(st.LatticeA) + "-" +
-                     std::to_string(st.LatticeB);
-  if (StepSelected(st, 7)) base += "_Dual";
-  return base;
+  return DomeFileBase(st.FacesPerVertex, st.LatticeA, st.LatticeB, StepSelected(st, 7) ? DomeShape::Dual : DomeShape::Normal);
 }
 
 void OpenSceneFile(DomeState& st) {

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <string>
 
+#include "core/dome_names.h"
 #include "core/dome_output.h"
 #include "core/dome_state.h"
 #include "core/run_host.h"
@@ -14,7 +15,7 @@ std::string SceneTrailerText(bool withShade);
 
 // The drawing request asks for the scene file and the run makes no pauses.
 bool SceneFileWanted(const DomeState& st);
-// "Dôme_" N "-" a "-" b, with "_Dual" for step 7.
+// The file base of the dome drawn (see dome_names.h), the dual's for step 7.
 std::string DomeFileBase(const DomeState& st);
 void OpenSceneFile(DomeState& st);
 void WriteScenePolygon(DomeState& st, const ScenePoint* corners, int count, bool lastLine);

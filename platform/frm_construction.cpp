@@ -18,6 +18,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "core/files.h"
 #include "output/file_write.h"
 #include "output/mesh_export.h"
 #include "output/mesh_file.h"
@@ -30,16 +31,6 @@ std::string S(const QString& text) { return text.toUtf8().toStdString(); }
 
 const char kCsvFilter[] = "Tableaux CSV (*.csv);;Tous les fichiers (*)";
 const char kMeshFilter[] = "Maillages (*.obj *.stl *.off);;Wavefront OBJ (*.obj);;STL binaire (*.stl);;OFF (*.off)";
-
-// The ending of a name with its point, in lower case; "" when it has none.
-std::string EndingOf(const std::string& path) {
-  const std::size_t dot = path.find_last_of("./");
-  if (dot == std::string::npos || path[dot] != '.') return "";
-  std::string ending = path.substr(dot);
-  for (char& c : ending)
-    if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
-  return ending;
-}
 
 // The columns of counts and measures, read down by their units.
 bool IsNumberColumn(int column) {
@@ -336,5 +327,5 @@ void FrmConstruction::ExportMesh(int facesPerVertex, int a, int b, bool dual, co
     tell_(*problem);
     return;
   }
-  meshEnding_ = EndingOf(*path);
+  meshEnding_ = FileEnding(*path);
 }

@@ -1,7 +1,7 @@
 #include "render/animation_frames.h"
 
 void DrawAnimationFrames(DomeState& st, Canvas& canvas, RunHost& host, DomeOutput& out, const DomeDrawOptions& options,
-                         const std::string& prefix, const std::function<void(const Pass& pass)>& drawFrame) {
+                         DomeShape shape, const std::function<void(const Pass& pass)>& drawFrame) {
   Pass pass;
   pass.Fill = true;
   pass.Turned = true;
@@ -14,7 +14,7 @@ void DrawAnimationFrames(DomeState& st, Canvas& canvas, RunHost& host, DomeOutpu
     pass.Angle = double(st.PiValue) * degrees / 180;
     drawFrame(pass);
     canvas.RefreshCanvas();
-    out.SaveFrame(canvas, prefix, degrees);
+    out.SaveFrame(canvas, shape, degrees);
   }
   out.EndFrames();
   host.SetNormalPointer();

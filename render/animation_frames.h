@@ -11,6 +11,6 @@
 #include "render/dome_pass.h"
 
 // Frames at 1, 3, ..., 71 degrees about the preset axis: drawFrame paints the dome with
-// the filling pass of that frame, then the canvas is shown and saved under prefix.
+// the filling pass of that frame, then the canvas is shown and saved as a frame of the shape.
 void DrawAnimationFrames(DomeState& st, Canvas& canvas, RunHost& host, DomeOutput& out, const DomeDrawOptions& options,
-                         const std::string& prefix, const std::function<void(const Pass& pass)>& drawFrame);
+                         DomeShape shape, const std::function<void(const Pass& pass)>& drawFrame);

@@ -20,7 +20,6 @@
 namespace {
 
 const char* const kCaptionStep6 = "Etude et visualisation des dômes géodésiques : étape finale n° 6";
-const char* const kFramePrefix = "GéoWik";
 constexpr Rgb kBlack = MakeRgb(0, 0, 0);
 // Once a picture has taken this long, the canvas is shown after every face.
 constexpr double kRefreshAfterSeconds = 3;
@@ -215,7 +214,7 @@ struct FrameTurn {
 // What the front triangles of a picture are worked out from, fixed when it starts: a
 // helper may still be at a face when the record has moved on.
 struct FrontInput {
-  std::shared_ptr<const DomeShape> Shape;
+  std::shared_ptr<const FaceTriangles> Shape;
   std::vector<FaceFrame> Frames;  // face f at f − 1
   FrameTurn Turn;
   PixelMapping ToPixel;
@@ -229,7 +228,7 @@ void FrontTrianglesOfFace(const FrontInput& in, int f, DomeTables::Work& work, s
   fills.clear();
   const FaceFrame& frame = in.Frames[f - 1];
   if (!frame.Valid) return;
-  const DomeShape& shape = *in.Shape;
+  const FaceTriangles& shape = *in.Shape;
   const DomeLattice& lat = shape.Lattice;
   work.Sphere.resize(lat.PointS.size());
   work.Pixel.resize(lat.PointS.size());
@@ -300,7 +299,7 @@ struct FrontJobs {
 void CentroidsOfFace(const FrontInput& in, int f, DomeTables::Work& work, double* centre) {
   const FaceFrame& frame = in.Frames[f - 1];
   if (!frame.Valid) return;
-  const DomeShape& shape = *in.Shape;
+  const FaceTriangles& shape = *in.Shape;
   const DomeLattice& lat = shape.Lattice;
   work.Sphere.resize(lat.PointS.size());
   for (std::size_t i = 0; i < lat.PointS.size(); ++i)
@@ -571,7 +570,7 @@ void DrawLatticeFaces(DomeState& st, Canvas& canvas, RunHost& host, DomeOutput& 
 void DrawFrames(DomeState& st, Canvas& canvas, RunHost& host, DomeOutput& out, const DomeDrawOptions& options) {
   const Counts n = ReadCounts(st);
   const bool onePoint = LatticeOfOnePoint(st);
-  DrawAnimationFrames(st, canvas, host, out, options, kFramePrefix, [&](const Pass& pass) {
+  DrawAnimationFrames(st, canvas, host, out, options, DomeShape::Normal, [&](const Pass& pass) {
     canvas.SetFillStyle(FillStyle::Solid);
     ComputeLights(st);
     canvas.ClearCanvas();

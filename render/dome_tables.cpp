@@ -48,7 +48,7 @@ bool BuiltFrom(const DomeTables::Source& s, const DomeState& st) {
   return true;
 }
 
-void Build(DomeShape& tab, const DomeState& st) {
+void Build(FaceTriangles& tab, const DomeState& st) {
   tab.Lattice = ReadDomeLattice(st);
   const DomeLattice& lat = tab.Lattice;
   tab.Weight.resize(lat.PointS.size());
@@ -75,7 +75,7 @@ DomeTables& DomeTablesOf(DomeState& st) {
   if (!st.RenderTables || !BuiltFrom(st.RenderTables->From, st)) {
     auto tab = std::make_shared<DomeTables>();
     tab->From = SourceOf(st);
-    auto shape = std::make_shared<DomeShape>();
+    auto shape = std::make_shared<FaceTriangles>();
     Build(*shape, st);
     tab->Shape = std::move(shape);
     if (st.RenderTables) tab->Team = std::move(st.RenderTables->Team);

@@ -17,7 +17,7 @@
 
 // The triangles of the model face, the same on every face; never changed once built, so
 // helper threads may read them while the record changes.
-struct DomeShape {
+struct FaceTriangles {
   DomeLattice Lattice;
   // BarycentricCoordinate(s, t, 1..3) of lattice point i (numbered from 0).
   std::vector<std::array<int, 3>> Weight;
@@ -27,7 +27,7 @@ struct DomeShape {
 };
 
 struct DomeTables {
-  std::shared_ptr<const DomeShape> Shape;
+  std::shared_ptr<const FaceTriangles> Shape;
 
   // What they were built from.
   struct Source {

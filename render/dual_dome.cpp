@@ -15,7 +15,6 @@
 namespace {
 
 const char* const kCaptionStep7 = "Etude et visualisation des dômes géodésiques : étape finale n° 7";
-const char* const kFramePrefix = "GéoDualWik";
 // The picture builds up hexagon by hexagon, shown at most at the rate of a screen: a
 // refresh after each of the thousands of hexagons of a large dual would cost more than
 // drawing them.
@@ -142,7 +141,7 @@ void DrawDualDome(DomeState& st, Canvas& canvas, RunHost& host, DomeOutput& out,
 }
 
 void DrawDualFrames(DomeState& st, Canvas& canvas, RunHost& host, DomeOutput& out, const DomeDrawOptions& options) {
-  DrawAnimationFrames(st, canvas, host, out, options, kFramePrefix, [&](const Pass& pass) {
+  DrawAnimationFrames(st, canvas, host, out, options, DomeShape::Dual, [&](const Pass& pass) {
     canvas.ClearCanvas();
     std::vector<PendingFill> fills = WorkOutDual(st, out, pass);
     DualShades shades(st, fills, pass);

@@ -60,8 +60,8 @@ class FrameFilesTest : public OutputFolder {
     OutputFolder::SetUp();
     canvas.Picture = SmallPicture();
   }
-  void Sequence(DomeFiles& files, const std::string& prefix) {
-    for (int k = 1; k <= 71; k += 2) files.SaveFrame(canvas, prefix, k);
+  void Sequence(DomeFiles& files, DomeShape shape) {
+    for (int k = 1; k <= 71; k += 2) files.SaveFrame(canvas, shape, k);
     files.EndFrames();
   }
   PixelCanvas canvas;
@@ -85,7 +85,7 @@ TEST_F(FrameFilesTest, ThirtySixFramesEachWholeUnderItsName) {
   Write("GéoWik001.bmp", "an earlier frame");
   {
     DomeFiles files(st, win);
-    Sequence(files, "GéoWik");
+    Sequence(files, DomeShape::Normal);
     // Everything is in place when the sequence returns.
     std::vector<std::string> expected = FrameNames("GéoWik");
     EXPECT_EQ(Names(), expected);
@@ -93,7 +93,7 @@ TEST_F(FrameFilesTest, ThirtySixFramesEachWholeUnderItsName) {
       SCOPED_TRACE(name);
       EXPECT_EQ(Read(name), kSmallBmp);
     }
-    Sequence(files, "GéoDualWik");
+    Sequence(files, DomeShape::Dual);
   }
   EXPECT_EQ(Names().size(), 72u);
   EXPECT_EQ(Read("GéoDualWik071.bmp"), kSmallBmp);
@@ -104,10 +104,10 @@ TEST_F(FrameFilesTest, AFolderThatCannotTakeThemIsToldOnceASequence) {
   Write("Orbelo", "a file where the folder should be");
   st.AppDir = dir + "Orbelo/";
   DomeFiles files(st, win);
-  Sequence(files, "GéoWik");
+  Sequence(files, DomeShape::Normal);
   ASSERT_EQ(win.Messages.size(), 1u);
   EXPECT_NE(win.Messages[0].find("\"GéoWik001.bmp\""), std::string::npos);
-  Sequence(files, "GéoDualWik");
+  Sequence(files, DomeShape::Dual);
   ASSERT_EQ(win.Messages.size(), 2u);
   EXPECT_NE(win.Messages[1].find("\"GéoDualWik001.bmp\""), std::string::npos);
   EXPECT_EQ(Names(), std::vector<std::string>{"Orbelo"});
@@ -115,9 +115,9 @@ TEST_F(FrameFilesTest, AFolderThatCannotTakeThemIsToldOnceASequence) {
 
 TEST_F(FrameFilesTest, NoFrameAppearsOnceTheProgramIsEnding) {
   DomeFiles files(st, win);
-  for (int k = 1; k <= 19; k += 2) files.SaveFrame(canvas, "GéoWik", k);
+  for (int k = 1; k <= 19; k += 2) files.SaveFrame(canvas, DomeShape::Normal, k);
   win.QuitCalled = true;
-  for (int k = 21; k <= 71; k += 2) files.SaveFrame(canvas, "GéoWik", k);
+  for (int k = 21; k <= 71; k += 2) files.SaveFrame(canvas, DomeShape::Normal, k);
   files.EndFrames();
   // The frames put in place before the end stay whole; the rest never appear, not even
   // under their temporary names.

@@ -479,7 +479,7 @@ class SceneTriangles : public DomeOutput {
   }
   void CloseScene() override {}
   void SavePicture(Canvas&) override {}
-  void SaveFrame(Canvas&, const std::string&, int) override {}
+  void SaveFrame(Canvas&, DomeShape, int) override {}
 };
 
 struct SolidCase {
