@@ -8,8 +8,8 @@
 #include "core/files.h"
 #include "geometry/dome_parameters.h"
 #include "geometry/dome_size.h"
-#include "output/mesh_export.h"
-#include "output/mesh_file.h"
+#include "output/meshes/mesh_export.h"
+#include "output/meshes/mesh_file.h"
 
 namespace {
 

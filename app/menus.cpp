@@ -2,7 +2,7 @@
 
 #include "core/captions.h"
 #include "app/requests.h"
-#include "output/scene_file.h"
+#include "output/scene/scene_file.h"
 
 namespace {
 

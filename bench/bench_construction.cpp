@@ -12,7 +12,7 @@
 
 #include "construction/construction_sheet.h"
 #include "construction/table_command.h"
-#include "output/mesh_export.h"
+#include "output/meshes/mesh_export.h"
 
 namespace {
 

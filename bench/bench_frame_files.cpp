@@ -24,7 +24,7 @@
 
 #include "app/form1_rules.h"
 #include "app/startup.h"
-#include "output/bmp_file.h"
+#include "output/pictures/bmp_file.h"
 #include "output/dome_files.h"
 #include "platform/form1.h"
 #include "platform/qt_canvas.h"

@@ -20,8 +20,8 @@
 
 #include "app/choice_of_n.h"
 #include "output/dome_files.h"
-#include "output/gif_assembly.h"
-#include "output/gif_file.h"
+#include "output/pictures/gif_assembly.h"
+#include "output/pictures/gif_file.h"
 #include "platform/qt_canvas.h"
 #include "render/dome.h"
 #include "render/dome_test_state.h"

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "output/scene_file.h"
+#include "output/scene/scene_file.h"
 #include "support/fake_window.h"
 
 namespace {

@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "output/file_write.h"
-#include "output/gif_assembly.h"
-#include "output/picture_files.h"
-#include "output/scene_file.h"
+#include "output/pictures/gif_assembly.h"
+#include "output/pictures/picture_files.h"
+#include "output/scene/scene_file.h"
 
 bool DomeFiles::SceneWanted() const { return SceneFileWanted(st_); }
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "core/dome_output.h"
-#include "output/frame_files.h"
+#include "output/pictures/frame_files.h"
 #include "core/dome_state.h"
 #include "core/run_host.h"
 

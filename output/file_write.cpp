@@ -4,7 +4,7 @@
 #include <system_error>
 #include <utility>
 
-#include "output/viewer_page.h"
+#include "output/scene/viewer_page.h"
 
 std::string FileNotWrittenMessage(const std::string& name, const std::string& folder) {
   return "Le fichier \"" + name + "\" n'a pas pu être écrit dans le répertoire \"" + folder +

@@ -20,8 +20,8 @@
 
 #include "core/files.h"
 #include "output/file_write.h"
-#include "output/mesh_export.h"
-#include "output/mesh_file.h"
+#include "output/meshes/mesh_export.h"
+#include "output/meshes/mesh_file.h"
 #include "platform/strut_view.h"
 
 namespace {

@@ -9,7 +9,7 @@
 
 #include "core/files.h"
 #include "core/numbers.h"
-#include "output/bmp_file.h"
+#include "output/pictures/bmp_file.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "app/draw_command.h"
 #include "app/menus.h"
 #include "app_fixture.h"
-#include "output/scene_file.h"
+#include "output/scene/scene_file.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include <unistd.h>
 
 #include "app_fixture.h"
-#include "output/scene_file.h"
+#include "output/scene/scene_file.h"
 
 namespace fs = std::filesystem;
 

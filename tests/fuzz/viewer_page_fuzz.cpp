@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "fuzz_check.h"
-#include "output/viewer_page.h"
+#include "output/scene/viewer_page.h"
 
 namespace {
 

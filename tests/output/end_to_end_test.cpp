@@ -10,7 +10,7 @@
 
 #include "app/form1_rules.h"
 #include "app/startup.h"
-#include "output/scene_file.h"
+#include "output/scene/scene_file.h"
 #include "output_folder.h"
 
 namespace {

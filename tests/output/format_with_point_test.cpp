@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-#include "output/scene_file.h"
+#include "output/scene/scene_file.h"
 
 namespace {
 // A French-looking number punctuation for the C++ streams, installed even where no

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "core/files.h"
-#include "output/bmp_file.h"
+#include "output/pictures/bmp_file.h"
 #include "output/dome_files.h"
 #include "output_folder.h"
 

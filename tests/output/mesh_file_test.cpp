@@ -10,7 +10,7 @@
 #include "core/files.h"
 #include "geometry/dome_mesh.h"
 #include "mesh_readers.h"
-#include "output/mesh_file.h"
+#include "output/meshes/mesh_file.h"
 #include "output_folder.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #include <string>
 #include <vector>
 
-#include "output/picture_files.h"
+#include "output/pictures/picture_files.h"
 #include "output_folder.h"
 
 namespace {

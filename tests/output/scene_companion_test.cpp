@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "output/scene_companion.h"
-#include "output/scene_file.h"
+#include "output/scene/scene_companion.h"
+#include "output/scene/scene_file.h"
 #include "output_folder.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "output/file_write.h"
-#include "output/scene_file.h"
+#include "output/scene/scene_file.h"
 #include "output_folder.h"
 
 namespace {

@@ -2,8 +2,8 @@
 #include <string>
 #include <vector>
 
-#include "output/scene_file.h"
-#include "output/viewer_page.h"
+#include "output/scene/scene_file.h"
+#include "output/scene/viewer_page.h"
 #include "output_folder.h"
 
 namespace {

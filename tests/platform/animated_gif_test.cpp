@@ -21,7 +21,7 @@
 
 #include "app/form1_rules.h"
 #include "app/startup.h"
-#include "output/gif_assembly.h"
+#include "output/pictures/gif_assembly.h"
 #include "platform/form1.h"
 #include "platform/qt_canvas.h"
 #include "support/fake_window.h"

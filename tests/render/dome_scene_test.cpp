@@ -8,7 +8,7 @@
 #include <sstream>
 
 #include "output/dome_files.h"
-#include "output/scene_file.h"
+#include "output/scene/scene_file.h"
 #include "render/dome.h"
 #include "render/dome_test_state.h"
 #include "render/dual_dome.h"

@@ -1,10 +1,10 @@
-#include "output/stl_file.h"
+#include "output/meshes/stl_file.h"
 
 #include <cmath>
 #include <cstdint>
 #include <cstring>
 
-#include "output/mesh_numbers.h"
+#include "output/meshes/mesh_numbers.h"
 
 namespace {
 

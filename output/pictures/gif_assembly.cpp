@@ -1,4 +1,4 @@
-#include "output/gif_assembly.h"
+#include "output/pictures/gif_assembly.h"
 
 #include <new>
 #include <utility>

@@ -1,9 +1,9 @@
-#include "output/mesh_export.h"
+#include "output/meshes/mesh_export.h"
 
 #include "geometry/dome_parameters.h"
 #include "core/dome_names.h"
 #include "core/files.h"
-#include "output/mesh_file.h"
+#include "output/meshes/mesh_file.h"
 
 std::optional<std::string> ExportDomeMesh(const std::string& path, const MeshExportRequest& request) {
   if (auto problem = DomeParametersProblem(request.facesPerVertex, request.a, request.b)) return problem;

@@ -1,4 +1,4 @@
-#include "output/viewer_page.h"
+#include "output/scene/viewer_page.h"
 
 #include <filesystem>
 #include <system_error>
@@ -6,7 +6,7 @@
 #include "core/files.h"
 #include "core/trim_blanks.h"
 #include "output/file_write.h"
-#include "output/scene_file.h"
+#include "output/scene/scene_file.h"
 
 namespace fs = std::filesystem;
 

@@ -1,11 +1,11 @@
-#include "output/picture_files.h"
+#include "output/pictures/picture_files.h"
 
 #include <cmath>
 #include <cstdio>
 
 #include "core/files.h"
 #include "output/file_write.h"
-#include "output/scene_file.h"
+#include "output/scene/scene_file.h"
 
 namespace {
 // The canvas image under its temporary name, then renamed over the old picture.

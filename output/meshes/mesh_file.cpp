@@ -1,4 +1,4 @@
-#include "output/mesh_file.h"
+#include "output/meshes/mesh_file.h"
 
 #include <cctype>
 #include <charconv>
@@ -6,9 +6,9 @@
 
 #include "core/files.h"
 #include "output/file_write.h"
-#include "output/obj_file.h"
-#include "output/off_file.h"
-#include "output/stl_file.h"
+#include "output/meshes/obj_file.h"
+#include "output/meshes/off_file.h"
+#include "output/meshes/stl_file.h"
 
 namespace {
 

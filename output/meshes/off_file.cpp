@@ -1,6 +1,6 @@
-#include "output/off_file.h"
+#include "output/meshes/off_file.h"
 
-#include "output/mesh_numbers.h"
+#include "output/meshes/mesh_numbers.h"
 
 std::string OffFileText(const DomeMesh& mesh, double radius, const MeshTitle& title) {
   std::string out;

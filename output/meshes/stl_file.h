@@ -10,6 +10,6 @@
 #include <string>
 
 #include "geometry/dome_mesh.h"
-#include "output/mesh_file.h"
+#include "output/meshes/mesh_file.h"
 
 std::string StlFileBytes(const DomeMesh& mesh, double radius, const MeshTitle& title);

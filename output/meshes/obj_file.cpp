@@ -1,6 +1,6 @@
-#include "output/obj_file.h"
+#include "output/meshes/obj_file.h"
 
-#include "output/mesh_numbers.h"
+#include "output/meshes/mesh_numbers.h"
 
 std::string ObjFileText(const DomeMesh& mesh, double radius, const MeshTitle& title) {
   std::string out;

@@ -5,6 +5,6 @@
 #include <string>
 
 #include "geometry/dome_mesh.h"
-#include "output/mesh_file.h"
+#include "output/meshes/mesh_file.h"
 
 std::string ObjFileText(const DomeMesh& mesh, double radius, const MeshTitle& title);

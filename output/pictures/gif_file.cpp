@@ -1,4 +1,4 @@
-#include "output/gif_file.h"
+#include "output/pictures/gif_file.h"
 
 #include <gif_lib.h>
 #include <libimagequant.h>

@@ -1,4 +1,4 @@
-#include "output/scene_companion.h"
+#include "output/scene/scene_companion.h"
 
 #include <array>
 #include <cstdint>

@@ -15,7 +15,7 @@
 #include "core/dome_names.h"
 #include "core/dome_state.h"
 #include "core/run_host.h"
-#include "output/gif_file.h"
+#include "output/pictures/gif_file.h"
 
 // One GIF being assembled. It writes under a temporary name and renames, so the file is
 // either whole under its name or not there.

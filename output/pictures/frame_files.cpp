@@ -1,10 +1,10 @@
-#include "output/frame_files.h"
+#include "output/pictures/frame_files.h"
 
 #include <filesystem>
 #include <utility>
 
 #include "core/files.h"
-#include "output/bmp_file.h"
+#include "output/pictures/bmp_file.h"
 
 namespace {
 bool Encode(const CanvasPicture& frame, std::string& bytes) {

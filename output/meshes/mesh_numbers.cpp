@@ -1,4 +1,4 @@
-#include "output/mesh_numbers.h"
+#include "output/meshes/mesh_numbers.h"
 
 #include <algorithm>
 #include <charconv>

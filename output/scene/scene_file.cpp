@@ -1,4 +1,4 @@
-#include "output/scene_file.h"
+#include "output/scene/scene_file.h"
 
 #include <charconv>
 #include <cmath>
@@ -7,7 +7,7 @@
 
 #include "core/files.h"
 #include "output/file_write.h"
-#include "output/scene_companion.h"
+#include "output/scene/scene_companion.h"
 
 namespace {
 constexpr const char* kLineEnd = "\r\n";

@@ -1,4 +1,4 @@
-#include "output/bmp_file.h"
+#include "output/pictures/bmp_file.h"
 
 #include <cstddef>
 #include <cstdint>
