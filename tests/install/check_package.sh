@@ -96,6 +96,11 @@ gzip -dc "$work/root/usr/share/man/man1/Orbelo.1.gz" | grep -q "^\.TH ORBELO 1 .
 help_document=$source/resources/help/orbelo_aide.rtf
 grep -qF "{\\b Orbelo}, version $version :" "$help_document" || fail "the help document does not say version $version"
 grep -qF "orbelo-$version-source.tar.xz" "$help_document" || fail "the help document does not name the source archive of $version"
+# The licence, said alike in the About sheet, the copyright file and the software-centre entry.
+grep -qF "GPL-3.0-or-later" "$help_document" || fail "the help document does not name the licence GPL-3.0-or-later"
+grep -qF "pourvu que" "$help_document" && fail "the help document still forbids modified copies"
+grep -qx '<project_license>GPL-3.0-or-later</project_license>' <(sed 's/^ *//' "$work/root/usr/share/metainfo/fr.orbelo.Orbelo.metainfo.xml") ||
+  fail "the software-centre entry does not name the licence GPL-3.0-or-later"
 grep -qF "orbelo-$version-source.tar.xz" "$work/root/usr/share/doc/orbelo/copyright" ||
   fail "the copyright file does not name the source archive of $version"
 
