@@ -66,5 +66,7 @@ void DrawCommand(DomeState& st, Window& win, Canvas& canvas) {
 
   canvas.ClearCanvas();
   canvas.RefreshCanvas();
+  // A Draw command leaves the keyboard in a; a redraw leaves it where it is.
+  win.SetFocus("txta");
   RunSteps(st, win, canvas);
 }

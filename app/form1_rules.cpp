@@ -21,6 +21,8 @@ void Form1Rules::TextChanged(const std::string& box) {
 
 void Form1Rules::ScrollChanged(const std::string& bar) { ViewScrollChanged(st_, win_, canvas_, bar); }
 
+void Form1Rules::CanvasResized() { RequestViewRedraw(st_, win_, canvas_); }
+
 void Form1Rules::MenuClicked(const std::string& item) {
   if (RunOptionMenu(st_, win_, canvas_, item)) return;
   if (item == "mnuDens") ShowDensityList(st_, win_);

@@ -22,6 +22,7 @@ class Form1Rules : public WindowEvents {
   void ButtonClicked(const std::string& button) override;
   void ButtonPressed(const std::string& button, MouseButton which) override;
   void ListPicked(const std::string& list) override;
+  void CanvasResized() override;
 
  private:
   DomeState& st_;

@@ -15,7 +15,8 @@ void Serve(DomeState& st, Window& win, Canvas& canvas, std::int16_t request) {
   queue.Pending = RequestQueue::kNone;
   while (request != RequestQueue::kNone && !win.Quitting()) {  // nothing more once the program ends
     if (request == RequestQueue::kDraw) DrawCommand(st, win, canvas);
-    else if (st.DomeShown == 1) RunSteps(st, win, canvas);
+    else if (st.DomeShown == 1 && request == RequestQueue::kRedraw) RunSteps(st, win, canvas);
+    else if (st.DomeShown == 1) RunStepsForView(st, win, canvas);
     request = queue.Pending;
     queue.Pending = RequestQueue::kNone;
   }
@@ -36,3 +37,5 @@ void Ask(DomeState& st, Window& win, Canvas& canvas, std::int16_t request) {
 void RequestDraw(DomeState& st, Window& win, Canvas& canvas) { Ask(st, win, canvas, RequestQueue::kDraw); }
 
 void RequestRedraw(DomeState& st, Window& win, Canvas& canvas) { Ask(st, win, canvas, RequestQueue::kRedraw); }
+
+void RequestViewRedraw(DomeState& st, Window& win, Canvas& canvas) { Ask(st, win, canvas, RequestQueue::kView); }

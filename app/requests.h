@@ -9,3 +9,5 @@
 
 void RequestDraw(DomeState& st, Window& win, Canvas& canvas);
 void RequestRedraw(DomeState& st, Window& win, Canvas& canvas);
+// The canvas's size on screen has changed: the picture is drawn again for it alone.
+void RequestViewRedraw(DomeState& st, Window& win, Canvas& canvas);

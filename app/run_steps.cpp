@@ -1,10 +1,12 @@
 #include "app/run_steps.h"
 
 #include <algorithm>
+#include <functional>
 #include <string>
 
 #include "app/menus.h"
 #include "core/captions.h"
+#include "core/numbers.h"
 #include "output/dome_files.h"
 #include "output/scene/scene_file.h"
 #include "output/scene/viewer_page.h"
@@ -48,12 +50,61 @@ bool SceneFileForThisRun(const DomeState& st) {
   return st.AllSteps == 0 && SceneFileWanted(st) && (StepSelected(st, 6) || StepSelected(st, 7));
 }
 
-void DrawSelectedSteps(DomeState& st, Window& win, Canvas& canvas) {
+std::int16_t PixelsToInt16(int pixels) { return ToInt16(pixels).value_or(0); }
+
+// What the final step of a drawing hands on to the picture files only: the scene file has
+// been written by the drawing for the screen.
+class PictureFilesOnly final : public DomeOutput {
+ public:
+  explicit PictureFilesOnly(DomeOutput& files) : files_(files) {}
+  bool SceneWanted() const override { return false; }
+  void AddScenePolygon(const ScenePoint*, int, bool) override {}
+  void CloseScene() override {}
+  void SavePicture(Canvas& canvas) override { files_.SavePicture(canvas); }
+  void SaveFrame(Canvas& canvas, DomeShape shape, int degrees) override { files_.SaveFrame(canvas, shape, degrees); }
+  void EndFrames() override { files_.EndFrames(); }
+
+ private:
+  DomeOutput& files_;
+};
+
+// Draws a picture that may leave files; again is true when it is drawn a second time, for
+// the files alone.
+using FilePicture = std::function<void(DomeOutput& out, const DomeDrawOptions& options, bool again)>;
+
+// The picture files keep the canvas's first size whatever the window's: where the canvas
+// on screen has other pixels, the picture is drawn for the screen without them, then once
+// more at the files' size for them alone (the animation frames shown as they come).
+void DrawWithFiles(DomeState& st, Window& win, Canvas& canvas, DomeOutput& files, bool viewOnly, bool savesPicture,
+                   bool hasFrames, const FilePicture& draw) {
+  DomeDrawOptions options;
+  if (viewOnly || !canvas.DrawsAtFileSize()) options.PictureFiles = false;
+  draw(files, options, false);
+  if (viewOnly || canvas.DrawsAtFileSize()) return;
+  const bool frames = hasFrames && st.GifMode == 1;
+  if (!(frames || (savesPicture && st.Drawing.Files.Picture)) || win.Quitting() || !PolyhedronFitsN(st)) return;
+  PictureFilesOnly out(files);
+  const std::int16_t width = st.CanvasWidth, height = st.CanvasHeight;
+  canvas.BeginFilePicture(frames);
+  st.CanvasWidth = PixelsToInt16(canvas.PixelWidth());
+  st.CanvasHeight = PixelsToInt16(canvas.PixelHeight());
+  draw(out, DomeDrawOptions{}, true);
+  canvas.EndFilePicture();
+  st.CanvasWidth = width;
+  st.CanvasHeight = height;
+}
+
+void DrawSelectedSteps(DomeState& st, Window& win, Canvas& canvas, bool viewOnly) {
   ReadDrawingOptions(win, st.Drawing);
-  win.SetFocus("txta");
+  // A drawing for the view alone (the canvas resized) makes no pause and writes no file.
+  const std::int16_t pause = viewOnly ? std::int16_t{0} : st.RunPause;
   win.SetBusyPointer();
   win.SetVisible("lstS", false);
   win.RefreshWindow();
+  // The pictures of this run are drawn at the size the canvas now has on screen.
+  canvas.SizeToScreen();
+  st.CanvasWidth = PixelsToInt16(canvas.PixelWidth());
+  st.CanvasHeight = PixelsToInt16(canvas.PixelHeight());
   canvas.ClearCanvas();
   canvas.SetFillStyle(FillStyle::Solid);
   if (!LetEventsRunAndGoOn(st, win)) return;
@@ -78,7 +129,7 @@ void DrawSelectedSteps(DomeState& st, Window& win, Canvas& canvas) {
 
   if (StepSelected(st, 1)) {
     DrawStep1(st, canvas, win);
-    Pause(win, st.RunPause);
+    Pause(win, pause);
   }
   if (!LetEventsRunAndGoOn(st, win)) return;
 
@@ -87,7 +138,7 @@ void DrawSelectedSteps(DomeState& st, Window& win, Canvas& canvas) {
       ShowStepCaption(win, k);
       SetGridFaceRanges(st, k);
       DrawLatticeGrid(st, canvas);
-      Pause(win, st.RunPause);
+      Pause(win, pause);
       if (win.Quitting()) return;
     }
   } else {
@@ -114,24 +165,48 @@ void DrawSelectedSteps(DomeState& st, Window& win, Canvas& canvas) {
   if (!LetEventsRunAndGoOn(st, win)) return;
 
   DomeFiles files(st, win);
-  if (StepSelected(st, 5)) DrawDome(st, canvas, win, files, PassKind::WireFrame);
-  if (StepSelected(st, 6)) Pause(win, st.RunPause);
+  if (StepSelected(st, 5)) {
+    // Its picture file, when it has one, is the grid and points under the wire frame.
+    DrawWithFiles(st, win, canvas, files, viewOnly, !StepSelected(st, 7), false,
+                  [&](DomeOutput& out, const DomeDrawOptions& options, bool again) {
+                    if (again) {
+                      canvas.ClearCanvas();
+                      if (st.AllSteps == 0) {
+                        SetGridFaceRanges(st, 5);
+                        DrawLatticeGrid(st, canvas);
+                      }
+                      DrawGeodesicPoints(st, canvas);
+                    }
+                    DrawDome(st, canvas, win, out, PassKind::WireFrame, options);
+                  });
+  }
+  if (StepSelected(st, 6)) Pause(win, pause);
   // No scene file is opened under the name of an N that came while step 5 was drawn.
   if (!PictureStillCurrent(st, win)) return;
 
   bool sceneOpened = false;
-  if (SceneFileForThisRun(st) && !SceneFileOpen(st)) {
+  if (!viewOnly && SceneFileForThisRun(st) && !SceneFileOpen(st)) {
     OpenSceneFile(st);
     sceneOpened = SceneFileOpen(st);
   }
 
-  if (StepSelected(st, 6)) DrawDome(st, canvas, win, files, PassKind::Shaded);
+  if (StepSelected(st, 6)) {
+    DrawWithFiles(st, win, canvas, files, viewOnly, !StepSelected(st, 7), true,
+                  [&](DomeOutput& out, const DomeDrawOptions& options, bool) {
+                    DrawDome(st, canvas, win, out, PassKind::Shaded, options);
+                  });
+  }
   if (!StepSelected(st, 5) && !StepSelected(st, 6) && StepSelected(st, 7) && PolyhedronFitsN(st)) {
     DrawDome(st, canvas, win, files, PassKind::WireFrame);
   }
   if (StepSelected(st, 7) && PolyhedronFitsN(st) && !win.Quitting()) {
-    Pause(win, st.RunPause);
-    if (!win.Quitting()) DrawDualDome(st, canvas, win, files);
+    Pause(win, pause);
+    if (!win.Quitting()) {
+      DrawWithFiles(st, win, canvas, files, viewOnly, true, true,
+                    [&](DomeOutput& out, const DomeDrawOptions& options, bool) {
+                      DrawDualDome(st, canvas, win, out, options);
+                    });
+    }
   }
 
   if (sceneOpened) {
@@ -147,21 +222,34 @@ void DrawSelectedSteps(DomeState& st, Window& win, Canvas& canvas) {
 
 }  // namespace
 
-void RunSteps(DomeState& st, Window& win, Canvas& canvas) {
+namespace {
+
+void Run(DomeState& st, Window& win, Canvas& canvas, bool viewOnly) {
   RequestQueue& queue = st.Requests;
   if (queue.StepsRunning) {
     // Called from an event handled inside this run: drawn again once this run ends.
-    queue.Pending = std::max(queue.Pending, RequestQueue::kRedraw);
+    queue.Pending = std::max(queue.Pending, viewOnly ? RequestQueue::kView : RequestQueue::kRedraw);
     return;
   }
   // While the steps run, a request that arrives waits (see requests.h); the request being
   // served runs it once this run ends.
   queue.StepsRunning = true;
-  DrawSelectedSteps(st, win, canvas);
+  // A run without pauses shows its picture once it is whole; the pauses of the all-steps
+  // mode and the animation frames show each picture as it comes.
+  const bool held = viewOnly || (st.RunPause == 0 && st.GifMode == 0);
+  canvas.HoldPictures(held);
+  DrawSelectedSteps(st, win, canvas, viewOnly);
+  canvas.HoldPictures(false);
   queue.StepsRunning = false;
   win.RefreshWindow();
   win.SetNormalPointer();
 }
+
+}  // namespace
+
+void RunSteps(DomeState& st, Window& win, Canvas& canvas) { Run(st, win, canvas, false); }
+
+void RunStepsForView(DomeState& st, Window& win, Canvas& canvas) { Run(st, win, canvas, true); }
 
 void ShowStepCaption(Window& win, int k) {
   win.SetCaption(std::string(kMainCaption) + " : " + kPreparatoryStep + std::to_string(k));

@@ -9,5 +9,8 @@
 #include "core/canvas.h"
 
 void RunSteps(DomeState& st, Window& win, Canvas& canvas);
+// The same steps drawn again for the canvas alone, once its size on screen has changed:
+// no pause, no file, and the picture shown only when whole.
+void RunStepsForView(DomeState& st, Window& win, Canvas& canvas);
 void ShowStepCaption(Window& win, int k);
 void Pause(Window& win, std::int16_t seconds);

@@ -60,6 +60,24 @@ class Canvas {
     return false;
   }
 
+  // The canvas on screen may hold other pixels than the picture files (a window made
+  // larger, a screen of more pixels to the point). SizeToScreen makes the next pictures
+  // the size the canvas has on screen, which PixelWidth and PixelHeight then say; from
+  // BeginFilePicture to EndFilePicture they are drawn at the files' size instead, and
+  // shown only when asked (animation frames), the picture for the screen staying shown
+  // otherwise. A canvas that has one size only does nothing here.
+  virtual void SizeToScreen() {}
+  virtual bool DrawsAtFileSize() const { return true; }
+  virtual void BeginFilePicture(bool shown) { (void)shown; }
+  virtual void EndFilePicture() {}
+  // A picture still being drawn: shown only where no whole picture stands on screen (a
+  // first drawing builds up before the eyes; a redraw leaves the last picture until the
+  // new one is whole).
+  virtual void ShowProgress() { RefreshCanvas(); }
+  // While held, RefreshCanvas shows nothing: the last picture refreshed is shown when the
+  // hold ends, so that a redraw never shows a picture half drawn or a blank canvas.
+  virtual void HoldPictures(bool held) { (void)held; }
+
   // Inner size in pixels, and the ratio of the outer width to the outer height.
   virtual int PixelWidth() const = 0;
   virtual int PixelHeight() const = 0;

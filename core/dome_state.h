@@ -31,7 +31,9 @@ struct SceneInProgress {
 // The run in progress and the request kept for after it. Requests, weakest first: a later
 // Draw command includes a redraw, so it is never replaced by one.
 struct RequestQueue {
-  static constexpr std::int16_t kNone = 0, kRedraw = 1, kDraw = 2;
+  // Each includes what comes before it: a redraw for the view alone (the canvas resized),
+  // a redraw with the view's files, a Draw command.
+  static constexpr std::int16_t kNone = 0, kView = 1, kRedraw = 2, kDraw = 3;
   bool Busy = false;                 // a Draw command or a redraw is being served
   bool StepsRunning = false;         // RunSteps is drawing
   std::int16_t Pending = kNone;      // run once the current one ends

@@ -26,6 +26,8 @@ class WindowEvents {
   virtual void ButtonClicked(const std::string& button) = 0;  // left-button click
   virtual void ButtonPressed(const std::string& button, MouseButton which) = 0;
   virtual void ListPicked(const std::string& list) = 0;  // a row chosen by click or Enter
+  // The canvas's size on screen has changed (the window resized, another screen).
+  virtual void CanvasResized() {}
 };
 
 // The main window is the host of the runs it starts (see run_host.h): the caption, the

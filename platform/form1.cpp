@@ -32,6 +32,7 @@
 #include "platform/mnemonic.h"
 #include "platform/program_icon.h"
 #include "platform/qt_canvas.h"
+#include "platform/window_layout.h"
 
 namespace {
 
@@ -169,11 +170,12 @@ Form1::Form1(QWidget* parent) : QMainWindow(parent) {
   setFont(ControlFont());
   client_ = new QWidget(this);
   client_->setObjectName(QStringLiteral("Form1Client"));
-  client_->setMinimumSize(TwipsToPixels(kClientWidthTwips), TwipsToPixels(kClientHeightTwips));
+  client_->resize(TwipsToPixels(kClientWidthTwips), TwipsToPixels(kClientHeightTwips));
   setCentralWidget(client_);
   BuildControls();
   BuildMenus();
   BuildKeyboard();
+  BuildLayout();
   move(TwipsToPixels(24), TwipsToPixels(804));
   resize(TwipsToPixels(kClientWidthTwips), TwipsToPixels(kClientHeightTwips) + menuBar()->sizeHint().height());
 }
@@ -483,8 +485,13 @@ void Form1::SetVisible(const std::string& control, bool visible) {
 }
 
 void Form1::SetBounds(const std::string& control, int left, int top, int width, int height) {
+  // A place of the design, at the window's first size; the layout moves it as the window stands.
   if (QWidget* w = Control(control))
-    w->setGeometry(TwipsToPixels(left), TwipsToPixels(top), TwipsToPixels(width), TwipsToPixels(height));
+  {
+    const QRect place(TwipsToPixels(left), TwipsToPixels(top), TwipsToPixels(width), TwipsToPixels(height));
+    if (layout_) layout_->SetFirstPlace(w, place);
+    else w->setGeometry(place);
+  }
 }
 
 void Form1::Redraw(const std::string& control) {

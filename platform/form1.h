@@ -14,8 +14,10 @@
 
 class QAction;
 class QMenu;
+class QTimer;
 class QtCanvas;
 class FrmHelp;
+class WindowLayout;
 
 class Form1 : public QMainWindow, public Window {
   Q_OBJECT
@@ -84,12 +86,16 @@ class Form1 : public QMainWindow, public Window {
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+  void showEvent(QShowEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void BuildControls();
   void BuildMenus();
   void BuildKeyboard();
+  // The window as it follows its size and the screen (form1_view.cpp).
+  void BuildLayout();
+  void FitOnScreen();
   void FitEveryValue(const char* boxName, const char* barName);
   QAction* AddItem(QMenu* menu, const char* name, const char* caption, bool checkable);
   QMenu* AddSubmenu(QMenu* parent, const char* name, const char* caption);
@@ -111,4 +117,7 @@ class Form1 : public QMainWindow, public Window {
   std::function<void(const std::string&)> messageHook_;
   bool busy_ = false;
   bool quitting_ = false;
+  WindowLayout* layout_ = nullptr;
+  QTimer* resizeTimer_ = nullptr;  // one redraw for a burst of resizes
+  bool fittedOnScreen_ = false;
 };

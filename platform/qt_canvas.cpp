@@ -54,6 +54,7 @@ const QImage& QtCanvas::Image() const {
 }
 
 void QtCanvas::EnsureImage() const {
+  if (sized_ && !image_.isNull()) return;
   const QSize wanted = size().expandedTo(QSize(1, 1));
   if (image_.size() == wanted) return;
   QImage next(wanted, QImage::Format_RGB32);
@@ -73,6 +74,7 @@ QPainter& QtCanvas::Painter() {
     EnsureImage();
     bits_ = nullptr;
     painter_.begin(&image_);
+    drawnSinceClear_ = true;
     painter_.setRenderHint(QPainter::Antialiasing, false);
     painter_.setRenderHint(QPainter::TextAntialiasing, false);
     painter_.setFont(labelFont_);
@@ -117,6 +119,7 @@ void QtCanvas::UpdateScale() const {
 void QtCanvas::StartDirectWriting() {
   EndPainting();
   EnsureImage();
+  drawnSinceClear_ = true;
   // Taken once for the run of fills, lines and points that follows, not once for each.
   if (!bits_) {
     bits_ = image_.bits();
@@ -222,6 +225,7 @@ void QtCanvas::ClearCanvas() {
   EnsureImage();
   image_.fill(Qt::white);
   bits_ = nullptr;  // the fill may have detached the image
+  drawnSinceClear_ = false;
 }
 
 void QtCanvas::DrawLine(double x1, double y1, double x2, double y2, Rgb colour) {
@@ -381,10 +385,123 @@ void QtCanvas::PutPolygonInside(const PixelPoint* points, int count, std::uint32
   }
 }
 
-void QtCanvas::RefreshCanvas() {
-  EndPainting();
+void QtCanvas::CopyInto(QImage& to, const QImage& from) {
+  // Into the room the copy already has: the image drawn on is never shared, so drawing
+  // goes on without copying it first.
+  if (to.size() != from.size() || to.format() != from.format() || to.isDetached() == false) {
+    to = from.copy();
+    return;
+  }
+  std::memcpy(to.bits(), from.constBits(), static_cast<std::size_t>(from.sizeInBytes()));
+}
+
+void QtCanvas::Show(const QImage& picture, bool whole) {
+  CopyInto(shown_, picture);
+  shownWhole_ = whole;
   // Shown at once: a run lets no events run between its pictures.
   if (isVisible()) repaint();
+}
+
+void QtCanvas::RefreshCanvas() {
+  EndPainting();
+  EnsureImage();
+  if (filePicture_ && !fileShown_) return;  // a picture for the files only
+  if (held_ && !filePicture_) {
+    CopyInto(ready_, image_);
+    readyPending_ = true;
+    readyWhole_ = drawnSinceClear_;
+    return;
+  }
+  Show(image_, drawnSinceClear_);
+}
+
+void QtCanvas::ShowProgress() {
+  EndPainting();
+  EnsureImage();
+  if (filePicture_) return;
+  if (!shownWhole_) Show(image_, false);
+}
+
+void QtCanvas::HoldPictures(bool held) {
+  held_ = held;
+  if (held) {
+    readyPending_ = false;
+    return;
+  }
+  if (!readyPending_) return;
+  readyPending_ = false;
+  std::swap(shown_, ready_);
+  shownWhole_ = readyWhole_;
+  if (isVisible()) repaint();
+}
+
+void QtCanvas::SetFileSize(QSize size) {
+  fileSize_ = size;
+  lastPictureSize_ = PictureRect().size();
+}
+
+QRect QtCanvas::PictureRect() const {
+  const double ratio = devicePixelRatioF();
+  const int w = std::max(1, static_cast<int>(RoundHalfEven(width() * ratio)));
+  const int h = std::max(1, static_cast<int>(RoundHalfEven(height() * ratio)));
+  if (fileSize_.isEmpty()) return QRect(0, 0, w, h);
+  // The files' shape, as large as the canvas holds it, centred.
+  const double scale = std::min(double(w) / fileSize_.width(), double(h) / fileSize_.height());
+  const int pw = std::clamp(static_cast<int>(RoundHalfEven(fileSize_.width() * scale)), 1, w);
+  const int ph = std::clamp(static_cast<int>(RoundHalfEven(fileSize_.height() * scale)), 1, h);
+  return QRect((w - pw) / 2, (h - ph) / 2, pw, ph);
+}
+
+QImage QtCanvas::ShownImage() const {
+  if (!shown_.isNull()) return shown_;
+  QImage blank(PictureRect().size(), QImage::Format_RGB32);
+  blank.fill(Qt::white);
+  return blank;
+}
+
+void QtCanvas::SizeToScreen() {
+  if (fileSize_.isEmpty() || filePicture_) return;
+  EndPainting();
+  const QSize wanted = PictureRect().size();
+  if (image_.size() != wanted) {
+    QImage next(wanted, QImage::Format_RGB32);
+    next.fill(Qt::white);
+    image_ = std::move(next);
+    bits_ = nullptr;
+  }
+  sized_ = true;
+  UpdateScale();
+}
+
+bool QtCanvas::DrawsAtFileSize() const {
+  return fileSize_.isEmpty() || QSize(PixelWidth(), PixelHeight()) == fileSize_;
+}
+
+void QtCanvas::BeginFilePicture(bool shown) {
+  if (fileSize_.isEmpty() || filePicture_) return;
+  EndPainting();
+  EnsureImage();
+  screenImage_ = std::move(image_);
+  image_ = QImage(fileSize_, QImage::Format_RGB32);
+  image_.fill(Qt::white);
+  bits_ = nullptr;
+  sized_ = true;
+  filePicture_ = true;
+  fileShown_ = shown;
+  UpdateScale();
+}
+
+void QtCanvas::EndFilePicture() {
+  if (!filePicture_) return;
+  EndPainting();
+  image_ = std::move(screenImage_);
+  screenImage_ = QImage();
+  bits_ = nullptr;
+  filePicture_ = false;
+  UpdateScale();
+  // The frames shown give way to the picture of the view, drawn for the screen.
+  if (fileShown_) Show(image_, true);
+  fileShown_ = false;
 }
 
 bool QtCanvas::SaveCanvasBmp(const std::string& path) {
@@ -416,24 +533,34 @@ bool QtCanvas::CopyPicture(CanvasPicture& picture) {
   return true;
 }
 
-int QtCanvas::PixelWidth() const { return width(); }
-int QtCanvas::PixelHeight() const { return height(); }
+int QtCanvas::PixelWidth() const { return sized_ ? image_.width() : width(); }
+int QtCanvas::PixelHeight() const { return sized_ ? image_.height() : height(); }
 double QtCanvas::OuterAspect() const {
   const QRect outer = frameGeometry();
   return outer.height() > 0 ? static_cast<double>(outer.width()) / outer.height() : 1.0;
 }
 
 void QtCanvas::paintEvent(QPaintEvent* event) {
-  EndPainting();
-  EnsureImage();
   QPainter p(this);
-  p.drawImage(event->rect(), image_, event->rect());
-  // Taking the pixels again marks the image changed (its cache key moves) for whatever
-  // keeps a converted copy of what was shown.
-  bits_ = nullptr;
+  const double ratio = devicePixelRatioF();
+  const QRect place = PictureRect();
+  const QRectF target(place.x() / ratio, place.y() / ratio, place.width() / ratio, place.height() / ratio);
+  // White about the picture, and in its place until the first picture.
+  p.fillRect(event->rect(), Qt::white);
+  if (shown_.isNull()) return;
+  // A picture drawn for this place lies on the screen's pixels one to one; one drawn for
+  // another size (the window being resized, frames at the files' size) is scaled smoothly
+  // until the picture for this size comes.
+  if (shown_.size() != place.size()) p.setRenderHint(QPainter::SmoothPixmapTransform, true);
+  p.drawImage(target, shown_, QRectF(shown_.rect()));
 }
 
 void QtCanvas::resizeEvent(QResizeEvent*) {
   EndPainting();
-  EnsureImage();
+  if (!sized_) EnsureImage();
+  const QSize place = PictureRect().size();
+  if (place != lastPictureSize_) {
+    lastPictureSize_ = place;
+    emit PictureSizeChanged();
+  }
 }

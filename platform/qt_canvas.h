@@ -1,6 +1,10 @@
 #pragma once
 // The canvas pct1: a widget that keeps an off-screen QImage. Drawing goes into the
 // image; RefreshCanvas shows it; the image survives covering the window.
+//
+// Given the size of the picture files, the canvas draws its pictures for the screen at
+// the screen's own pixels, in the largest rectangle of the files' shape that it holds,
+// centred on white; what it shows is always a picture copied whole from the image.
 
 #include <QFont>
 #include <QImage>
@@ -19,6 +23,14 @@ class QtCanvas : public QWidget, public Canvas {
 
   // The image as drawn so far (any drawing still held by the painter is finished first).
   const QImage& Image() const;
+  // The picture on screen, at the screen's pixels (white before the first picture).
+  QImage ShownImage() const;
+
+  // The size of the picture files, in pixels; without it the image follows the widget.
+  void SetFileSize(QSize size);
+  QSize FileSize() const { return fileSize_; }
+  // Where the picture stands on the widget, in the screen's pixels.
+  QRect PictureRect() const;
 
   void SetWorldWindow(float left, float top, float right, float bottom) override;
   void ClearCanvas() override;
@@ -34,9 +46,19 @@ class QtCanvas : public QWidget, public Canvas {
   void RefreshCanvas() override;
   bool SaveCanvasBmp(const std::string& path) override;
   bool CopyPicture(CanvasPicture& picture) override;
+  void SizeToScreen() override;
+  bool DrawsAtFileSize() const override;
+  void BeginFilePicture(bool shown) override;
+  void EndFilePicture() override;
+  void ShowProgress() override;
+  void HoldPictures(bool held) override;
   int PixelWidth() const override;
   int PixelHeight() const override;
   double OuterAspect() const override;
+
+ signals:
+  // The picture's place on screen has changed size: a picture drawn for it is due.
+  void PictureSizeChanged();
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -74,8 +96,22 @@ class QtCanvas : public QWidget, public Canvas {
   // The inside of a polygon in one colour, clipped to the image (the outline is not drawn).
   void PutPolygonInside(const PixelPoint* points, int count, std::uint32_t argb);
   void StartDirectWriting();
+  // The picture on screen becomes a copy of this one.
+  void Show(const QImage& picture, bool whole);
+  static void CopyInto(QImage& to, const QImage& from);
 
   mutable QImage image_;
+  QSize fileSize_;
+  bool sized_ = false;  // the image's size is fixed by SizeToScreen, not by the widget
+  QImage shown_;        // what the screen shows
+  bool shownWhole_ = false;  // a finished picture, not a blank canvas or one being drawn
+  bool drawnSinceClear_ = false;
+  bool held_ = false;
+  QImage ready_;  // the last picture refreshed while held
+  bool readyPending_ = false, readyWhole_ = false;
+  bool filePicture_ = false, fileShown_ = false;
+  QImage screenImage_;  // the picture for the screen, while one is drawn for the files
+  QSize lastPictureSize_;
   // The pixels of image_ for direct writing, or null when they must be taken again (the
   // image was replaced, painted on, cleared, or handed out and perhaps shared).
   mutable uchar* bits_ = nullptr;

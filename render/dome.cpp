@@ -417,7 +417,7 @@ void PaintAhead(const DomeState& st, Canvas& canvas, RunHost& host, DomeTables& 
       canvas.SetFillColour(shades.Colour(at, now));
       canvas.FillPolygonPx(fill.Corner.data(), fill.Count);
     }
-    if (host.MonotonicSeconds() - t0 > kRefreshAfterSeconds) canvas.RefreshCanvas();
+    if (host.MonotonicSeconds() - t0 > kRefreshAfterSeconds) canvas.ShowProgress();
   }
 }
 
@@ -500,7 +500,7 @@ void FillCornerTables(DomeState& st, Canvas& canvas, RunHost& host, const Counts
         st.NgonVertices(5, record) = static_cast<float>(RingPosition(st, frame, k, n.N));
       }
     }
-    if (host.MonotonicSeconds() - t0 > kRefreshAfterSeconds) canvas.RefreshCanvas();
+    if (host.MonotonicSeconds() - t0 > kRefreshAfterSeconds) canvas.ShowProgress();
   }
   team.Withdraw(offer);
 }
@@ -520,7 +520,7 @@ void PaintFills(const DomeState& st, Canvas& canvas, RunHost& host, const Counts
       canvas.SetFillColour(shading.Colour(fill.Centre[0], fill.Centre[1], fill.Centre[2]));
       canvas.FillPolygonPx(fill.Corner.data(), fill.Count);
     }
-    if (host.MonotonicSeconds() - t0 > kRefreshAfterSeconds) canvas.RefreshCanvas();
+    if (host.MonotonicSeconds() - t0 > kRefreshAfterSeconds) canvas.ShowProgress();
   }
 }
 
@@ -546,7 +546,7 @@ void DrawLatticeFaces(DomeState& st, Canvas& canvas, RunHost& host, DomeOutput& 
       host.LetEventsRun();
       if (host.Quitting()) return;  // the program is ending: the picture is left unfinished
       CarryFace(st, canvas, out, n, tab, pass, work, f, record);
-      if (host.MonotonicSeconds() - t0 > kRefreshAfterSeconds) canvas.RefreshCanvas();
+      if (host.MonotonicSeconds() - t0 > kRefreshAfterSeconds) canvas.ShowProgress();
     }
     return;
   }
@@ -618,7 +618,7 @@ void DrawDome(DomeState& st, Canvas& canvas, RunHost& host, DomeOutput& out, Pas
   }
 
   canvas.RefreshCanvas();
-  if (!step7 && st.Drawing.Files.Picture) out.SavePicture(canvas);
+  if (options.PictureFiles && !step7 && st.Drawing.Files.Picture) out.SavePicture(canvas);
   if (pass.Scene) out.CloseScene();
-  if (shaded && step6 && st.GifMode == 1) DrawFrames(st, canvas, host, out, options);
+  if (options.PictureFiles && shaded && step6 && st.GifMode == 1) DrawFrames(st, canvas, host, out, options);
 }

@@ -14,6 +14,9 @@ enum class PassKind { WireFrame, Shaded };
 // occurrence is the plain way, kept to compare with.
 struct DomeDrawOptions {
   bool FillEveryOccurrence = false;
+  // The picture file and the animation frames are made by this drawing; off where the
+  // canvas on screen has other pixels than the files, which are then drawn apart.
+  bool PictureFiles = true;
 };
 
 // Fixed when the pass starts: an event let run between faces may tick a menu item, but

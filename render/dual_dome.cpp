@@ -130,14 +130,14 @@ void DrawDualDome(DomeState& st, Canvas& canvas, RunHost& host, DomeOutput& out,
     between = now - read < kRefreshInterval / 4 ? std::min(2 * between, kMostHexagonsBetweenReadings) : 1;
     read = now;
     if (now - shown >= kRefreshInterval) {
-      canvas.RefreshCanvas();
+      canvas.ShowProgress();
       shown = now;
     }
   }
   canvas.RefreshCanvas();
-  if (st.Drawing.Files.Picture) out.SavePicture(canvas);
+  if (options.PictureFiles && st.Drawing.Files.Picture) out.SavePicture(canvas);
   if (pass.Scene) out.CloseScene();
-  if (st.GifMode == 1) DrawDualFrames(st, canvas, host, out, options);
+  if (options.PictureFiles && st.GifMode == 1) DrawDualFrames(st, canvas, host, out, options);
 }
 
 void DrawDualFrames(DomeState& st, Canvas& canvas, RunHost& host, DomeOutput& out, const DomeDrawOptions& options) {

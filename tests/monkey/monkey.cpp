@@ -1096,7 +1096,6 @@ void Driver::CheckAlways(bool top) {
 }
 
 void Driver::CheckFiles() {
-  const DomeState& st = s_->st;
   std::set<std::string> present;
   for (const auto& e : fs::directory_iterator(folder_)) {
     std::error_code ec;
@@ -1122,7 +1121,9 @@ void Driver::CheckFiles() {
     };
     const bool picture = name.rfind("Dôme_", 0) == 0 || name.rfind("GéoWik", 0) == 0 || name.rfind("GéoDualWik", 0) == 0;
     if (ends(".bmp")) {
-      problem = BmpProblem(bytes, picture ? std::optional<PictureSize>(PictureSize{st.CanvasWidth, st.CanvasHeight})
+      // The picture files keep the canvas's first size, whatever the window's size now.
+      const QSize files = s_->form.Pct1().FileSize();
+      problem = BmpProblem(bytes, picture ? std::optional<PictureSize>(PictureSize{files.width(), files.height()})
                                           : std::nullopt);
     } else if (ends(".g3d")) {
       problem = SceneProblem(name, bytes);

@@ -1,0 +1,72 @@
+// The main window as it follows its size and the screen: the layout of its controls, the
+// canvas drawn again at its new size, the window kept on the screen.
+#include <QGuiApplication>
+#include <QMenuBar>
+#include <QScreen>
+#include <QShowEvent>
+#include <QStatusBar>
+#include <QTimer>
+#include <algorithm>
+
+#include "platform/form1.h"
+#include "platform/qt_canvas.h"
+#include "platform/window_layout.h"
+
+namespace {
+
+// The client area at the window's first size, as designed (12216 × 8124 twips).
+QSize FirstClientSize() { return QSize(Form1::TwipsToPixels(12216), Form1::TwipsToPixels(8124)); }
+
+// The smallest client area: the canvas keeps two thirds of its height, and the row below
+// it still clears the column on its left.
+constexpr QSize kLeastClientSize(600, 420);
+
+}  // namespace
+
+void Form1::BuildLayout() {
+  using Anchor = WindowLayout::Anchor;
+  layout_ = new WindowLayout(client_, FirstClientSize());
+  const std::pair<const char*, Anchor> anchors[] = {
+      {"pct1", Anchor::Grows},          {"txtN", Anchor::Fixed},       {"Label1", Anchor::Fixed},
+      {"lblN", Anchor::Fixed},          {"txta", Anchor::Fixed},       {"lbla", Anchor::Fixed},
+      {"txtb", Anchor::Fixed},          {"lblb", Anchor::Fixed},       {"cmdGo", Anchor::Fixed},
+      {"cmdEnd", Anchor::BottomRight},  {"csh", Anchor::BelowCentre},  {"txth", Anchor::BelowCentre},
+      {"csv", Anchor::RightCentre},     {"txtv", Anchor::RightCentre}, {"lstDensité", Anchor::TallerOnly},
+      {"lstS", Anchor::Fixed}};
+  for (const auto& [name, anchor] : anchors) layout_->Add(Control(name), anchor);
+  client_->setMinimumSize(kLeastClientSize);
+
+  // The picture files keep the canvas's first size; the screen's picture follows it.
+  pct1_->SetFileSize(pct1_->size());
+  resizeTimer_ = new QTimer(this);
+  resizeTimer_->setSingleShot(true);
+  resizeTimer_->setInterval(0);
+  connect(pct1_, &QtCanvas::PictureSizeChanged, resizeTimer_, qOverload<>(&QTimer::start));
+  connect(resizeTimer_, &QTimer::timeout, this, [this] {
+    if (events_ && !quitting_) events_->CanvasResized();
+  });
+}
+
+// At its first size, unless the screen is too small for it: then as large as the screen's
+// free room allows, down to the least size.
+void Form1::FitOnScreen() {
+  const QScreen* shown = screen();
+  if (!shown) return;
+  const QRect room = shown->availableGeometry();
+  // The frame the window system adds, as far as it is known before the window is shown.
+  const QSize frame = frameGeometry().size() - geometry().size();
+  const QSize most = room.size() - frame;
+  if (width() <= most.width() && height() <= most.height()) return;
+  const QSize least = minimumSizeHint().expandedTo(minimumSize());
+  resize(std::max(least.width(), std::min(width(), most.width())), std::max(least.height(), std::min(height(), most.height())));
+  move(std::max(room.left(), std::min(x(), room.right() - frameGeometry().width())),
+       std::max(room.top(), std::min(y(), room.bottom() - frameGeometry().height())));
+}
+
+void Form1::showEvent(QShowEvent* event) {
+  QMainWindow::showEvent(event);
+  if (!fittedOnScreen_ && !event->spontaneous()) {
+    fittedOnScreen_ = true;
+    FitOnScreen();
+  }
+}
