@@ -295,3 +295,32 @@ std::string SheetCsv(const ConstructionSheet& sheet, CsvStyle style) {
     for (const std::vector<std::string>& row : section.rows) csv += line(row);
   return csv;
 }
+
+SheetSection PartsList(const ConstructionSheet& sheet) {
+  SheetSection parts{"Liste des pièces", {kColType, kColDescription, kColCount}, {}};
+  auto part = [&](const std::string& what, const std::string& size, const std::string& count) {
+    std::vector<std::string> row = Row("pièces");
+    row[kColType] = what;
+    row[kColDescription] = size;
+    row[kColCount] = count;
+    parts.rows.push_back(row);
+  };
+  for (const SheetSection& section : sheet.sections) {
+    for (const std::vector<std::string>& r : section.rows) {
+      if (section.title == "Entretoises") {
+        part("entretoise " + r[kColType], "coupée à " + r[kColCutLength] + " mm (corde " + r[kColLength] + " mm)", r[kColCount]);
+      } else if (section.title == "Moyeux") {
+        part("moyeu " + r[kColType], r[kColValence] + " branches", r[kColCount]);
+      } else if (section.title == "Panneaux" || section.title == "Faces") {
+        std::string size = "arêtes " + r[kColEdges] + " mm";
+        if (!r[kColMirror].empty()) size += ", image miroir de " + r[kColMirror];
+        part((section.title == "Faces" ? "face " : "panneau ") + r[kColType], size, r[kColCount]);
+      } else if (section.title == "Dôme") {
+        if (r[kColType] == "montants du muret") part("montant du muret", r[kColDescription].substr(r[kColDescription].rfind(", ") + 2), r[kColCount]);
+        if (r[kColType] == "lisses du muret (m)") part("lisses du muret", r[kColDescription].substr(0, r[kColDescription].find(',' , r[kColDescription].find('.'))) + " m en tout", "2");
+        if (r[kColType].rfind("barres de ", 0) == 0) part("barre de stock", r[kColType].substr(10), r[kColCount]);
+      }
+    }
+  }
+  return parts;
+}

@@ -64,3 +64,8 @@ enum class CsvStyle { Plain, French };
 // A header row, then every row of every table, CR LF line ends, UTF-8; fields quoted as
 // RFC 4180 quotes them.
 std::string SheetCsv(const ConstructionSheet& sheet, CsvStyle style = CsvStyle::Plain);
+
+// What to buy and make, from a sheet: each strut type with its count and cut length, the
+// hubs, the panels with their edges, the riser's studs and plates, the stock bars. Rows
+// of the table "pièces": a part in the type column, its size in the description.
+SheetSection PartsList(const ConstructionSheet& sheet);

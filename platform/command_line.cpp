@@ -11,6 +11,7 @@
 #include "construction/table_command.h"
 #include "core/command_args.h"
 #include "core/command_messages.h"
+#include "platform/sheet_command.h"
 
 #ifndef ORBELO_VERSION
 #define ORBELO_VERSION "?"
@@ -47,20 +48,25 @@ const std::vector<OptionRow>& Options() {
        RunExportCommand},
       {OptionKind::Command, "table", "", "", "--table N a b",
        "écrit en CSV sur la sortie la table de construction du dôme (N, a, b), sans fenêtre", RunTableCommand},
-      {OptionKind::Modifier, "dual", "", "", "", "avec --export ou --table : le dôme dual (hexagones et N-gones)", nullptr},
+      {OptionKind::Command, "sheet", "", "FICHIER", "--sheet FICHIER.pdf N a b",
+       "écrit en PDF la feuille de l'atelier du dôme (N, a, b) : le dessin, les tableaux, le plan de coupe et la "
+       "liste des pièces, sans fenêtre",
+       RunSheetCommand},
+      {OptionKind::Modifier, "dual", "", "", "", "avec --export, --table ou --sheet : le dôme dual (hexagones et N-gones)", nullptr},
       {OptionKind::Modifier, "cut", "", "F", "",
-       "avec --export ou --table : la calotte coupée à F de la hauteur (« 3/8 », « 0,5 » ; 1, la sphère entière, par défaut)",
+       "avec --export, --table ou --sheet : la calotte coupée à F de la hauteur (« 3/8 », « 0,5 » ; 1, la sphère entière, par défaut)",
        nullptr},
-      {OptionKind::Modifier, "radius", "", "R", "", "avec --export ou --table : le rayon en mètres (1 par défaut)", nullptr},
+      {OptionKind::Modifier, "radius", "", "R", "", "avec --export, --table ou --sheet : le rayon en mètres (1 par défaut)", nullptr},
       {OptionKind::Modifier, "allowance", "", "MM", "",
-       "avec --table : la réserve du connecteur à chaque bout d'entretoise, en millimètres (0 par défaut)", nullptr},
+       "avec --table ou --sheet : la réserve du connecteur à chaque bout d'entretoise, en millimètres (0 par défaut)", nullptr},
       {OptionKind::Modifier, "stock", "", "MM", "",
-       "avec --table : la longueur des barres à couper, en millimètres, pour un plan de coupe", nullptr},
+       "avec --table ou --sheet : la longueur des barres à couper, en millimètres, pour un plan de coupe", nullptr},
       {OptionKind::Modifier, "base", "", "FORME", "",
-       "avec --table : « flat », la couronne de base aplanie sur le plan de coupe ; « cut », telle que coupée", nullptr},
-      {OptionKind::Modifier, "riser", "", "MM", "", "avec --table : un muret de MM millimètres sous la couronne de base", nullptr},
+       "avec --table ou --sheet : « flat », la couronne de base aplanie sur le plan de coupe ; « cut », telle que coupée", nullptr},
+      {OptionKind::Modifier, "riser", "", "MM", "", "avec --table ou --sheet : un muret de MM millimètres sous la couronne de base", nullptr},
       {OptionKind::Modifier, "decimal-comma", "", "", "",
        "avec --table : le CSV d'un tableur en français, points-virgules et virgules décimales", nullptr},
+      {OptionKind::Modifier, "paper", "", "FORMAT", "", "avec --sheet : « a4 » (par défaut) ou « letter »", nullptr},
   };
   return rows;
 }

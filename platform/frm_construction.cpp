@@ -9,6 +9,8 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QPushButton>
 #include <QShortcut>
 #include <QSignalBlocker>
@@ -22,6 +24,7 @@
 #include "output/file_write.h"
 #include "output/meshes/mesh_export.h"
 #include "output/meshes/mesh_file.h"
+#include "platform/builder_sheet.h"
 #include "platform/strut_view.h"
 
 namespace {
@@ -30,6 +33,8 @@ QString Q(const std::string& text) { return QString::fromUtf8(text.data(), stati
 std::string S(const QString& text) { return text.toUtf8().toStdString(); }
 
 const char kCsvFilter[] = "Tableaux CSV (*.csv);;Tous les fichiers (*)";
+const char kPdfFilter[] = "Documents PDF (*.pdf);;Tous les fichiers (*)";
+const char kSvgFilter[] = "Dessins SVG (*.svg);;Tous les fichiers (*)";
 const char kMeshFilter[] = "Maillages (*.obj *.stl *.off);;Wavefront OBJ (*.obj);;STL binaire (*.stl);;OFF (*.off)";
 
 // The columns of counts and measures, read down by their units.
@@ -147,6 +152,21 @@ FrmConstruction::FrmConstruction(std::function<void(const std::string&)> tell, Q
   chkTableurFrancais_ = new QCheckBox("pour un &tableur en français", this);
   chkTableurFrancais_->setObjectName("chkTableurFrancais");
   chkTableurFrancais_->setToolTip("Points-virgules entre les champs, virgules décimales et marque d'ordre des octets.");
+  // Tool buttons, so that they stand apart from the window's own buttons.
+  auto sheetButton = [this](const char* name, const char* text, const char* tip) {
+    auto* button = new QToolButton(this);
+    button->setObjectName(name);
+    button->setText(QString::fromUtf8(text));
+    button->setToolTip(QString::fromUtf8(tip));
+    button->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    return button;
+  };
+  cmdImprimer_ = sheetButton("cmdImprimer", "&Imprimer…", "Imprime la feuille de l'atelier : le dessin, chaque tableau, le plan de coupe et la liste des pièces.");
+  cmdPdf_ = sheetButton("cmdPdf", "Exporter en &PDF…", "Écrit la feuille de l'atelier en PDF, sur A4 (Letter aux États-Unis).");
+  cmdSvg_ = sheetButton("cmdSvg", "Exporter le dessin en SV&G…", "Écrit le dessin des entretoises, tel qu'il est tourné, en SVG.");
+  connect(cmdImprimer_, &QToolButton::clicked, this, [this] { PrintSheet(); });
+  connect(cmdPdf_, &QToolButton::clicked, this, [this] { SavePdf(); });
+  connect(cmdSvg_, &QToolButton::clicked, this, [this] { SaveSvg(); });
   cmdFermer_ = new QPushButton("&Fermer", this);
   cmdFermer_->setObjectName("cmdFermer");
   connect(cmdFermer_, &QPushButton::clicked, this, [this] { hide(); });
@@ -172,6 +192,10 @@ FrmConstruction::FrmConstruction(std::function<void(const std::string&)> tell, Q
   auto* buttons = new QHBoxLayout;
   buttons->addWidget(cmdCsv_);
   buttons->addWidget(chkTableurFrancais_);
+  buttons->addSpacing(16);
+  buttons->addWidget(cmdImprimer_);
+  buttons->addWidget(cmdPdf_);
+  buttons->addWidget(cmdSvg_);
   buttons->addStretch(1);
   buttons->addWidget(cmdFermer_);
   auto* grid = new QGridLayout(this);
@@ -313,6 +337,37 @@ void FrmConstruction::SaveCsv() {
   if (!path) return;
   const CsvStyle style = chkTableurFrancais_->isChecked() ? CsvStyle::French : CsvStyle::Plain;
   if (const std::optional<std::string> problem = SaveChosenFile(*path, SheetCsv(sheet_, style))) tell_(*problem);
+}
+
+std::string FrmConstruction::FileStem() const {
+  const std::string csv = choices_.CsvFileName();
+  return csv.substr(0, csv.size() - std::string("_construction.csv").size());
+}
+
+void FrmConstruction::PrintSheet() {
+  QPrinter printer(QPrinter::HighResolution);
+  printer.setPageSize(DefaultPaper());
+  printer.setDocName(Q(SheetTitle(choices_.Request())));
+  QPrintDialog dialog(&printer, isVisible() ? this : dialogOwner_);
+  dialog.setWindowTitle("Imprimer la feuille de l'atelier");
+  if (dialog.exec() != QDialog::Accepted) return;
+  PaintBuilderSheet(printer, choices_.Request(), *dome_, sheet_, picEntretoises_->View());
+}
+
+void FrmConstruction::SavePdf() {
+  const std::optional<std::string> path =
+      Ask({"Exporter la feuille de l'atelier en PDF", folder_ + FileStem() + "_atelier.pdf", kPdfFilter});
+  if (!path) return;
+  const std::string bytes = BuilderSheetPdf(choices_.Request(), *dome_, sheet_, picEntretoises_->View(), DefaultPaper());
+  if (const std::optional<std::string> problem = SaveChosenFile(*path, bytes)) tell_(*problem);
+}
+
+void FrmConstruction::SaveSvg() {
+  const std::optional<std::string> path =
+      Ask({"Exporter le dessin des entretoises en SVG", folder_ + FileStem() + "_entretoises.svg", kSvgFilter});
+  if (!path) return;
+  const std::string bytes = StrutPictureSvg(choices_.Request(), *dome_, picEntretoises_->View());
+  if (const std::optional<std::string> problem = SaveChosenFile(*path, bytes)) tell_(*problem);
 }
 
 void FrmConstruction::ExportMesh(int facesPerVertex, int a, int b, bool dual, const std::string& folder) {

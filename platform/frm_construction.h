@@ -64,6 +64,7 @@ class FrmConstruction : public QWidget, public ConstructionWindow {
   void PrintSheet();
   void SavePdf();
   void SaveSvg();
+  std::string FileStem() const;  // "Dôme_5-2-0", "Dôme_5-2-0_Dual"
   std::optional<std::string> Ask(const FileQuestion& question);
 
   std::function<void(const std::string&)> tell_;

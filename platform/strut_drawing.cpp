@@ -146,7 +146,7 @@ void DrawStrutPicture(QPainter& painter, const QRectF& area, const BuilderDome& 
     if (e.onBase) painter.drawLine(points[std::size_t(e.p)].at, points[std::size_t(e.q)].at);
 
   // The hubs in front, and the letters of the struts in front when there is room for them.
-  const double hubSize = std::clamp(project.scale / 90, 1.5, 5.0);
+  const double hubSize = std::max(1.5, project.scale / 90);
   for (std::size_t p = 0; p < points.size(); ++p) {
     if (points[p].depth < 0) continue;
     const int type = dome.table.hubOfPoint[p];
@@ -155,7 +155,8 @@ void DrawStrutPicture(QPainter& painter, const QRectF& area, const BuilderDome& 
   const std::size_t frontStruts = std::size_t(std::count_if(order.begin(), order.end(), [&](std::size_t i) { return depthOf(i) >= 0; }));
   const double room = project.scale * project.scale * 3 / double(std::max<std::size_t>(1, frontStruts));
   QFont font = painter.font();
-  font.setPixelSize(int(std::clamp(project.scale / 22, 7.0, 14.0)));
+  const double side = std::min(area.width(), area.height());
+  font.setPixelSize(std::max(6, int(std::clamp(project.scale / 22, side / 70, side / 35))));
   painter.setFont(font);
   const QFontMetricsF metrics(font);
   if (room > metrics.height() * metrics.height() * 4) {
