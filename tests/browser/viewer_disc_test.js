@@ -251,6 +251,58 @@ async function click(page, selector) {
 }
 
 // ---------------------------------------------------------------------------------
+// Scenes made by hand, with faces whose place on the picture is known. Corners are given
+// in the viewer's frame at the starting view (x to the right, y upward, z toward the
+// viewer); the file holds them as the program writes its domes, which the page shows with
+// the file's X to the right, its Y toward the viewer and its Z downward. The plot range
+// is −2 … 2 on every axis; the lights are in the viewer's frame, as Graphics3D has them.
+
+function handScene(faces, lights) {
+  const n = (v) => (Math.abs(v) < 5e-4 ? "0.000" : v.toFixed(3));
+  const lines = faces.map((corners, k) => "Polygon[{{" +
+    corners.map(([x, up, toward]) => [x, toward, -up].map(n).join(", ")).join("}, {") +
+    (k === faces.length - 1 ? "}}]}}, " : "}}], "));
+  const trailer = "{LightSources -> {" + lights.map(([dir, rgb]) => "{{" + dir.map(n).join(", ") + "}, RGBColor[" +
+    rgb.map(n).join(", ") + "]}").join(", ") + "}, PlotRange -> {{-2., 2.}, {-2., 2.}, {-2., 2.}}, Boxed -> False}]";
+  return ["Graphics3D[{EdgeForm[GrayLevel[0]], EdgeForm[AbsoluteThickness[1.]], {", ...lines, trailer].join("\r\n") + "\r\n";
+}
+
+// A mark: a square of side 0.4 facing the viewer, 1.5 in front of the centre, lit grey.
+const kMarkSide = 0.4, kMarkDepth = 1.5;
+function markScene() {
+  const h = kMarkSide / 2, z = kMarkDepth;
+  return handScene([[[-h, -h, z], [h, -h, z], [h, h, z], [-h, h, z]]], [[[0, 0, 1], [0.5, 0.5, 0.5]]]);
+}
+
+// Two squares one behind the other, both across the middle of the picture: the near one
+// (in front of the centre, tilted to the right) lit by a red light only, the far one
+// (behind the centre, its inside seen through a transparent dome tilted to the left) by
+// a blue light only. nearFirst says which the file lists first.
+function twoSquaresScene(nearFirst) {
+  // Each square: 1 high, its other side of 1 along the direction u in the x-z plane.
+  const square = (centre, u) => [[-0.5, -0.5], [0.5, -0.5], [0.5, 0.5], [-0.5, 0.5]].map(([a, b]) =>
+    [centre[0] + a * u[0], centre[1] + b, centre[2] + a * u[2]]);
+  const near = square([0, 0, 0.5], [0.6, 0, -0.8]);  // outward normal (0.8, 0, 0.6)
+  const far = square([0, 0, -0.5], [0.6, 0, 0.8]);   // outward normal (0.8, 0, −0.6)
+  return handScene(nearFirst ? [near, far] : [far, near], [[[0.8, 0, 0.6], [1, 0, 0]], [[-0.8, 0, 0.6], [0, 0, 1]]]);
+}
+
+// The box of the inked pixels, its centre and the canvas's size, in canvas pixels.
+async function inkedBox(page) {
+  const pic = await picture(page);
+  const size = await page.$eval("#orbelo-canvas", (c) => [c.width, c.height]);
+  const [x0, y0, x1, y1] = pic.box;
+  return { x: (x0 + x1 + 1) / 2, y: (y0 + y1 + 1) / 2, w: x1 - x0 + 1, h: y1 - y0 + 1, width: size[0], height: size[1] };
+}
+
+async function centrePixel(page) {
+  return page.$eval("#orbelo-canvas", (c) => {
+    const d = c.getContext("2d").getImageData(Math.floor(c.width / 2), Math.floor(c.height / 2), 1, 1).data;
+    return [d[0], d[1], d[2]];
+  });
+}
+
+// ---------------------------------------------------------------------------------
 
 async function main() {
   assert.ok(makeFiles, "ORBELO_MAKE_VIEWER_FILES names the program that writes the files");
@@ -311,6 +363,9 @@ async function main() {
       return y < -0.05;
     });
     fs.writeFileSync(path.join(bad, "dos.g3d"), sceneOf(header, back, trailer6));
+    fs.writeFileSync(path.join(bad, "marque.g3d"), markScene());
+    fs.writeFileSync(path.join(bad, "devant-derrière.g3d"), twoSquaresScene(true));
+    fs.writeFileSync(path.join(bad, "derrière-devant.g3d"), twoSquaresScene(false));
 
     // A page whose companion script is missing, and one whose companion belongs to another scene.
     for (const sub of ["missing", "stale"]) {
@@ -502,6 +557,96 @@ async function main() {
           const pageNotch = await page.$eval("#orbelo-canvas", (c) => c.clientHeight);
           const quarterPage = await wheel(-0.25, 2), samePixels = await wheel(-pageNotch / 4, 0);
           assert.strictEqual(quarterPage.hash, samePixels.hash, "a quarter page zooms as a quarter of the picture's height");
+        });
+      });
+
+      await check(t("each arrow key and each drag turns the front of the dome its way"), async () => {
+        await withPage(url("step6"), async (page) => {
+          await waitDome(page);
+          await choose(page, path.join(bad, "marque.g3d"));
+          const start = await inkedBox(page);
+          assert.ok(Math.abs(start.x - start.width / 2) <= 1 && Math.abs(start.y - start.height / 2) <= 1,
+                    "the mark starts in the middle " + JSON.stringify(start));
+          // Seen from the front, the face nearest the viewer goes the way of the arrow, as
+          // the dome goes the way the pointer drags it; canvas y runs downward.
+          const ways = { ArrowRight: [1, 0], ArrowLeft: [-1, 0], ArrowUp: [0, -1], ArrowDown: [0, 1] };
+          const moved = async (act) => {
+            await click(page, "#orbelo-reset");
+            await page.click("#orbelo-canvas");
+            await nextFrames(page);
+            const still = await inkedBox(page);
+            assert.ok(Math.abs(still.x - start.x) <= 0.5 && Math.abs(still.y - start.y) <= 0.5, "back at the start");
+            await act();
+            await nextFrames(page);
+            const box = await inkedBox(page);
+            return [box.x - start.x, box.y - start.y];
+          };
+          const follows = (name, [dx, dy], [wx, wy], least) => {
+            const along = wx * dx + wy * dy, across = Math.abs(wy * dx - wx * dy);
+            assert.ok(along > least && across < 3, name + ": the mark moved by " + dx + ", " + dy);
+          };
+          for (const [key, way] of Object.entries(ways)) {
+            follows(key, await moved(() => page.keyboard.press(key)), way, 5);
+          }
+          const box = await page.$eval("#orbelo-canvas", (c) => {
+            const r = c.getBoundingClientRect();
+            return { x: r.left + r.width / 2, y: r.top + r.height / 2 };
+          });
+          for (const [name, way] of [["drag to the right", [1, 0]], ["drag to the left", [-1, 0]], ["drag upward", [0, -1]],
+                                     ["drag downward", [0, 1]]]) {
+            follows(name, await moved(async () => {
+              await page.mouse.move(box.x, box.y);
+              await page.mouse.down();
+              for (let k = 1; k <= 4; k++) await page.mouse.move(box.x + 10 * k * way[0], box.y + 10 * k * way[1]);
+              await page.mouse.up();
+            }), way, 20);
+          }
+        });
+      });
+
+      await check(t("the scale of the picture at the start and after Agrandir and Réduire"), async () => {
+        await withPage(url("step6"), async (page) => {
+          await waitDome(page);
+          await choose(page, path.join(bad, "marque.g3d"));
+          // At the start the half-width of the plot range is 46 % of the picture's side:
+          // the mark, 0.4 of a plot range of 2 either side, is 0.092 of the side across.
+          const sized = async (zoom, name) => {
+            const box = await inkedBox(page);
+            const want = 0.46 * Math.min(box.width, box.height) * (kMarkSide / 2) * zoom;
+            const dpr = await page.evaluate(() => window.devicePixelRatio || 1);
+            for (const [side, got] of [["across", box.w], ["high", box.h]]) {
+              assert.ok(Math.abs(got - want) <= 2 + dpr, name + ": the mark is " + got + " pixels " + side + ", not " + want.toFixed(1));
+            }
+            assert.ok(Math.abs(box.x - box.width / 2) <= 1 && Math.abs(box.y - box.height / 2) <= 1,
+                      name + ": the middle stays " + JSON.stringify(box));
+          };
+          await sized(1, "start");
+          await click(page, "#orbelo-larger");
+          await sized(1.25, "Agrandir");
+          await click(page, "#orbelo-larger");
+          await sized(1.25 * 1.25, "Agrandir twice");
+          await click(page, "#orbelo-reset");
+          await sized(1, "Vue de départ");
+          await click(page, "#orbelo-smaller");
+          await sized(1 / 1.25, "Réduire");
+        });
+      });
+
+      await check(t("through a transparent dome the near face lies over the far one"), async () => {
+        await withPage(url("step6"), async (page) => {
+          await waitDome(page);
+          for (const name of ["devant-derrière.g3d", "derrière-devant.g3d"]) {
+            await choose(page, path.join(bad, name));
+            // Opaque: the near square alone, in its red.
+            const [r, g, b] = await centrePixel(page);
+            assert.ok(r > 200 && g < 60 && b < 60, name + ": opaque, the near face in red " + [r, g, b]);
+            // Transparent: both, the far one's blue showing through the near one's red,
+            // which leads where they overlap, whichever the file gives first.
+            await click(page, "#orbelo-transparent");
+            const [tr, tg, tb] = await centrePixel(page);
+            assert.ok(tb > 100 && tr > tb + 15 && tg < tb, name + ": transparent, red over blue " + [tr, tg, tb]);
+            await click(page, "#orbelo-transparent");
+          }
         });
       });
 
