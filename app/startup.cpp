@@ -8,6 +8,7 @@
 #include "core/numbers.h"
 #include "geometry/lattice.h"
 #include "help/help_store.h"
+#include "output/viewer_page.h"
 
 std::string UnexpectedFailureText() { return "Désolé! \rErreur imprévue !"; }
 
@@ -20,6 +21,7 @@ void StartUpBody(DomeState& st, Window& win, Canvas& canvas) {
   // A write cut short between the write and the rename (the program killed, the machine
   // stopped) leaves its temporary file; nothing else would ever remove it.
   RemoveStaleTemporaries(OutputDir(st));
+  RemoveViewerPageLeftovers(OutputDir(st));
   RefreshHelpStore(st, win);
 
   st.CanvasWidth = PixelsToInt16(canvas.PixelWidth());

@@ -1,14 +1,100 @@
 #include "core/files.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
 #include <fstream>
 #include <iterator>
+#include <random>
 #include <system_error>
+#include <thread>
 
 namespace fs = std::filesystem;
 
 namespace {
-constexpr const char* kTemporaryMark = ".partiel";
+
+// ".Dôme_5-3-1.~orbelo-k3x9q0ab.g3d": a hidden name, the program's mark, a random part.
+constexpr const char* kTemporaryMark = ".~orbelo-";
+constexpr std::size_t kRandomLength = 8;
+constexpr const char* kRandomLetters = "0123456789abcdefghijklmnopqrstuvwxyz";
+
+std::string RandomPart() {
+  thread_local std::mt19937_64 generator = [] {
+    std::random_device device;
+    const auto clock = static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+    const auto thread = static_cast<std::uint64_t>(std::hash<std::thread::id>()(std::this_thread::get_id()));
+    std::seed_seq seed{device(), device(), static_cast<unsigned>(clock), static_cast<unsigned>(clock >> 32),
+                       static_cast<unsigned>(thread), static_cast<unsigned>(::getpid())};
+    return std::mt19937_64(seed);
+  }();
+  std::string part(kRandomLength, '0');
+  for (char& c : part) c = kRandomLetters[generator() % 36];
+  return part;
 }
+
+// "Dôme_5-3-1.g3d" as "Dôme_5-3-1" and ".g3d"; a name without extension (or a hidden name
+// whose only dot is its first letter) has none.
+void SplitExtension(const std::string& name, std::string& stem, std::string& extension) {
+  const std::size_t dot = name.find_last_of('.');
+  if (dot == std::string::npos || dot == 0) {
+    stem = name;
+    extension.clear();
+  } else {
+    stem = name.substr(0, dot);
+    extension = name.substr(dot);
+  }
+}
+
+std::string FileNameOf(const std::string& path) {
+  const std::size_t slash = path.find_last_of('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+std::string FolderOf(const std::string& path) {
+  const std::size_t slash = path.find_last_of('/');
+  return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+std::string Utf8Of(const fs::path& path) {
+  const std::u8string text = path.u8string();
+  return std::string(text.begin(), text.end());
+}
+
+bool WriteAll(int fd, const char* data, std::size_t size) {
+  while (size > 0) {
+    const ssize_t done = ::write(fd, data, size);
+    if (done < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    data += done;
+    size -= static_cast<std::size_t>(done);
+  }
+  return true;
+}
+
+// The folder's own entry flushed, so that a rename survives a power cut.
+void FlushFolder(const std::string& path) {
+  const std::string folder = FolderOf(path);
+  const int fd = ::open(PathOf(folder.empty() ? "." : folder).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  ::fsync(fd);
+  ::close(fd);
+}
+
+// The mode of the file replaced, on the temporary before it takes its place; a new file
+// keeps the mode it was created with (0666 less the umask, as any program's files).
+bool KeepModeOf(const std::string& target, int temporaryFd) {
+  struct stat old {};
+  if (::stat(PathOf(target).c_str(), &old) != 0) return true;  // nothing replaced
+  if (!S_ISREG(old.st_mode)) return true;                      // the rename will refuse it
+  return ::fchmod(temporaryFd, old.st_mode & 07777) == 0;
+}
+
+}  // namespace
 
 fs::path PathOf(const std::string& utf8) { return fs::path(std::u8string(utf8.begin(), utf8.end())); }
 
@@ -49,87 +135,131 @@ bool WriteWholeFile(const std::string& path, const std::string& bytes) noexcept 
   return written;
 }
 
-std::string TemporaryNameFor(const std::string& path) {
-  const std::size_t dot = EndingStart(path);
-  if (dot == std::string::npos) return path + kTemporaryMark;
-  return path.substr(0, dot) + kTemporaryMark + path.substr(dot);
+std::string ReplacedFile(const std::string& path) noexcept {
+  try {
+    fs::path at = PathOf(path);
+    // A loop of links ends after as many links as the system itself follows.
+    for (int links = 0; links < 40; ++links) {
+      std::error_code ec;
+      if (!fs::is_symlink(fs::symlink_status(at, ec))) break;
+      const fs::path named = fs::read_symlink(at, ec);
+      if (ec) break;
+      at = named.is_absolute() ? named : at.parent_path() / named;
+    }
+    return Utf8Of(at);
+  } catch (...) {
+    return path;
+  }
+}
+
+std::string ClaimTemporaryFor(const std::string& path) noexcept {
+  try {
+    const std::string target = ReplacedFile(path);
+    std::string stem, extension;
+    SplitExtension(FileNameOf(target), stem, extension);
+    const std::string front = FolderOf(target) + "." + stem + kTemporaryMark;
+    for (int attempt = 0; attempt < 16; ++attempt) {
+      const std::string name = front + RandomPart() + extension;
+      const int fd = ::open(PathOf(name).c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+      if (fd >= 0) {
+        ::close(fd);
+        return name;
+      }
+      if (errno != EEXIST) return "";
+    }
+  } catch (...) {
+  }
+  return "";
+}
+
+bool IsTemporaryNameOf(const std::string& fileName, const std::string& targetName) {
+  std::string stem, extension;
+  SplitExtension(targetName, stem, extension);
+  const std::string front = "." + stem + kTemporaryMark;
+  if (fileName.size() != front.size() + kRandomLength + extension.size()) return false;
+  if (fileName.compare(0, front.size(), front) != 0) return false;
+  if (fileName.compare(fileName.size() - extension.size(), extension.size(), extension) != 0) return false;
+  for (std::size_t i = front.size(); i < front.size() + kRandomLength; ++i) {
+    const char c = fileName[i];
+    if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'z'))) return false;
+  }
+  return true;
 }
 
 bool IsTemporaryName(const std::string& fileName) {
-  if (fileName.find('/') != std::string::npos) return false;
-  const std::string mark = kTemporaryMark;
-  const std::size_t dot = fileName.find_last_of('.');
-  if (dot == std::string::npos) return false;
-  // «X.partiel»: a name without extension.
-  if (fileName.size() > mark.size() && fileName.compare(fileName.size() - mark.size(), mark.size(), mark) == 0)
-    return true;
-  // «X.partiel.ext»: the mark just before the extension, with a name before it.
-  return dot > mark.size() && fileName.compare(dot - mark.size(), mark.size(), mark) == 0 &&
-         dot + 1 < fileName.size();
+  if (fileName.find('/') != std::string::npos || fileName.size() < 2 || fileName[0] != '.') return false;
+  // The mark names the target: the stem before it, the extension after the random part.
+  const std::size_t mark = fileName.rfind(kTemporaryMark);
+  if (mark == std::string::npos || mark < 2) return false;
+  const std::string stem = fileName.substr(1, mark - 1);
+  const std::string rest = fileName.substr(mark + std::char_traits<char>::length(kTemporaryMark) + kRandomLength);
+  if (!rest.empty() && (rest[0] != '.' || rest.size() < 2 || rest.find('.', 1) != std::string::npos)) return false;
+  return IsTemporaryNameOf(fileName, stem + rest);
 }
 
-bool PutInPlace(const std::string& temporary, const std::string& path) noexcept {
+bool PutInPlace(const std::string& temporary, const std::string& path, Flush flush) noexcept {
+  bool placed = false;
   try {
-    std::error_code ec;
-    fs::rename(PathOf(temporary), PathOf(path), ec);  // replaces path in one step
-    if (!ec) return true;
+    const std::string target = ReplacedFile(path);
+    const int fd = ::open(PathOf(temporary).c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd >= 0) {
+      const bool kept = KeepModeOf(target, fd) && (flush == Flush::Later || ::fsync(fd) == 0);
+      ::close(fd);
+      if (kept) {
+        std::error_code ec;
+        fs::rename(PathOf(temporary), PathOf(target), ec);  // replaces the file in one step
+        placed = !ec;
+        if (placed && flush == Flush::ToDisc) FlushFolder(target);
+      }
+    }
   } catch (...) {
+    placed = false;
   }
-  RemoveQuietly(temporary);
-  return false;
+  if (!placed) RemoveQuietly(temporary);
+  return placed;
 }
 
-ReplacingFile::ReplacingFile(const std::string& path) noexcept {
+ReplacingFile::ReplacingFile(const std::string& path, Flush flush) noexcept : flush_(flush) {
   try {
     path_ = path;
-    temporary_ = TemporaryNameFor(path);
-    out_.open(PathOf(temporary_), std::ios::binary | std::ios::trunc);
-    good_ = static_cast<bool>(out_);
+    temporary_ = ClaimTemporaryFor(path);
+    if (temporary_.empty()) return;
+    fd_ = ::open(PathOf(temporary_).c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+    good_ = fd_ >= 0;
   } catch (...) {
     good_ = false;
   }
 }
 
 ReplacingFile::~ReplacingFile() {
-  if (finished_) return;
-  try {
-    if (out_.is_open()) out_.close();
-  } catch (...) {
-  }
-  if (!temporary_.empty()) RemoveQuietly(temporary_);
+  if (fd_ >= 0) ::close(fd_);
+  if (!finished_ && !temporary_.empty()) RemoveQuietly(temporary_);
 }
 
 bool ReplacingFile::Write(const char* data, std::size_t size) noexcept {
   if (!good_ || finished_) return false;
-  try {
-    out_.write(data, static_cast<std::streamsize>(size));
-    good_ = !out_.fail();
-  } catch (...) {
-    good_ = false;
-  }
+  good_ = WriteAll(fd_, data, size);
   return good_;
 }
 
 bool ReplacingFile::Finish() noexcept {
-  if (finished_) return false;
-  try {
-    if (out_.is_open()) out_.close();  // a full disc may show only here
-    good_ = good_ && !out_.fail();
-  } catch (...) {
+  if (finished_ || !good_) return false;  // the destructor removes the temporary file
+  // A full disc may show only when the data reaches it; the mode is kept and the data
+  // flushed once more by PutInPlace, which costs nothing once it is done.
+  const bool flushed = flush_ == Flush::Later || ::fsync(fd_) == 0;
+  const bool closed = ::close(fd_) == 0;
+  fd_ = -1;
+  if (!flushed || !closed) {
     good_ = false;
+    return false;
   }
-  if (!good_) return false;  // the destructor removes the temporary file
   finished_ = true;
-  return PutInPlace(temporary_, path_);
+  return PutInPlace(temporary_, path_, flush_);
 }
 
-bool WriteFileReplacing(const std::string& path, const std::string& bytes) noexcept {
-  try {
-    const std::string temporary = TemporaryNameFor(path);
-    return WriteWholeFile(temporary, bytes) && PutInPlace(temporary, path);
-  } catch (...) {
-    return false;  // no memory for the temporary name
-  }
+bool WriteFileReplacing(const std::string& path, const std::string& bytes, Flush flush) noexcept {
+  ReplacingFile file(path, flush);
+  return file.Write(bytes) && file.Finish();
 }
 
 void RemoveQuietly(const std::string& path) noexcept {
@@ -141,15 +271,17 @@ void RemoveQuietly(const std::string& path) noexcept {
   }
 }
 
-void RemoveStaleTemporaries(const std::string& folder) noexcept {
+namespace {
+
+void RemoveTemporariesWhere(const std::string& folder, bool (*ours)(const std::string&, const std::string&),
+                            const std::string& targetName) noexcept {
   try {
     std::error_code ec;
     const fs::path dir = folder.empty() ? fs::path(".") : PathOf(folder);
     for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
-      const std::u8string name = it->path().filename().u8string();
-      if (!IsTemporaryName(std::string(name.begin(), name.end()))) continue;
+      if (!ours(Utf8Of(it->path().filename()), targetName)) continue;
       std::error_code statusError;
-      if (!it->is_regular_file(statusError)) continue;
+      if (!fs::is_regular_file(it->symlink_status(statusError))) continue;  // a folder or a link is not ours
       std::error_code removeError;
       fs::remove(it->path(), removeError);
     }
@@ -157,12 +289,27 @@ void RemoveStaleTemporaries(const std::string& folder) noexcept {
   }
 }
 
+}  // namespace
+
+void RemoveStaleTemporaries(const std::string& folder) noexcept {
+  RemoveTemporariesWhere(folder, [](const std::string& name, const std::string&) { return IsTemporaryName(name); }, "");
+}
+
+void RemoveStaleTemporariesOf(const std::string& path) noexcept {
+  try {
+    const std::string target = ReplacedFile(path);
+    RemoveTemporariesWhere(FolderOf(target), IsTemporaryNameOf, FileNameOf(target));
+  } catch (...) {
+  }
+}
+
 bool FolderTakesFiles(const std::string& folder) noexcept {
-  // A temporary name: a probe cut short is removed at the next start.
-  const std::string probe = TemporaryNameFor(JoinPath(folder, "Orbelo_essai.txt"));
-  if (!WriteWholeFile(probe, "")) return false;
+  // A temporary of the program's own: a probe cut short is removed at the next start.
+  const std::string probe = ClaimTemporaryFor(JoinPath(folder, "Orbelo_essai.txt"));
+  if (probe.empty()) return false;
+  const bool written = WriteWholeFile(probe, "x");
   RemoveQuietly(probe);
-  return true;
+  return written;
 }
 
 std::pair<std::string, std::string> NameAndFolder(const std::string& path) {

@@ -7,7 +7,6 @@
 
 #include <cstddef>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <utility>
 
@@ -35,9 +34,14 @@ bool ReadWholeFile(const std::string& path, std::string& bytes) noexcept;
 // any of it failed.
 bool WriteWholeFile(const std::string& path, const std::string& bytes) noexcept;
 
+// Whether a replacing write waits for its data and its rename to reach the disc. Every
+// file does, but the animation's frames: dozens a second, drawn again at the next run, and
+// still never seen half written (the rename comes after the whole file).
+enum class Flush { ToDisc, Later };
+
 // The whole content under a temporary name, then renamed to path. False when any of it
 // failed; the temporary file is then removed and an existing file at path is untouched.
-bool WriteFileReplacing(const std::string& path, const std::string& bytes) noexcept;
+bool WriteFileReplacing(const std::string& path, const std::string& bytes, Flush flush = Flush::ToDisc) noexcept;
 
 // A file written piece by piece, for contents too large to be held twice: the pieces go
 // to the temporary name of path, and Finish puts the whole file in place. A writer that
@@ -45,7 +49,7 @@ bool WriteFileReplacing(const std::string& path, const std::string& bytes) noexc
 // file at path untouched.
 class ReplacingFile {
  public:
-  explicit ReplacingFile(const std::string& path) noexcept;
+  explicit ReplacingFile(const std::string& path, Flush flush = Flush::ToDisc) noexcept;
   ~ReplacingFile();
   ReplacingFile(const ReplacingFile&) = delete;
   ReplacingFile& operator=(const ReplacingFile&) = delete;
@@ -58,20 +62,33 @@ class ReplacingFile {
 
  private:
   std::string path_, temporary_;
-  std::ofstream out_;
+  int fd_ = -1;
+  Flush flush_ = Flush::ToDisc;
   bool good_ = false, finished_ = false;
 };
 
-// The temporary name used for path: beside it, never mistaken for a finished file, and
-// ending with the same extension so that a writer that goes by the extension still works.
-// "Dôme_5_3_1.g3d" gives "Dôme_5_3_1.partiel.g3d".
-std::string TemporaryNameFor(const std::string& path);
+// A temporary file for path, created empty beside the file path names, under a name
+// nothing else has: hidden, with the program's mark and a random part, and ending with the
+// same extension so that a writer that goes by the extension still works:
+// "Dôme_5-3-1.g3d" gives ".Dôme_5-3-1.~orbelo-k3x9q0ab.g3d". It is created exclusively, so
+// two writers never share one. When path is a symbolic link, the temporary goes beside the
+// file the link names. "" when no temporary can be created there.
+std::string ClaimTemporaryFor(const std::string& path) noexcept;
 
-// True for a file name that TemporaryNameFor gives (the name alone, without its folder).
+// True for a file name that ClaimTemporaryFor gives (the name alone, without its folder).
 bool IsTemporaryName(const std::string& fileName);
 
-// Puts the finished temporary file in place of path; false (and the temporary removed) on failure.
-bool PutInPlace(const std::string& temporary, const std::string& path) noexcept;
+// True for a temporary name that ClaimTemporaryFor gives for the file named targetName.
+bool IsTemporaryNameOf(const std::string& fileName, const std::string& targetName);
+
+// Puts the finished temporary file in place of path, as editors do: the data flushed to
+// the disc, the mode of the file replaced kept, a symbolic link kept and the file it names
+// replaced, the folder flushed after the rename. False (and the temporary removed) on failure.
+bool PutInPlace(const std::string& temporary, const std::string& path, Flush flush = Flush::ToDisc) noexcept;
+
+// The file a write to path replaces: path itself, or the file a symbolic link at path
+// names (followed link after link).
+std::string ReplacedFile(const std::string& path) noexcept;
 
 // Removes the file at path if there is one; nothing is told either way.
 void RemoveQuietly(const std::string& path) noexcept;
@@ -79,6 +96,9 @@ void RemoveQuietly(const std::string& path) noexcept;
 // Removes the regular files of the folder that bear a temporary name: what a write cut
 // short between the write and the rename left behind. Folders of such a name are kept.
 void RemoveStaleTemporaries(const std::string& folder) noexcept;
+
+// Removes what a write of path cut short left beside it: the temporaries of that name only.
+void RemoveStaleTemporariesOf(const std::string& path) noexcept;
 
 // Whether a file can be created in the folder: a small file is written there and removed.
 // Trying is the only sure answer; the permission bits do not tell it (they do not bind

@@ -84,7 +84,7 @@ void FrameFiles::WriteEncoded(std::unique_lock<std::mutex>& lock) {
   lock.unlock();
   std::vector<std::string> failed;
   for (Job& job : ready) {
-    if (!job.Encoded || !WriteFileReplacing(job.Path, job.Bytes)) failed.push_back(std::move(job.Path));
+    if (!job.Encoded || !WriteFileReplacing(job.Path, job.Bytes, Flush::Later)) failed.push_back(std::move(job.Path));
   }
   lock.lock();
   for (std::string& path : failed) failed_.push_back(std::move(path));

@@ -10,7 +10,8 @@
 namespace {
 // The canvas image under its temporary name, then renamed over the old picture.
 bool SaveCanvasAs(Canvas& canvas, const std::string& path) {
-  const std::string temporary = TemporaryNameFor(path);
+  const std::string temporary = ClaimTemporaryFor(path);
+  if (temporary.empty()) return false;
   if (canvas.SaveCanvasBmp(temporary) && PutInPlace(temporary, path)) return true;
   RemoveQuietly(temporary);
   return false;

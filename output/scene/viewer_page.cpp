@@ -66,6 +66,11 @@ void MakeReadOnly(const std::string& path) {
 }
 }  // namespace
 
+void RemoveViewerPageLeftovers(const std::string& folder) {
+  RemoveQuietly(JoinPath(folder, kNewPageName));
+  RemoveQuietly(JoinPath(folder, kOldPageName));
+}
+
 const std::string& ShippedViewerPage() {
   static const std::string page(kShippedPage);
   return page;

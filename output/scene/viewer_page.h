@@ -16,6 +16,10 @@ inline constexpr const char* kViewerScriptName = "orbelo_viewer.js";
 // the first rewrite after start-up tells the user where the page is.
 void RewriteViewerPage(DomeState& st, RunHost& host);
 
+// Removes what a rewrite of the page cut short left in the folder: the new page not yet
+// renamed, the old one not yet removed.
+void RemoveViewerPageLeftovers(const std::string& folder);
+
 // The page as the program ships it (used when "Orbelo.htm" has gone).
 const std::string& ShippedViewerPage();
 

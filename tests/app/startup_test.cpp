@@ -133,16 +133,19 @@ TEST(StartUp, AnUnexpectedFailureIsToldAndEndsTheProgram) {
 
 namespace {
 
-// A write cut short between the write and the rename leaves its temporary file; the next
-// start removes such leftovers of the program's own naming and nothing else.
+// A write cut short between the write and the rename leaves its temporary file, and a page
+// rewrite cut short its new page; the next start removes such leftovers of the program's
+// own naming and nothing else: names of the user's that look alike stay.
 TEST(StartUp, RemovesTheTemporaryFilesOfAWriteCutShort) {
   namespace fs = std::filesystem;
   std::random_device seed;
   const fs::path dir = fs::temp_directory_path() / ("orbelo-startup-" + std::to_string(seed()));
   fs::create_directories(dir);
   const auto file = [&](const std::string& name) { return dir / fs::path(std::u8string(name.begin(), name.end())); };
-  for (const char* name : {"Dôme_5_3_1.partiel.g3d", "Dôme_5_3_1.partiel.bmp", "GéoWik003.partiel.bmp",
-                           "Dôme_5_3_1.g3d", "Orbelo.bin", "Lettre partielle.txt"})
+  for (const char* name : {".Dôme_5_3_1.~orbelo-k3x9q0ab.g3d", ".Dôme_5_3_1.~orbelo-00000000.bmp",
+                           ".GéoWik003.~orbelo-zzzzzzzz.bmp", "Orbelo_new.htm", "Orbelo_vioc.htm", "Dôme_5_3_1.g3d",
+                           "Orbelo.bin", "Lettre partielle.txt", "mon.partiel.stl", "Dôme_5_3_1.partiel.g3d",
+                           ".Dôme.~orbelo-court.g3d"})
     std::ofstream(file(name)) << "x";
 
   DomeState st;
@@ -152,9 +155,11 @@ TEST(StartUp, RemovesTheTemporaryFilesOfAWriteCutShort) {
   win.Folder = dir.string() + "/";
   ASSERT_TRUE(StartUp(st, win, canvas));
 
-  for (const char* gone : {"Dôme_5_3_1.partiel.g3d", "Dôme_5_3_1.partiel.bmp", "GéoWik003.partiel.bmp"})
+  for (const char* gone : {".Dôme_5_3_1.~orbelo-k3x9q0ab.g3d", ".Dôme_5_3_1.~orbelo-00000000.bmp",
+                           ".GéoWik003.~orbelo-zzzzzzzz.bmp", "Orbelo_new.htm", "Orbelo_vioc.htm"})
     EXPECT_FALSE(fs::exists(file(gone))) << gone;
-  for (const char* kept : {"Dôme_5_3_1.g3d", "Orbelo.bin", "Lettre partielle.txt"})
+  for (const char* kept : {"Dôme_5_3_1.g3d", "Orbelo.bin", "Lettre partielle.txt", "mon.partiel.stl",
+                           "Dôme_5_3_1.partiel.g3d", ".Dôme.~orbelo-court.g3d"})
     EXPECT_TRUE(fs::exists(file(kept))) << kept;
   EXPECT_TRUE(win.Messages.empty());
   fs::remove_all(dir);

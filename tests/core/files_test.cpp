@@ -2,12 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "core/trim_blanks.h"
+#include "support/file_size_limit.h"
 
 namespace {
 
@@ -30,7 +33,17 @@ class FilesTest : public ::testing::Test {
     std::ofstream out(PathOf(dir + name), std::ios::binary | std::ios::trunc);
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
   }
-  bool Exists(const std::string& name) const { return fs::exists(PathOf(dir + name)); }
+  bool Exists(const std::string& name) const { return fs::exists(fs::symlink_status(PathOf(dir + name))); }
+  // The names in the folder, sorted.
+  std::vector<std::string> Names() const {
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(PathOf(dir))) {
+      const std::u8string name = e.path().filename().u8string();
+      names.emplace_back(name.begin(), name.end());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+  }
 
   std::string dir;
 };
@@ -65,20 +78,21 @@ TEST_F(FilesTest, AReplacingWriteLeavesTheNewFileAndNoTemporary) {
   std::string read;
   ASSERT_TRUE(ReadWholeFile(dir + "Dôme_5_3_1.g3d", read));
   EXPECT_EQ(read, "nouveau");
-  EXPECT_FALSE(Exists("Dôme_5_3_1.partiel.g3d"));
-  EXPECT_EQ(std::distance(fs::directory_iterator(PathOf(dir)), fs::directory_iterator()), 1);
+  EXPECT_EQ(Names(), std::vector<std::string>{"Dôme_5_3_1.g3d"});
 }
 
-TEST_F(FilesTest, AFailedWriteLeavesTheOldFileAndTheFolderInTheWay) {
+TEST_F(FilesTest, AFailedWriteLeavesTheOldFileAndNoTemporary) {
   Put("Orbelo.bin", "ancien");
-  fs::create_directory(PathOf(dir + "Orbelo.partiel.bin"));  // where the temporary would go
-  bool answer = true;
-  EXPECT_NO_THROW(answer = WriteFileReplacing(dir + "Orbelo.bin", "nouveau"));
-  EXPECT_FALSE(answer);
+  {
+    FileSizeLimit full(0);  // a full disc, whoever runs the test
+    bool answer = true;
+    EXPECT_NO_THROW(answer = WriteFileReplacing(dir + "Orbelo.bin", "nouveau"));
+    EXPECT_FALSE(answer);
+  }
   std::string read;
   ASSERT_TRUE(ReadWholeFile(dir + "Orbelo.bin", read));
   EXPECT_EQ(read, "ancien");
-  EXPECT_TRUE(fs::is_directory(PathOf(dir + "Orbelo.partiel.bin")));  // not ours to remove
+  EXPECT_EQ(Names(), std::vector<std::string>{"Orbelo.bin"});
 
   EXPECT_FALSE(WriteFileReplacing(dir + "absent/Orbelo.bin", "nouveau"));
   EXPECT_FALSE(Exists("absent"));
@@ -102,7 +116,7 @@ TEST_F(FilesTest, AFileWrittenPieceByPieceAppearsWholeOnlyWhenFinished) {
   std::string read;
   ASSERT_TRUE(ReadWholeFile(dir + "Dôme_5-3-1.g3d.js", read));
   EXPECT_EQ(read, expected);
-  EXPECT_EQ(std::distance(fs::directory_iterator(PathOf(dir)), fs::directory_iterator()), 1);
+  EXPECT_EQ(Names(), std::vector<std::string>{"Dôme_5-3-1.g3d.js"});
 }
 
 TEST_F(FilesTest, APieceByPieceWriteDroppedOrFailedLeavesTheOldFile) {
@@ -110,12 +124,12 @@ TEST_F(FilesTest, APieceByPieceWriteDroppedOrFailedLeavesTheOldFile) {
   {
     ReplacingFile dropped(dir + "Orbelo.bin");
     EXPECT_TRUE(dropped.Write("nouveau, jamais fini"));
-    EXPECT_TRUE(Exists("Orbelo.partiel.bin"));
+    EXPECT_EQ(Names().size(), 2u);  // the file and the temporary beside it
   }  // the writer goes without Finish
   std::string read;
   ASSERT_TRUE(ReadWholeFile(dir + "Orbelo.bin", read));
   EXPECT_EQ(read, "ancien");
-  EXPECT_FALSE(Exists("Orbelo.partiel.bin"));
+  EXPECT_EQ(Names(), std::vector<std::string>{"Orbelo.bin"});
 
   // A folder whose name is taken by a regular file cannot hold the file, even for root.
   ReplacingFile failing(dir + "Orbelo.bin/Dôme.bmp");
@@ -123,27 +137,68 @@ TEST_F(FilesTest, APieceByPieceWriteDroppedOrFailedLeavesTheOldFile) {
   EXPECT_FALSE(failing.Finish());
   ASSERT_TRUE(ReadWholeFile(dir + "Orbelo.bin", read));
   EXPECT_EQ(read, "ancien");
-  EXPECT_EQ(std::distance(fs::directory_iterator(PathOf(dir)), fs::directory_iterator()), 1);
+  EXPECT_EQ(Names(), std::vector<std::string>{"Orbelo.bin"});
 }
 
-TEST(FileNames, TemporaryNamesKeepTheExtensionAndAreKnownAgain) {
-  struct Case { const char* path; const char* temporary; };
+// A file replaced keeps what the user gave it, as an editor's save does.
+TEST_F(FilesTest, AReplacedFileKeepsItsModeAndALinkKeepsPointingAtIt) {
+  Put("Dôme_5-3-1.g3d", "ancien");
+  fs::permissions(PathOf(dir + "Dôme_5-3-1.g3d"), fs::perms(0640));
+  fs::create_directory(PathOf(dir + "ailleurs"));
+  Put("ailleurs/cible.obj", "ancien");
+  fs::permissions(PathOf(dir + "ailleurs/cible.obj"), fs::perms(0600));
+  fs::create_symlink("ailleurs/cible.obj", PathOf(dir + "lien.obj"));
+  // A link to a link, and a link to a file not yet there.
+  fs::create_symlink("lien.obj", PathOf(dir + "lien2.obj"));
+  fs::create_symlink("ailleurs/nouveau.off", PathOf(dir + "pendant.off"));
+
+  ASSERT_TRUE(WriteFileReplacing(dir + "Dôme_5-3-1.g3d", "nouveau"));
+  ASSERT_TRUE(WriteFileReplacing(dir + "lien2.obj", "par le lien"));
+  ReplacingFile pieces(dir + "pendant.off");
+  ASSERT_TRUE(pieces.Write("OFF"));
+  ASSERT_TRUE(pieces.Finish());
+
+  EXPECT_EQ(fs::status(PathOf(dir + "Dôme_5-3-1.g3d")).permissions(), fs::perms(0640));
+  EXPECT_TRUE(fs::is_symlink(fs::symlink_status(PathOf(dir + "lien.obj"))));
+  EXPECT_TRUE(fs::is_symlink(fs::symlink_status(PathOf(dir + "lien2.obj"))));
+  EXPECT_TRUE(fs::is_symlink(fs::symlink_status(PathOf(dir + "pendant.off"))));
+  std::string read;
+  ASSERT_TRUE(ReadWholeFile(dir + "ailleurs/cible.obj", read));
+  EXPECT_EQ(read, "par le lien");
+  EXPECT_EQ(fs::status(PathOf(dir + "ailleurs/cible.obj")).permissions(), fs::perms(0600));
+  ASSERT_TRUE(ReadWholeFile(dir + "ailleurs/nouveau.off", read));
+  EXPECT_EQ(read, "OFF");
+  EXPECT_EQ(Names(), (std::vector<std::string>{"Dôme_5-3-1.g3d", "ailleurs", "lien.obj", "lien2.obj", "pendant.off"}));
+}
+
+TEST_F(FilesTest, TemporariesAreHiddenKeepTheExtensionAndAreNeverShared) {
+  struct Case { const char* name; const char* front; const char* extension; };
   const Case cases[] = {
-      {"/opt/orbelo/Dôme_5_3_1.g3d", "/opt/orbelo/Dôme_5_3_1.partiel.g3d"},
-      {"/opt/orbelo/GéoDualWik007.bmp", "/opt/orbelo/GéoDualWik007.partiel.bmp"},
-      {"/opt/orbelo/Orbelo.bin", "/opt/orbelo/Orbelo.partiel.bin"},
-      {"/opt/orbelo.d/Lisez-moi", "/opt/orbelo.d/Lisez-moi.partiel"},
+      {"Dôme_5_3_1.g3d", ".Dôme_5_3_1.~orbelo-", ".g3d"},
+      {"Dôme_5-3-1.g3d.js", ".Dôme_5-3-1.g3d.~orbelo-", ".js"},
+      {"Orbelo.bin", ".Orbelo.~orbelo-", ".bin"},
+      {"Lisez-moi", ".Lisez-moi.~orbelo-", ""},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.path);
-    EXPECT_EQ(TemporaryNameFor(c.path), c.temporary);
-    const std::string name = fs::path(c.temporary).filename().string();
+    SCOPED_TRACE(c.name);
+    const std::string first = ClaimTemporaryFor(dir + c.name), second = ClaimTemporaryFor(dir + c.name);
+    ASSERT_FALSE(first.empty());
+    EXPECT_NE(first, second);
+    EXPECT_TRUE(Exists(fs::path(first).filename().string())) << "created at once, so that no other writer takes it";
+    const std::string name = first.substr(dir.size());
+    EXPECT_EQ(name.rfind(c.front, 0), 0u) << name;
+    EXPECT_EQ(name.size(), std::string(c.front).size() + 8 + std::string(c.extension).size()) << name;
+    EXPECT_EQ(name.substr(name.size() - std::string(c.extension).size()), c.extension);
     EXPECT_TRUE(IsTemporaryName(name));
-    EXPECT_FALSE(IsTemporaryName(fs::path(c.path).filename().string()));
+    EXPECT_TRUE(IsTemporaryNameOf(name, c.name));
+    EXPECT_FALSE(IsTemporaryNameOf(name, "Autre.g3d"));
+    EXPECT_FALSE(IsTemporaryName(c.name));
   }
-  // Names that only look alike are the user's.
-  for (const char* name : {"partiel.g3d", ".partiel.g3d", "Dôme.partielle.g3d", "Dôme.partiel.vieux.g3d",
-                           "Dôme.partiel.", "Orbelo_new.htm", "x/Dôme.partiel.g3d"}) {
+  // Names that only look alike are the user's: the earlier marks, a random part too short
+  // or of capitals, no name before the mark, a folder in the name.
+  for (const char* name : {"mon.partiel.stl", "Dôme.partiel.g3d", ".partiel.g3d", ".obj", ".Dôme.~orbelo-court.g3d",
+                           ".Dôme.~orbelo-ABCDEFGH.g3d", ".~orbelo-abcdefgh.g3d", "Dôme.~orbelo-abcdefgh.g3d",
+                           ".Dôme.~orbelo-abcdefgh.g3d.vieux", "x/.Dôme.~orbelo-abcdefgh.g3d", "Orbelo_new.htm"}) {
     SCOPED_TRACE(name);
     EXPECT_FALSE(IsTemporaryName(name));
   }
@@ -156,16 +211,25 @@ TEST(FileNames, AFolderAndANameAreJoinedByOneSlash) {
 }
 
 TEST_F(FilesTest, StaleTemporariesAreRemovedAndNothingElse) {
-  for (const char* name : {"Dôme_5_3_1.partiel.g3d", "Dôme_5_3_1.partiel.bmp", "GéoWik012.partiel.bmp",
-                           "Orbelo.partiel.bin", "Dôme_5_3_1.g3d", "Orbelo.bin", "partiel.txt", "Notes.partielle.txt"})
+  for (const char* name : {".Dôme_5_3_1.~orbelo-k3x9q0ab.g3d", ".Dôme_5_3_1.~orbelo-0a0a0a0a.bmp",
+                           ".big.~orbelo-abcdefgh.obj", "Dôme_5_3_1.g3d", "Orbelo.bin", "mon.partiel.stl",
+                           "Notes.partielle.txt", "Dôme_5_3_1.partiel.g3d"})
     Put(name, "x");
-  fs::create_directory(PathOf(dir + "Archives.partiel.d"));
+  fs::create_directory(PathOf(dir + ".Archives.~orbelo-abcdefgh.d"));
+  fs::create_symlink("Orbelo.bin", PathOf(dir + ".Orbelo.~orbelo-abcdefgh.bin"));
   RemoveStaleTemporaries(dir);
-  for (const char* gone : {"Dôme_5_3_1.partiel.g3d", "Dôme_5_3_1.partiel.bmp", "GéoWik012.partiel.bmp", "Orbelo.partiel.bin"})
-    EXPECT_FALSE(Exists(gone)) << gone;
-  for (const char* kept : {"Dôme_5_3_1.g3d", "Orbelo.bin", "partiel.txt", "Notes.partielle.txt", "Archives.partiel.d"})
-    EXPECT_TRUE(Exists(kept)) << kept;
+  EXPECT_EQ(Names(), (std::vector<std::string>{".Archives.~orbelo-abcdefgh.d", ".Orbelo.~orbelo-abcdefgh.bin",
+                                               "Dôme_5_3_1.g3d", "Dôme_5_3_1.partiel.g3d", "Notes.partielle.txt",
+                                               "Orbelo.bin", "mon.partiel.stl"}));
   EXPECT_NO_THROW(RemoveStaleTemporaries(dir + "absent/"));
+
+  // The temporaries of one file only.
+  for (const char* name : {".big.~orbelo-abcdefgh.obj", ".big.~orbelo-12345678.obj", ".autre.~orbelo-abcdefgh.obj"})
+    Put(name, "x");
+  RemoveStaleTemporariesOf(dir + "big.obj");
+  EXPECT_FALSE(Exists(".big.~orbelo-abcdefgh.obj"));
+  EXPECT_FALSE(Exists(".big.~orbelo-12345678.obj"));
+  EXPECT_TRUE(Exists(".autre.~orbelo-abcdefgh.obj"));
 }
 
 TEST(TrimBlanks, OnlyBlanksAroundTheTextGo) {

@@ -7,6 +7,7 @@
 #include "help/help_store.h"
 #include "help_test_folder.h"
 #include "support/fake_window.h"
+#include "support/file_size_limit.h"
 
 namespace {
 
@@ -147,9 +148,11 @@ TEST_F(HelpCommandsTest, MissingWords) {
 
 TEST_F(HelpCommandsTest, AFolderThatCannotBeWrittenIsReadInMemory) {
   WriteStore(kDocument);
-  // Where the passing file would be written first stands a folder: the write fails.
-  std::filesystem::create_directory(PathOf("Orbelo.partiel.rtf"));
-  RunHelpCommand(st, win, "mnuUtilisation");
+  // A disc that takes no more bytes: the passing file cannot be written.
+  {
+    FileSizeLimit full(0);
+    RunHelpCommand(st, win, "mnuUtilisation");
+  }
   EXPECT_TRUE(help().LoadedFromMemory);
   EXPECT_EQ(help().Content, kUtilisation);
   EXPECT_FALSE(Exists("Orbelo.rtf"));

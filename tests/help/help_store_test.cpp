@@ -9,6 +9,7 @@
 #include "help/help_key_stream.h"
 #include "help_test_folder.h"
 #include "support/fake_window.h"
+#include "support/file_size_limit.h"
 
 namespace {
 
@@ -89,7 +90,7 @@ TEST_F(HelpStoreTest, MissingSourceWritesNothingAndKeepsTheDestination) {
   Write("Orbelo.bin", "ancien");
   ConvertHelpFile(st, win, "Absent.rtf", "Orbelo.bin");
   EXPECT_EQ(Read("Orbelo.bin"), "ancien");
-  EXPECT_FALSE(Exists("Orbelo.partiel.bin"));
+  EXPECT_FALSE(HasTemporary());
   EXPECT_FALSE(win.Busy);
 }
 
@@ -143,7 +144,7 @@ TEST_F(RefreshTest, NewerPlainTextRebuildsTheStore) {
   RefreshHelpStore(st, win);
   EXPECT_EQ(Read("Orbelo.bin"), Rebuilt());
   EXPECT_TRUE(win.Messages.empty());
-  EXPECT_FALSE(Exists("Orbelo.partiel.bin"));
+  EXPECT_FALSE(HasTemporary());
   // The rebuilt store decodes into the plain text for the help commands.
   ASSERT_TRUE(TryConvertHelpFile(st, win, "Orbelo.bin", "Orbelo.rtf"));
   EXPECT_EQ(Read("Orbelo.rtf"), plain);
@@ -176,9 +177,11 @@ TEST_F(RefreshTest, EitherFileMissingDoesNothing) {
 
 TEST_F(RefreshTest, AStoreThatCannotBeRewrittenIsKept) {
   WriteBoth(std::chrono::seconds(5));
-  // A folder where the new store would be written first: the write fails.
-  std::filesystem::create_directory(PathOf("Orbelo.partiel.bin"));
-  RefreshHelpStore(st, win);
+  // A disc that takes no more bytes: the new store cannot be written.
+  {
+    FileSizeLimit full(0);
+    RefreshHelpStore(st, win);
+  }
   EXPECT_EQ(Read("Orbelo.bin"), oldStore);
   ASSERT_EQ(win.Messages.size(), 1u);
   EXPECT_NE(win.Messages[0].find("l'ancien fichier d'aide est gardé"), std::string::npos);

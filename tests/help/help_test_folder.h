@@ -11,6 +11,7 @@
 #include <string>
 
 #include "core/dome_state.h"
+#include "core/files.h"
 
 class HelpTestFolder : public ::testing::Test {
  protected:
@@ -31,6 +32,14 @@ class HelpTestFolder : public ::testing::Test {
 
   std::string PathOf(const std::string& name) const { return st.AppDir + name; }
   bool Exists(const std::string& name) const { return std::filesystem::exists(PathOf(name)); }
+  // Whether a write cut short left a temporary file of the program in the folder.
+  bool HasTemporary() const {
+    for (const auto& e : std::filesystem::directory_iterator(dir_)) {
+      const std::u8string name = e.path().filename().u8string();
+      if (IsTemporaryName(std::string(name.begin(), name.end()))) return true;
+    }
+    return false;
+  }
 
   void Write(const std::string& name, const std::string& bytes) const {
     std::ofstream out(PathOf(name), std::ios::binary | std::ios::trunc);

@@ -63,6 +63,10 @@ bool IsStandard(const Include& inc) {
   return inc.Angled && kStandard.count(inc.Header) != 0;
 }
 
+bool IsPosixFiles(const Include& inc) {
+  return inc.Angled && (inc.Header == "fcntl.h" || inc.Header == "unistd.h" || inc.Header == "sys/stat.h");
+}
+
 // A rule: the sources it governs and the includes it forbids them.
 struct LayerRule {
   const char* Name;
@@ -86,7 +90,12 @@ bool BelowTheCommands(const std::string& file) {
 const LayerRule kRules[] = {
     {"CoreIncludesOnlyTheStandardLibraryAndItself",
      [](const std::string& f) { return FolderOf(f) == "core"; },
-     [](const Include& inc) { return inc.Angled ? !IsStandard(inc) : FolderNamed(inc) != "core"; }},
+     [](const Include& inc) {
+       // The file helper alone also calls the system's own file functions: an exclusive
+       // create, a flush to the disc and a mode kept have no standard C++ form.
+       if (inc.File == "core/files.cpp" && IsPosixFiles(inc)) return false;
+       return inc.Angled ? !IsStandard(inc) : FolderNamed(inc) != "core";
+     }},
     {"GeometrySeesOnlyTheFoundation",
      [](const std::string& f) { return FolderOf(f) == "geometry"; },
      [](const Include& inc) {

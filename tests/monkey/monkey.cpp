@@ -58,6 +58,7 @@
 #include "app/form1_rules.h"
 #include "app/startup.h"
 #include "core/dome_state.h"
+#include "core/files.h"
 #include "core/help_window.h"
 #include "core/window.h"
 #include "file_checks.h"
@@ -688,8 +689,8 @@ void Driver::BetweenSessions() {
   plainNewer_ = false;
   staleNames_.clear();
   if (Chance(0.3)) {
-    for (const char* name : {"Dôme_5-3-1.partiel.g3d", "GéoWik005.partiel.bmp", "Dôme_4-2-0_Dual.partiel.bmp",
-                             "Orbelo.partiel.htm"}) {
+    for (const char* name : {".Dôme_5-3-1.~orbelo-k3x9q0ab.g3d", ".GéoWik005.~orbelo-00000000.bmp",
+                             ".Dôme_4-2-0_Dual.~orbelo-abcdefgh.bmp", ".Orbelo.~orbelo-zzzzzzzz.htm", "Orbelo_new.htm"}) {
       if (!Chance(0.5)) continue;
       std::ofstream(fs::path(folder_) / name) << "coupé";
       staleNames_.push_back(name);
@@ -889,7 +890,7 @@ Action Driver::Generate(bool nested, bool quitOnly) {
     static const char* const blockable[] = {"Dôme_5-3-1.g3d", "Dôme_5-3-1.bmp", "Dôme_5-3-1.g3d.js",
                                             "Dôme_5-1-0.g3d", "Dôme_5-1-0_Dual.bmp", "Orbelo.htm",
                                             "Orbelo_bak.htm", "Orbelo_new.htm", "GéoWik005.bmp",
-                                            "GéoDualWik001.bmp", "Dôme_5-2-0.partiel.g3d", "Dôme_4-1-1.partiel.bmp"};
+                                            "GéoDualWik001.bmp"};
     if (a.Target == std::string("block")) a.Text = blockable[Pick(static_cast<int>(std::size(blockable)))];
     return a;
   }
@@ -1088,7 +1089,7 @@ void Driver::CheckAlways(bool top) {
     // Inside a run the frames already drawn are being written beside the drawing of the
     // next one; the end of the sequence waits for them.
     const bool frame = name.rfind("GéoWik", 0) == 0 || name.rfind("GéoDualWik", 0) == 0;
-    if (name.find(".partiel") != std::string::npos && name.find(".gif") == std::string::npos && (top || !frame))
+    if (IsTemporaryName(name) && name.find(".gif") == std::string::npos && (top || !frame))
       Fail("a temporary file is left: " + name);
     if (name == "Orbelo_new.htm" || name == "Orbelo_vioc.htm" || name == "Orbelo.rtf")
       Fail("a file of a finished command is left: " + name);
@@ -1101,7 +1102,7 @@ void Driver::CheckFiles() {
     std::error_code ec;
     if (!e.is_regular_file(ec)) continue;
     const std::string name = e.path().filename().string();
-    if (name.find(".partiel") != std::string::npos) continue;  // being written: not yet a file of the program
+    if (IsTemporaryName(name)) continue;  // being written: not yet a file of the program
     present.insert(name);
     const auto size = e.file_size(ec);
     const auto time = e.last_write_time(ec);

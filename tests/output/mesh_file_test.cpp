@@ -12,6 +12,7 @@
 #include "mesh_readers.h"
 #include "output/meshes/mesh_file.h"
 #include "output_folder.h"
+#include "support/file_size_limit.h"
 
 namespace {
 
@@ -228,19 +229,18 @@ TEST_F(MeshFile, AReadOnlyFolderKeepsTheFileItHolds) {
   ASSERT_FALSE(WriteMeshFile(dir + "kept.off", Cube(), 1, {}));
   const std::string before = Read("kept.off");
   // Root writes into any folder; two fixtures refuse the write whoever runs the test: a
-  // folder where the temporary piece should go, and a regular file where a folder should be.
-  std::filesystem::create_directory(U8(TemporaryNameFor(dir + "kept.off")));
+  // disc that takes no more bytes, and a regular file where a folder should be.
   Write("plain", "a file");
   for (const std::string& path : {dir + "kept.off", dir + "plain/kept.off"}) {
     SCOPED_TRACE(path);
+    FileSizeLimit full(0);
     const auto message = WriteMeshFile(path, Octahedron(), 1, {});
     ASSERT_TRUE(message.has_value());
     EXPECT_NE(message->find("n'a pas pu être écrit"), std::string::npos);
   }
   EXPECT_EQ(Read("kept.off"), before);
   EXPECT_EQ(Read("plain"), "a file");
-  EXPECT_EQ(Names(), (std::vector<std::string>{"kept.off", "kept.partiel.off", "plain"}));
-  std::filesystem::remove(U8(TemporaryNameFor(dir + "kept.off")));
+  EXPECT_EQ(Names(), (std::vector<std::string>{"kept.off", "plain"}));
   std::filesystem::remove(U8(dir + "plain"));
 
   // A folder without the right to write, for any user but root.

@@ -7,6 +7,7 @@
 #include "output/scene/scene_companion.h"
 #include "output/scene/scene_file.h"
 #include "output_folder.h"
+#include "support/file_size_limit.h"
 
 namespace {
 using SceneCompanion = OutputFolder;
@@ -98,11 +99,17 @@ TEST_F(SceneCompanion, WrittenBesideTheSceneFileOnceItIsComplete) {
 
 TEST_F(SceneCompanion, ACompanionThatCannotBeWrittenIsReportedAndNoStaleOneStays) {
   Select(6, 3, 1, 0);
-  // The companion of an earlier scene, and a folder in the way of the temporary name.
-  Write("Dôme_3-1-0.g3d.js", "OrbeloSceneFile(\"D\\u00f4me_3-1-0.g3d\", \"an older scene\");\r\n");
-  std::filesystem::create_directory(U8(dir + "Dôme_3-1-0.g3d.partiel.js"));
-  Write("Dôme_3-1-0.g3d.partiel.js/keep", "x");
+  // The size of this scene file, written once.
   WriteOneScene(st, win);
+  ASSERT_TRUE(SceneFileWritten(st));
+  const auto sceneBytes = std::filesystem::file_size(U8(dir + "Dôme_3-1-0.g3d"));
+  // The companion of an earlier scene, and a disc that takes the scene file but not its
+  // companion (the scene's text and more).
+  Write("Dôme_3-1-0.g3d.js", "OrbeloSceneFile(\"D\\u00f4me_3-1-0.g3d\", \"an older scene\");\r\n");
+  {
+    FileSizeLimit full(sceneBytes);
+    WriteOneScene(st, win);
+  }
 
   // The scene file is in place and the drawing goes on, with the message.
   EXPECT_TRUE(SceneFileWritten(st));

@@ -21,6 +21,7 @@
 
 #include "app/form1_rules.h"
 #include "app/startup.h"
+#include "core/files.h"
 #include "output/pictures/gif_assembly.h"
 #include "platform/form1.h"
 #include "platform/qt_canvas.h"
@@ -151,7 +152,7 @@ class AnimatedGif : public ::testing::Test {
   }
   static bool HasTemporary(const std::vector<std::string>& names) {
     for (const std::string& n : names)
-      if (n.find(".partiel") != std::string::npos) return true;
+      if (IsTemporaryName(n)) return true;
     return false;
   }
   // A whole GIF of the 36 frames at the canvas's size.
