@@ -31,7 +31,16 @@ const char* DualCorners(int facesPerVertex) {
 
 }  // namespace
 
+namespace {
+// ".obj" alone names a hidden file without a name, not a mesh: it has only an ending.
+bool OnlyAnEnding(const std::string& path) {
+  const std::string name = path.substr(path.find_last_of('/') + 1);
+  return !name.empty() && name.find('.', 1) == std::string::npos && name[0] == '.';
+}
+}  // namespace
+
 std::optional<MeshFormat> MeshFormatOf(const std::string& path) {
+  if (OnlyAnEnding(path)) return std::nullopt;
   const std::string ending = FileEnding(path);
   if (ending == ".obj") return MeshFormat::Obj;
   if (ending == ".stl") return MeshFormat::Stl;
@@ -69,6 +78,10 @@ std::string MeshFileBytes(MeshFormat format, const DomeMesh& mesh, double radius
 }
 
 std::string MeshEndingMessage(const std::string& name) {
+  if (OnlyAnEnding(name)) {
+    return "Le nom \"" + name + "\" n'est qu'une terminaison : donnez un nom au fichier avant elle, par exemple " +
+           "\"Dôme" + name + "\"." + kSorry;
+  }
   return "Le fichier \"" + name +
          "\" n'a pas une terminaison de maillage connue : choisissez .obj, .stl ou .off." + kSorry;
 }
@@ -77,5 +90,7 @@ std::optional<std::string> WriteMeshFile(const std::string& path, const DomeMesh
                                          const MeshTitle& title) {
   const std::optional<MeshFormat> format = MeshFormatOf(path);
   if (!format) return MeshEndingMessage(NameAndFolder(path).first);
+  // What an earlier write of this file cut short (the program killed) goes now.
+  RemoveStaleTemporariesOf(path);
   return SaveChosenFile(path, MeshFileBytes(*format, mesh, radius, title));
 }

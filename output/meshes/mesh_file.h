@@ -20,7 +20,8 @@ struct MeshTitle {
   double cut = 1;  // the fraction of the height kept, 1 for the whole sphere
 };
 
-// ".obj", ".stl" or ".off", in any case; nothing for any other ending.
+// ".obj", ".stl" or ".off", in any case; nothing for any other ending, nor for a name that
+// is only an ending (".obj").
 std::optional<MeshFormat> MeshFormatOf(const std::string& path);
 
 // "dome_5_3_1", "dome_5_3_1_dual": a name that every reader accepts as an object name.

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -76,6 +77,9 @@ TEST_F(ExportCommand, WrongArgumentsAreRefusedOnOneLine) {
       {"radius too large", "d.obj", {"5", "3", "1"}, {{"radius", "10000000"}}, "« 10000000 » n'est pas un nombre de mètres de 0,001 à 1 000 000."},
       {"a bad ending", "d.g3d", {"5", "3", "1"}, {}, "Le fichier « d.g3d » n'a pas une terminaison de maillage connue"},
       {"no ending", "dome", {"5", "3", "1"}, {}, "choisissez .obj, .stl ou .off."},
+      // ".obj" would be a hidden file with no name at all.
+      {"only an ending", ".obj", {"5", "3", "1"}, {}, "Le nom \".obj\" n'est qu'une terminaison : donnez un nom"},
+      {"only an ending, capitals", ".STL", {"5", "3", "1"}, {}, "par exemple \"Dôme.STL\""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -90,6 +94,18 @@ TEST_F(ExportCommand, WrongArgumentsAreRefusedOnOneLine) {
     EXPECT_EQ(out.str(), "");
     EXPECT_TRUE(FolderEmpty());
   }
+}
+
+// A kill during an export leaves its temporary beside the file; the next export of that
+// file removes it, and leaves the temporaries of other files and the user's files be.
+TEST_F(ExportCommand, AnExportRemovesWhatAnEarlierOneOfTheSameFileLeft) {
+  const std::string left = dir + ".big.~orbelo-k3x9q0ab.obj", other = dir + ".autre.~orbelo-k3x9q0ab.obj";
+  for (const std::string& path : {left, other, dir + "big.partiel.obj"}) std::ofstream(path) << "coupé";
+  EXPECT_EQ(Run(Args("big.obj", {"4", "1", "0"})), kExitDone) << err.str();
+  EXPECT_FALSE(std::filesystem::exists(left));
+  EXPECT_TRUE(std::filesystem::exists(other));
+  EXPECT_TRUE(std::filesystem::exists(dir + "big.partiel.obj"));
+  EXPECT_TRUE(std::filesystem::exists(dir + "big.obj"));
 }
 
 TEST_F(ExportCommand, AFileThatCannotBeWrittenIsAFailure) {
