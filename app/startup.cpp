@@ -8,7 +8,7 @@
 #include "core/numbers.h"
 #include "geometry/lattice.h"
 #include "help/help_store.h"
-#include "output/viewer_page.h"
+#include "output/scene/viewer_page.h"
 
 std::string UnexpectedFailureText() { return "Désolé! \rErreur imprévue !"; }
 

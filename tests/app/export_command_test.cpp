@@ -78,8 +78,8 @@ TEST_F(ExportCommand, WrongArgumentsAreRefusedOnOneLine) {
       {"a bad ending", "d.g3d", {"5", "3", "1"}, {}, "Le fichier « d.g3d » n'a pas une terminaison de maillage connue"},
       {"no ending", "dome", {"5", "3", "1"}, {}, "choisissez .obj, .stl ou .off."},
       // ".obj" would be a hidden file with no name at all.
-      {"only an ending", ".obj", {"5", "3", "1"}, {}, "Le nom \".obj\" n'est qu'une terminaison : donnez un nom"},
-      {"only an ending, capitals", ".STL", {"5", "3", "1"}, {}, "par exemple \"Dôme.STL\""},
+      {"only an ending", ".obj", {"5", "3", "1"}, {}, ".obj » n'est qu'une terminaison : donnez un nom"},
+      {"only an ending, capitals", ".STL", {"5", "3", "1"}, {}, "par exemple « Dôme.STL »"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

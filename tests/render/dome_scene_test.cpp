@@ -1,6 +1,7 @@
 // What the domes of steps 6 and 7 write into the scene file, hidden faces included.
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <filesystem>
@@ -28,7 +29,11 @@ class DomeScene : public ::testing::TestWithParam<SceneCase> {
  protected:
   std::filesystem::path folder;
   void SetUp() override {
-    folder = std::filesystem::temp_directory_path() / ("orbelo-dome-scene-" + std::string(GetParam().Name));
+    // A folder of this test's own: the tests of one dome run side by side under CTest.
+    const std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    folder = std::filesystem::temp_directory_path() /
+             ("orbelo-dome-scene-" + std::string(GetParam().Name) + "-" + std::to_string(std::hash<std::string>()(test)) +
+              "-" + std::to_string(::getpid()));
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder);
   }
