@@ -9,6 +9,7 @@
 
 #include "app/export_command.h"
 #include "construction/table_command.h"
+#include "platform/net_document.h"
 #include "core/command_args.h"
 #include "core/command_messages.h"
 #include "platform/sheet_command.h"
@@ -52,9 +53,12 @@ const std::vector<OptionRow>& Options() {
        "écrit en PDF la feuille de l'atelier du dôme (N, a, b) : le dessin, les tableaux, le plan de coupe et la "
        "liste des pièces, sans fenêtre",
        RunSheetCommand},
-      {OptionKind::Modifier, "dual", "", "", "", "avec --export, --table ou --sheet : le dôme dual (hexagones et N-gones)", nullptr},
+      {OptionKind::Command, "net", "", "FICHIER", "--net FICHIER N a b",
+       "écrit le patron à imprimer du dôme (N, a, b), en PDF ou en pages SVG selon la terminaison de FICHIER, sans fenêtre",
+       RunNetCommand},
+      {OptionKind::Modifier, "dual", "", "", "", "avec --export, --table, --sheet ou --net : le dôme dual (hexagones et N-gones)", nullptr},
       {OptionKind::Modifier, "cut", "", "F", "",
-       "avec --export, --table ou --sheet : la calotte coupée à F de la hauteur (« 3/8 », « 0,5 » ; 1, la sphère entière, par défaut)",
+       "avec --export, --table, --sheet ou --net : la calotte coupée à F de la hauteur (« 3/8 », « 0,5 » ; 1, la sphère entière, par défaut)",
        nullptr},
       {OptionKind::Modifier, "radius", "", "R", "", "avec --export, --table ou --sheet : le rayon en mètres (1 par défaut)", nullptr},
       {OptionKind::Modifier, "allowance", "", "MM", "",
@@ -66,7 +70,11 @@ const std::vector<OptionRow>& Options() {
       {OptionKind::Modifier, "riser", "", "MM", "", "avec --table ou --sheet : un muret de MM millimètres sous la couronne de base", nullptr},
       {OptionKind::Modifier, "decimal-comma", "", "", "",
        "avec --table : le CSV d'un tableur en français, points-virgules et virgules décimales", nullptr},
-      {OptionKind::Modifier, "paper", "", "FORMAT", "", "avec --sheet : « a4 » (par défaut) ou « letter »", nullptr},
+      {OptionKind::Modifier, "paper", "", "FORMAT", "",
+       "avec --sheet : « a4 » (par défaut) ou « letter » ; avec --net : A4 (par défaut), A3 ou Letter", nullptr},
+      {OptionKind::Modifier, "diameter", "", "MM", "",
+       "avec --net : le diamètre du modèle monté en millimètres (par défaut, le plus grand où chaque pièce tient sur une page)",
+       nullptr},
   };
   return rows;
 }
