@@ -50,3 +50,8 @@ void ExportMeshOfTheBoxes(const DomeState& st, Window& win) {
   if (const std::optional<BoxDome> dome = DomeOfTheBoxes(win))
     win.Construction().ExportMesh(dome->facesPerVertex, dome->a, dome->b, DualChosen(win), OutputDir(st));
 }
+
+void PrintNetOfTheBoxes(const DomeState& st, Window& win) {
+  if (const std::optional<BoxDome> dome = DomeOfTheBoxes(win))
+    win.Construction().PrintNet(dome->facesPerVertex, dome->a, dome->b, DualChosen(win), OutputDir(st));
+}

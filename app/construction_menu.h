@@ -1,6 +1,6 @@
 #pragma once
-// The «Construction» menu: the table of the dome in the boxes N, a and b, and its mesh
-// file. A box that names no dome the program can build gets a message, and nothing opens.
+// The «Construction» menu: the table of the dome in the boxes N, a and b, its mesh
+// file and its paper model. A box that names no dome the program can build gets a message, and nothing opens.
 // The save dialogs start in the folder where the program writes its files.
 
 #include "core/dome_state.h"
@@ -8,3 +8,4 @@
 
 void OpenConstructionTable(const DomeState& st, Window& win);  // mnuTableConstruction
 void ExportMeshOfTheBoxes(const DomeState& st, Window& win);   // mnuExportMaillage
+void PrintNetOfTheBoxes(const DomeState& st, Window& win);     // mnuPatron

@@ -9,8 +9,9 @@
 
 #include "construction/net_grid.h"
 #include "construction/net_unfold.h"
+#include "core/dome_names.h"
+#include "geometry/dome_parameters.h"
 #include "geometry/dome_size.h"
-#include "geometry/lattice.h"
 
 namespace {
 
@@ -218,7 +219,8 @@ std::string BadNetPaperReason(const std::string& typed) {
 }
 
 std::string NetFileStem(const NetRequest& request) {
-  return "Dôme_" + DomeTitle(request) + (request.dual ? "_Dual" : "") + "_patron";
+  return DomeFileBase(request.facesPerVertex, request.a, request.b, request.dual ? DomeShape::Dual : DomeShape::Normal) +
+         "_patron";
 }
 
 NetBuild BuildNet(const NetRequest& request, const std::function<void(int done, int total)>& progress) {

@@ -2,8 +2,9 @@
 
 #include <charconv>
 
+#include "core/files.h"
+#include "geometry/dome_parameters.h"
 #include "geometry/dome_size.h"
-#include "geometry/lattice.h"
 
 namespace {
 
@@ -12,15 +13,6 @@ std::optional<int> Whole(const std::string& word) {
   const auto [end, error] = std::from_chars(word.data(), word.data() + word.size(), value);
   if (word.empty() || error != std::errc() || end != word.data() + word.size()) return std::nullopt;
   return value;
-}
-
-std::string EndingOf(const std::string& path) {
-  const std::size_t dot = path.find_last_of("./");
-  if (dot == std::string::npos || path[dot] != '.') return "";
-  std::string ending = path.substr(dot);
-  for (char& c : ending)
-    if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
-  return ending;
 }
 
 NetCommandReading Refused(std::string reason) {
@@ -32,17 +24,16 @@ NetCommandReading Refused(std::string reason) {
 }  // namespace
 
 std::optional<NetFileKind> NetFileKindOf(const std::string& path) {
-  const std::string ending = EndingOf(path);
+  const std::string ending = FileEnding(path);
   if (ending == ".pdf") return NetFileKind::Pdf;
   if (ending == ".svg") return NetFileKind::Svg;
   return std::nullopt;
 }
 
 std::string NetSvgPagePath(const std::string& path, int page) {
-  const std::size_t dot = path.find_last_of("./");
-  const std::string stem = (dot != std::string::npos && path[dot] == '.') ? path.substr(0, dot) : path;
-  const std::string ending = (dot != std::string::npos && path[dot] == '.') ? path.substr(dot) : ".svg";
-  return stem + "-" + std::to_string(page) + ending;
+  const std::size_t dot = EndingStart(path);
+  if (dot == std::string::npos) return path + "-" + std::to_string(page) + ".svg";
+  return path.substr(0, dot) + "-" + std::to_string(page) + path.substr(dot);
 }
 
 NetCommandReading ReadNetCommand(const CommandArgs& args) {

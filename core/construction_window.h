@@ -16,4 +16,8 @@ class ConstructionWindow {
   // Asks for a file name and writes the dome (N, a, b), or its dual, there as a mesh,
   // at the radius and cut of the window; a failure is told in a message.
   virtual void ExportMesh(int facesPerVertex, int a, int b, bool dual, const std::string& folder) = 0;
+
+  // Asks for a file name and writes the paper model of the dome (N, a, b), or of its
+  // dual, there as PDF or SVG pages, for the cut of the window; a failure is told.
+  virtual void PrintNet(int facesPerVertex, int a, int b, bool dual, const std::string& folder) = 0;
 };

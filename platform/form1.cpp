@@ -79,7 +79,8 @@ const std::map<std::string, char> kMnemonics = {
     {"mnuE1a7", 'E'},      {"mnuPoz", 'D'},     {"mnuP1", '1'},     {"mnuP2", '2'},        {"mnuP3", '3'},
     {"mnuP5", '5'},        {"mnuP8", '8'},      {"mnuFormu", 'F'},  {"mnuTables", 'T'},    {"mnuDens", 'L'},
     {"mnuCaract", 'c'},    {"mnuAide", 'A'},    {"mnuHlp", 'E'},    {"mnuPrincipes", 'P'}, {"mnuUtilisation", 'U'},
-    {"mnuAPropos", 'p'},   {"mnuConstruction", 'C'}, {"mnuTableConstruction", 'T'}, {"mnuExportMaillage", 'm'}};
+    {"mnuAPropos", 'p'},   {"mnuConstruction", 'C'}, {"mnuTableConstruction", 'T'}, {"mnuExportMaillage", 'm'},
+    {"mnuPatron", 'P'}};
 
 // The caption of a menu or item with its Alt+letter, chosen among those of the items beside it.
 QString CaptionWithMnemonic(const char* name, const char* caption, const QList<QAction*>& siblings) {
@@ -404,6 +405,7 @@ void Form1::BuildMenus() {
   QMenu* construction = AddSubmenu(nullptr, "mnuConstruction", "Construction");
   AddItem(construction, "mnuTableConstruction", "Table de construction…", false);
   AddItem(construction, "mnuExportMaillage", "Exporter le maillage…", false);
+  AddItem(construction, "mnuPatron", "Patron à imprimer…", false);
 
   QMenu* help = AddSubmenu(nullptr, "mnuAide", "Aide");
   QMenu* explanations = AddSubmenu(help, "mnuHlp", "Explications");

@@ -11,12 +11,14 @@
 #include <QLineEdit>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QShortcut>
 #include <QSignalBlocker>
 #include <QSplitter>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -25,6 +27,7 @@
 #include "output/meshes/mesh_export.h"
 #include "output/meshes/mesh_file.h"
 #include "platform/builder_sheet.h"
+#include "platform/net_document.h"
 #include "platform/strut_view.h"
 
 namespace {
@@ -35,6 +38,7 @@ std::string S(const QString& text) { return text.toUtf8().toStdString(); }
 const char kCsvFilter[] = "Tableaux CSV (*.csv);;Tous les fichiers (*)";
 const char kPdfFilter[] = "Documents PDF (*.pdf);;Tous les fichiers (*)";
 const char kSvgFilter[] = "Dessins SVG (*.svg);;Tous les fichiers (*)";
+const char kNetFilter[] = "Patron PDF (*.pdf);;Pages SVG (*.svg)";
 const char kMeshFilter[] = "Maillages (*.obj *.stl *.off);;Wavefront OBJ (*.obj);;STL binaire (*.stl);;OFF (*.off)";
 
 // The columns of counts and measures, read down by their units.
@@ -189,6 +193,30 @@ FrmConstruction::FrmConstruction(std::function<void(const std::string&)> tell, Q
   builder->addWidget(Titled("B&ase", cboBase_, this));
   builder->addWidget(Titled("&Muret (mm)", txtMuret_, this));
   builder->addStretch(1);
+  cboPapier_ = new QComboBox(this);
+  cboPapier_->setObjectName("cboPapier");
+  for (NetPaper paper : {NetPaper::A4, NetPaper::A3, NetPaper::Letter}) cboPapier_->addItem(Q(NetPaperName(paper)));
+  txtDiametre_ = new QLineEdit(this);
+  txtDiametre_->setObjectName("txtDiametre");
+  txtDiametre_->setPlaceholderText("le plus grand");
+  txtDiametre_->setToolTip("Le diamètre du modèle monté ; vide, le plus grand où chaque pièce tient sur une page.");
+  connect(txtDiametre_, &QLineEdit::editingFinished, this, [this] { CommitNetDiameter(); });
+  chkCouleurs_ = new QCheckBox("faces en co&uleur", this);
+  chkCouleurs_->setObjectName("chkCouleurs");
+  chkCouleurs_->setChecked(true);
+  barPatron_ = new QProgressBar(this);
+  barPatron_->setObjectName("barPatron");
+  barPatron_->setTextVisible(true);
+  barPatron_->setRange(0, 1);
+  barPatron_->setValue(0);
+  barPatron_->setFormat("");
+  // The paper model of «Construction › Patron à imprimer…».
+  auto* net = new QHBoxLayout;
+  net->addWidget(Titled("Patron : &papier", cboPapier_, this));
+  net->addWidget(Titled("Patron : &diamètre (mm)", txtDiametre_, this));
+  net->addWidget(chkCouleurs_);
+  net->addWidget(barPatron_, 1);
+
   auto* buttons = new QHBoxLayout;
   buttons->addWidget(cmdCsv_);
   buttons->addWidget(chkTableurFrancais_);
@@ -202,7 +230,8 @@ FrmConstruction::FrmConstruction(std::function<void(const std::string&)> tell, Q
   grid->addLayout(choices, 0, 0);
   grid->addLayout(builder, 1, 0);
   grid->addWidget(split, 2, 0);
-  grid->addLayout(buttons, 3, 0);
+  grid->addLayout(net, 3, 0);
+  grid->addLayout(buttons, 4, 0);
   grid->setRowStretch(2, 1);
   ShowTables();
 }
@@ -383,4 +412,92 @@ void FrmConstruction::ExportMesh(int facesPerVertex, int a, int b, bool dual, co
     return;
   }
   meshEnding_ = FileEnding(*path);
+}
+
+void FrmConstruction::ShowNetLine(const std::string& text, int done, int total) {
+  barPatron_->setRange(0, std::max(1, total));
+  barPatron_->setValue(done);
+  barPatron_->setFormat(Q(text));
+}
+
+void FrmConstruction::CommitNetDiameter() {
+  const std::string typed = S(txtDiametre_->text());
+  if (typed == netDiameterText_) return;
+  if (typed.find_first_not_of(" \t") != std::string::npos && !ParseNetDiameter(typed)) {
+    txtDiametre_->setText(Q(netDiameterText_));
+    std::string reason = BadNetDiameterReason(typed);
+    reason[0] = char(reason[0] - 'a' + 'A');
+    tell_(reason + ".\rLe diamètre reste " + (netDiameterText_.empty() ? "le plus grand" : netDiameterText_ + " mm") + ".");
+    return;
+  }
+  netDiameterText_ = typed;
+}
+
+void FrmConstruction::PrintNet(int facesPerVertex, int a, int b, bool dual, const std::string& folder) {
+  folder_ = folder;
+  if (NetInProgress()) {
+    tell_("Un patron est déjà en préparation.\rAttendez qu'il soit écrit.");
+    return;
+  }
+  CommitNetDiameter();
+  NetRequest request;
+  request.facesPerVertex = facesPerVertex, request.a = a, request.b = b, request.dual = dual;
+  const DomeRequest& r = choices_.Request();
+  request.cutFraction = r.cutFraction;
+  request.cutText = choices_.CutText();
+  if (const std::optional<double> diameter = ParseNetDiameter(netDiameterText_)) request.diameterMm = *diameter;
+  request.paper = ParseNetPaper(S(cboPapier_->currentText())).value_or(NetPaper::A4);
+  if (chkCouleurs_->isChecked()) request.faceColour = NetFaceColours(true);
+
+  std::optional<std::string> path = Ask({"Patron à imprimer", folder_ + NetFileStem(request) + ".pdf", kNetFilter});
+  if (!path) return;
+  if (FileEnding(*path).empty()) *path += ".pdf";
+  const std::optional<NetFileKind> kind = NetFileKindOf(*path);
+  if (!kind) {
+    tell_("Le nom du patron doit finir par .pdf ou .svg.");
+    return;
+  }
+  netTarget_ = {*path, *path, *kind,
+                std::string(dual ? "Patron du dual du dôme " : "Patron du dôme ") + std::to_string(facesPerVertex) + "-" +
+                    std::to_string(a) + "-" + std::to_string(b)};
+  const std::size_t slash = path->find_last_of('/');
+  if (slash != std::string::npos) netTarget_.name = path->substr(slash + 1);
+  netDone_ = 0, netTotal_ = 0;
+  ShowNetLine("Patron : dépliage…", 0, 1);
+  netJob_ = std::async(std::launch::async, [this, request] {
+    return BuildNet(request, [this](int done, int total) {
+      netDone_ = done;
+      netTotal_ = total;
+    });
+  });
+  FollowNet();
+}
+
+void FrmConstruction::FollowNet() {
+  if (!netJob_.valid()) return;
+  if (netJob_.wait_for(std::chrono::milliseconds(0)) != std::future_status::ready) {
+    const int done = netDone_.load(), total = netTotal_.load();
+    if (total > 0)
+      ShowNetLine("Patron : dépliage, " + std::to_string(done) + " faces sur " + std::to_string(total) + "…", done, total);
+    QTimer::singleShot(100, this, [this] { FollowNet(); });
+    return;
+  }
+  const NetBuild build = netJob_.get();
+  if (!build.layout) {
+    ShowNetLine("", 0, 1);
+    std::string reason = build.reason;
+    if (!reason.empty() && reason[0] >= 'a' && reason[0] <= 'z') reason[0] = char(reason[0] - 'a' + 'A');
+    tell_(reason + ".");
+    return;
+  }
+  ShowNetLine("Patron : écriture des pages…", 1, 1);
+  if (const std::optional<std::string> problem = WriteNetDocument(*build.layout, netTarget_.path, netTarget_.kind, netTarget_.title)) {
+    ShowNetLine("", 0, 1);
+    tell_(*problem);
+    return;
+  }
+  const std::size_t pages = build.layout->pages.size();
+  ShowNetLine("Patron écrit : " + netTarget_.name + " (" + std::to_string(pages) + " pages, " +
+                  std::to_string(int(build.layout->diameterMm)) + " mm)",
+              1, 1);
 }

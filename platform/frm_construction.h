@@ -5,18 +5,23 @@
 // checks of what is typed and the files are the core's; this window only shows them.
 
 #include <QWidget>
+#include <atomic>
 #include <functional>
 #include <memory>
+#include <future>
 #include <optional>
 #include <string>
 
 #include "construction/builder_dome.h"
 
 #include "construction/construction_choices.h"
+#include "construction/net.h"
+#include "construction/net_command.h"
 #include "core/construction_window.h"
 
 class QCheckBox;
 class QComboBox;
+class QProgressBar;
 class QLineEdit;
 class QPushButton;
 class QTabWidget;
@@ -44,6 +49,10 @@ class FrmConstruction : public QWidget, public ConstructionWindow {
 
   void ShowDome(int facesPerVertex, int a, int b, bool dual, const std::string& folder) override;
   void ExportMesh(int facesPerVertex, int a, int b, bool dual, const std::string& folder) override;
+  // The net is unfolded on a thread of its own while the window goes on; the line
+  // barPatron tells how far it has come, then what was written.
+  void PrintNet(int facesPerVertex, int a, int b, bool dual, const std::string& folder) override;
+  bool NetInProgress() const { return netJob_.valid(); }
 
   const ConstructionChoices& Choices() const { return choices_; }
   // The dome and the sheet shown, as the picture and the tables show them.
@@ -65,6 +74,9 @@ class FrmConstruction : public QWidget, public ConstructionWindow {
   void SavePdf();
   void SaveSvg();
   std::string FileStem() const;  // "Dôme_5-2-0", "Dôme_5-2-0_Dual"
+  void CommitNetDiameter();
+  void FollowNet();
+  void ShowNetLine(const std::string& text, int done, int total);
   std::optional<std::string> Ask(const FileQuestion& question);
 
   std::function<void(const std::string&)> tell_;
@@ -90,5 +102,20 @@ class FrmConstruction : public QWidget, public ConstructionWindow {
   QToolButton* cmdImprimer_;
   QToolButton* cmdPdf_;
   QToolButton* cmdSvg_;
+  // The paper model: its paper, its diameter (empty: the largest that fits), its colours.
+  QComboBox* cboPapier_;
+  QLineEdit* txtDiametre_;
+  QCheckBox* chkCouleurs_;
+  QProgressBar* barPatron_;
+  std::string netDiameterText_;
+  struct NetJob {
+    std::string path, name;
+    NetFileKind kind;
+    std::string title;
+  };
+  NetJob netTarget_;
+  // The helper thread writes the counts until the job is over: they outlive the job.
+  std::atomic<int> netDone_{0}, netTotal_{0};
+  std::future<NetBuild> netJob_;
   QPushButton* cmdFermer_;
 };

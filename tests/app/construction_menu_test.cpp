@@ -28,6 +28,22 @@ TEST_F(ConstructionMenu, BothItemsTakeTheDomeOfTheBoxesAndTheShapeOfTheStep) {
   EXPECT_TRUE(win.Messages.empty());
 }
 
+TEST_F(ConstructionMenu, ThePaperModelIsOfTheDomeInTheBoxesOrItsDualAtStepSeven) {
+  PlaceText("txtN", "5");
+  PlaceText("txta", "3");
+  PlaceText("txtb", "0");
+  win.Click("mnuPatron");
+  win.Click("mnuE7");
+  win.Click("mnuPatron");
+  const std::vector<Call> printed = {{5, 3, 0, false}, {5, 3, 0, true}};
+  EXPECT_EQ(win.ConstructionForm.Printed, printed);
+  EXPECT_EQ(win.ConstructionForm.Folder, st.AppDir);
+  PlaceText("txta", "0");
+  win.Click("mnuPatron");
+  EXPECT_EQ(win.Messages, std::vector<std::string>{"a doit être un entier de 1 à 33.\rDésolé !"});
+  EXPECT_EQ(win.ConstructionForm.Printed.size(), 2u);
+}
+
 TEST_F(ConstructionMenu, TheDialogsStartWhereTheProgramWritesItsFiles) {
   win.Click("mnuTableConstruction");
   EXPECT_EQ(win.ConstructionForm.Folder, st.AppDir);

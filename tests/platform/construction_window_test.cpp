@@ -8,6 +8,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -281,6 +282,61 @@ TEST_F(ConstructionWindowTest, ABadDomeInTheBoxesOpensNothing) {
   EXPECT_EQ(messages, std::vector<std::string>(2, "a doit être un entier de 1 à 33.\rDésolé !"));
   EXPECT_TRUE(questions.empty());
   EXPECT_TRUE(form.ConstructionForm() == nullptr || !form.ConstructionForm()->isVisible());
+}
+
+// The paper model from the menu: the dome in the boxes at the cut of the window, written
+// on a helper thread while the window goes on, its progress and then its file told on the
+// window's progress line.
+TEST_F(ConstructionWindowTest, ThePaperModelIsWrittenAtTheCutOfTheWindowWithItsProgressTold) {
+  Boxes("5", "3", "0");
+  Menu("mnuTableConstruction");
+  auto* cut = Find<QComboBox>("cboCoupe");
+  cut->setCurrentText("5/8");
+  cut->lineEdit()->editingFinished();
+  Find<QComboBox>("cboPapier")->setCurrentText("A3");
+  answer = dir + "calotte";  // no ending: a PDF
+  Menu("mnuPatron");
+  ASSERT_EQ(questions.size(), 1u);
+  EXPECT_EQ(questions[0].proposed, OutputDir(st) + "Dôme_5-3-0_patron.pdf");
+  // A guard against a job that never ends, not a measure of speed.
+  for (int i = 0; i < 6000 && Window().NetInProgress(); ++i) QTest::qWait(10);
+  ASSERT_FALSE(Window().NetInProgress());
+  EXPECT_TRUE(messages.empty()) << messages.front();
+  ASSERT_TRUE(std::filesystem::exists(U8(dir + "calotte.pdf")));
+  const std::string line = Find<QProgressBar>("barPatron")->text().toStdString();
+  EXPECT_NE(line.find("Patron écrit : calotte.pdf"), std::string::npos) << line;
+  if (HaveTool("pdfinfo")) {
+    const ToolRun info = RunTool("pdfinfo " + Quoted(dir + "calotte.pdf"));
+    EXPECT_NE(info.output.find("(A3)"), std::string::npos) << info.output;
+  }
+  if (HaveTool("pdftotext")) {
+    const ToolRun text = RunTool("pdftotext -l 1 " + Quoted(dir + "calotte.pdf") + " -");
+    EXPECT_NE(text.output.find("Patron du dôme 5-3-0, calotte 5/8"), std::string::npos) << text.output;
+  }
+
+  // Step 7 gives the dual's; a bad diameter is refused and the largest stays.
+  Menu("mnuE7");
+  auto* diameter = Find<QLineEdit>("txtDiametre");
+  Enter(diameter, "dix");
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_NE(messages[0].find("Diamètre incorrect « dix »"), std::string::npos) << messages[0];
+  EXPECT_EQ(diameter->text().toStdString(), "");
+  Enter(diameter, "150");
+  answer = dir + "dual.svg";
+  Menu("mnuPatron");
+  EXPECT_EQ(questions[1].proposed, OutputDir(st) + "Dôme_5-3-0_Dual_patron.pdf");
+  for (int i = 0; i < 6000 && Window().NetInProgress(); ++i) QTest::qWait(10);
+  EXPECT_EQ(messages.size(), 1u);
+  EXPECT_TRUE(std::filesystem::exists(U8(dir + "dual-1.svg")));
+  EXPECT_TRUE(std::filesystem::exists(U8(dir + "dual-2.svg")));
+  EXPECT_NE(Find<QProgressBar>("barPatron")->text().toStdString().find("150 mm"), std::string::npos);
+
+  // A name of another kind is refused.
+  answer = dir + "patron.png";
+  Menu("mnuPatron");
+  EXPECT_FALSE(Window().NetInProgress());
+  ASSERT_EQ(messages.size(), 2u);
+  EXPECT_EQ(messages[1], "Le nom du patron doit finir par .pdf ou .svg.");
 }
 
 }  // namespace

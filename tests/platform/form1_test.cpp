@@ -248,6 +248,7 @@ TEST_F(Form1Test, TheMenuTreeHasItsCaptionsVerbatim) {
       "mnuConstruction Construction",
       "  mnuTableConstruction Table de construction…",
       "  mnuExportMaillage Exporter le maillage…",
+      "  mnuPatron Patron à imprimer…",
       "mnuAide Aide",
       "  mnuHlp Explications",
       "    mnuPrincipes Principes de construction des dômes géodésiques",

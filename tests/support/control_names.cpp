@@ -65,6 +65,7 @@ constexpr Control kControls[] = {
     {"mnuConstruction", ControlKind::MenuItem},
     {"mnuTableConstruction", ControlKind::MenuItem},
     {"mnuExportMaillage", ControlKind::MenuItem},
+    {"mnuPatron", ControlKind::MenuItem},
     {"mnuAide", ControlKind::MenuItem},
     {"mnuHlp", ControlKind::MenuItem},
     {"mnuPrincipes", ControlKind::MenuItem},

@@ -1,6 +1,6 @@
 #pragma once
 // A construction window for logic tests: it records each dome it is asked to show or to
-// write as a mesh.
+// write as a mesh or as a paper model.
 
 #include <string>
 #include <vector>
@@ -14,7 +14,7 @@ class FakeConstructionWindow : public ConstructionWindow {
     bool dual;
     bool operator==(const Call&) const = default;
   };
-  std::vector<Call> Shown, Exported;
+  std::vector<Call> Shown, Exported, Printed;
   std::string Folder;  // where the last dialog would start
 
   void ShowDome(int facesPerVertex, int a, int b, bool dual, const std::string& folder) override {
@@ -23,6 +23,10 @@ class FakeConstructionWindow : public ConstructionWindow {
   }
   void ExportMesh(int facesPerVertex, int a, int b, bool dual, const std::string& folder) override {
     Exported.push_back({facesPerVertex, a, b, dual});
+    Folder = folder;
+  }
+  void PrintNet(int facesPerVertex, int a, int b, bool dual, const std::string& folder) override {
+    Printed.push_back({facesPerVertex, a, b, dual});
     Folder = folder;
   }
 };
