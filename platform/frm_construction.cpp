@@ -212,8 +212,8 @@ FrmConstruction::FrmConstruction(std::function<void(const std::string&)> tell, Q
   barPatron_->setFormat("");
   // The paper model of «Construction › Patron à imprimer…».
   auto* net = new QHBoxLayout;
-  net->addWidget(Titled("Patron : &papier", cboPapier_, this));
-  net->addWidget(Titled("Patron : &diamètre (mm)", txtDiametre_, this));
+  net->addWidget(Titled("Papier du patro&n", cboPapier_, this));
+  net->addWidget(Titled("&Diamètre du patron (mm)", txtDiametre_, this));
   net->addWidget(chkCouleurs_);
   net->addWidget(barPatron_, 1);
 
