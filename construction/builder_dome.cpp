@@ -15,7 +15,13 @@ BuilderDome BuilderDomeOfMesh(const DomeRequest& request, DomeMesh piece) {
   BuilderDome dome;
   dome.cut = request.cutFraction < 1;
   if (dome.cut) dome.planeZ = CutPlaneZ(request.cutFraction);
-  if (dome.cut && request.builder.flatBase && !piece.faces.empty()) dome.moved = FlattenBase(piece, dome.planeZ);
+  if (dome.cut && request.builder.flatBase && !piece.faces.empty()) {
+    FlatBase flat = FlattenBase(piece, dome.planeZ);
+    dome.flatRefused = !flat.sound;
+    if (flat.sound) dome.moved = std::move(flat.moved);
+    dome.mergedHubs = flat.mergedHubs;
+    dome.droppedPanels = flat.droppedPanels;
+  }
   dome.piece = std::move(piece);
   dome.table = BuildConstructionTable(dome.piece, dome.moved);
   dome.measures = MeasureDome(dome.piece);

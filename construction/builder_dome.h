@@ -15,6 +15,8 @@ struct BuilderDome {
   ConstructionTable table;
   DomeMeasures measures;
   std::vector<char> moved;   // the points a flat base moved (empty when it is as cut)
+  bool flatRefused = false;  // a flat base was asked for, but this rim cannot be flattened
+  int mergedHubs = 0, droppedPanels = 0;  // what flattening joined and took away
   bool cut = false;
   double planeZ = -1;        // the cut plane on the unit sphere (-1 for the whole sphere)
 };

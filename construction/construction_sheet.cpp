@@ -115,7 +115,7 @@ ConstructionSheet SheetOfBuilderDome(const DomeRequest& request, const BuilderDo
   }
   double outOfPlane = 0;
   for (const PanelType& p : table.panels) outOfPlane = std::max(outOfPlane, p.outOfPlane);
-  const bool flat = cut && builder.flatBase && table.faceCount > 0;
+  const bool flat = cut && builder.flatBase && table.faceCount > 0 && !built.flatRefused;
   const bool riser = cut && builder.riserMm > 0 && table.faceCount > 0;
   const bool plan = builder.stockMm > 0 && table.faceCount > 0;
 
@@ -152,6 +152,15 @@ ConstructionSheet SheetOfBuilderDome(const DomeRequest& request, const BuilderDo
       say("entretoises de la couronne de base", "", std::to_string(table.baseStruts));
       say("base", flat ? "aplanie sur le plan de coupe" : "telle que coupée", "");
       if (flat) say("entretoises changées par la base aplanie", "", std::to_string(movedStruts));
+      if (flat && built.mergedHubs > 0)
+        say("moyeux réunis par la base aplanie", "deux moyeux de la couronne, l'un au-dessus de l'autre, n'en font plus qu'un",
+            std::to_string(built.mergedHubs));
+      if (flat && built.droppedPanels > 0)
+        say("panneaux retirés par la base aplanie", "ils seraient à plat sur le sol ou réduits à un trait",
+            std::to_string(built.droppedPanels));
+      if (built.flatRefused)
+        say("remarque", "la base ne peut pas être aplanie à cette coupe sans écraser ou retourner des panneaux : "
+                        "elle reste telle que coupée ; essayez une coupe voisine", "");
     } else {
       say("hauteur (mm)", Fixed(size.height * mm, 1), "");
     }

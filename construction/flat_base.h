@@ -13,7 +13,20 @@ std::vector<char> BaseRingPoints(const DomeMesh& cap);
 // The plane of a cut at fraction × the diameter from the top, on the unit sphere.
 double CutPlaneZ(double fraction);
 
+// The marks of the points that moved (by more than 1e-12 of the radius) or were merged;
+// sound is false, and nothing moved, when the rim cannot be flattened so.
+struct FlatBase {
+  std::vector<char> moved;
+  int mergedHubs = 0;     // hubs of the rim that met another one on the plane
+  int droppedPanels = 0;  // panels left with fewer than three corners, or lying on the floor
+  bool sound = true;
+};
+
 // Moves the base ring of the cap onto the plane z = planeZ (|planeZ| < 1), each hub at
-// its own longitude, and returns the marks of the points that moved (by more than 1e-12
-// of the radius). Nothing moves on a mesh without a rim.
-std::vector<char> FlattenBase(DomeMesh& cap, double planeZ);
+// its own longitude. Where the rim runs down a meridian, two of its hubs, one above the
+// other, come together: a strut of the rim that would shrink below a third of its length
+// joins its two hubs into one, halfway round; a panel left with fewer than three corners
+// goes, and so does a panel whose corners are all on the rim, which would lie on the floor. When a strut would still shrink below a third of its length or a panel
+// would turn its face inwards, the cap is left as cut and the result is not sound.
+// Nothing moves on a mesh without a rim.
+FlatBase FlattenBase(DomeMesh& cap, double planeZ);

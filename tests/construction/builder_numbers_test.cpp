@@ -115,6 +115,69 @@ TEST(FlatBase, TheThreeFrequencyFiveEighthsCapStandsOnItsPlane) {
   EXPECT_NEAR(flat.measures.height, 1.25, 1e-9);
 }
 
+// Where the rim runs down a meridian, two of its hubs meet on the plane and become one,
+// and a panel with all its corners on the rim would lie on the floor and goes: what is
+// left is still one cap, standing on the plane, every panel facing out.
+TEST(FlatBase, EveryFlattenedCapIsOneDiscOnThePlaneFacingOut) {
+  const struct {
+    int n, a, b;
+    bool dual;
+    double cut;
+  } caps[] = {{5, 2, 0, false, 0.625}, {5, 3, 0, false, 0.5}, {5, 4, 0, false, 0.625}, {4, 3, 1, false, 0.375},
+              {3, 4, 2, false, 0.5},   {5, 7, 3, true, 0.625},  {5, 6, 0, true, 0.5},    {4, 5, 5, false, 0.75}};
+  int joined = 0, dropped = 0;
+  for (const auto& c : caps) {
+    SCOPED_TRACE(std::to_string(c.n) + " " + std::to_string(c.a) + " " + std::to_string(c.b) + (c.dual ? " dual " : " ") +
+                 std::to_string(c.cut));
+    DomeRequest request;
+    request.facesPerVertex = c.n, request.a = c.a, request.b = c.b, request.dual = c.dual, request.cutFraction = c.cut;
+    request.builder.flatBase = true;
+    const BuilderDome dome = BuildBuilderDome(request);
+    ASSERT_FALSE(dome.flatRefused);
+    joined += dome.mergedHubs, dropped += dome.droppedPanels;
+    EXPECT_EQ(dome.table.pointCount - dome.table.edgeCount + dome.table.faceCount, 1);
+    const std::vector<char> ring = BaseRingPoints(dome.piece);
+    for (std::size_t p = 0; p < ring.size(); ++p) {
+      const MeshPoint& m = dome.piece.points[p];
+      EXPECT_NEAR(std::hypot(m.x, m.y, m.z), 1, 1e-12);
+      if (ring[p]) {
+        EXPECT_NEAR(m.z, 1 - 2 * c.cut, 1e-9);
+      }
+      EXPECT_GT(m.z, 1 - 2 * c.cut - 1e-9) << "nothing under the floor";
+    }
+    // Every panel faces out: its corners turn counter-clockwise seen from outside.
+    for (const std::vector<int>& face : dome.piece.faces) {
+      double nx = 0, ny = 0, nz = 0, cx = 0, cy = 0, cz = 0;
+      for (std::size_t k = 0; k < face.size(); ++k) {
+        const MeshPoint& p = dome.piece.points[std::size_t(face[k])];
+        const MeshPoint& q = dome.piece.points[std::size_t(face[(k + 1) % face.size()])];
+        nx += (p.y - q.y) * (p.z + q.z), ny += (p.z - q.z) * (p.x + q.x), nz += (p.x - q.x) * (p.y + q.y);
+        cx += p.x, cy += p.y, cz += p.z;
+      }
+      EXPECT_GT(nx * cx + ny * cy + nz * cz, 0);
+    }
+  }
+  EXPECT_GT(joined, 0) << "some rim of the table runs down a meridian";
+  EXPECT_GT(dropped, 0);
+}
+
+TEST(FlatBase, ARimThatCannotBeFlattenedStaysAsCutAndTheSheetSaysSo) {
+  // The octahedron's 2-frequency cap at 5/8: flattening would turn panels over.
+  DomeRequest request;
+  request.facesPerVertex = 4, request.a = 2, request.cutFraction = 0.625, request.builder.flatBase = true;
+  const BuilderDome dome = BuildBuilderDome(request);
+  EXPECT_TRUE(dome.flatRefused);
+  request.builder.flatBase = false;
+  EXPECT_EQ(dome.table.edgeCount, BuildBuilderDome(request).table.edgeCount);
+  request.builder.flatBase = true;
+  const ConstructionSheet sheet = SheetOfBuilderDome(request, dome);
+  EXPECT_EQ(Said(sheet, "base", kColDescription), "telle que coupée");
+  bool told = false;
+  for (const auto& row : Section(sheet, "Dôme").rows)
+    told = told || row[kColDescription].find("ne peut pas être aplanie") != std::string::npos;
+  EXPECT_TRUE(told);
+}
+
 TEST(DomeMeasures, TheWholeSphereComesNearerItsAreaAndVolumeAsTheFrequencyGrows) {
   for (int n : {3, 4, 5})
     for (DomeShape shape : {DomeShape::Normal, DomeShape::Dual}) {
