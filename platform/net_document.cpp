@@ -185,8 +185,9 @@ int RunNetCommand(const CommandArgs& args, std::ostream&, std::ostream& err) {
     err << kStart << build.reason << '\n';
     return kExitUsage;
   }
-  const std::string title = "Patron du dôme " + std::to_string(reading.request->facesPerVertex) + "-" +
-                            std::to_string(reading.request->a) + "-" + std::to_string(reading.request->b);
+  const NetRequest& r = *reading.request;
+  const std::string title = std::string(r.dual ? "Patron du dual du dôme " : "Patron du dôme ") +
+                            std::to_string(r.facesPerVertex) + "-" + std::to_string(r.a) + "-" + std::to_string(r.b);
   if (auto problem = WriteNetDocument(*build.layout, reading.path, reading.kind, title)) {
     std::string line = *problem;
     for (char& c : line)
