@@ -35,6 +35,9 @@ class Program {
     started = StartUp(st, form, form.Pct1());
     st.AppDir = folder.string() + "/";
     form.show();
+    // The window is laid out and its canvas sized before the user acts: a canvas sized in
+    // the middle of a drawing would have the picture drawn again for the new size.
+    QApplication::processEvents();
   }
   void Menu(const char* item) { form.findChild<QAction*>(QString::fromUtf8(item))->trigger(); }
   void Type(const char* box, int value) {
