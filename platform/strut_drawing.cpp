@@ -1,6 +1,7 @@
 #include "platform/strut_drawing.h"
 
 #include <QFont>
+#include <QLineF>
 #include <QFontMetricsF>
 #include <QPainterPath>
 #include <QPolygonF>
@@ -97,7 +98,8 @@ void DrawStrutPicture(QPainter& painter, const QRectF& area, const BuilderDome& 
   std::vector<Projected> points;
   points.reserve(dome.piece.points.size());
   for (const MeshPoint& m : dome.piece.points) points.push_back(project(m));
-  const double line = std::max(1.0, std::min(area.width(), area.height()) / 400);
+  // Whole pixels on screen, where the raster draws them fastest; wider on paper.
+  const double line = std::max(1.0, std::round(std::min(area.width(), area.height()) / 400));
   const bool anyLit = light.kind != PictureLight::None && light.index >= 0;
 
   // The cut plane: its circle on the sphere, dashed.
@@ -124,22 +126,28 @@ void DrawStrutPicture(QPainter& painter, const QRectF& area, const BuilderDome& 
       painter.drawPolygon(shape);
     }
 
-  // The struts from the back to the front: those behind lighter, the lit ones wide.
-  std::vector<std::size_t> order(dome.table.edges.size());
-  for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
-  auto depthOf = [&](std::size_t i) {
-    const TableEdge& e = dome.table.edges[i];
-    return points[std::size_t(e.p)].depth + points[std::size_t(e.q)].depth;
-  };
-  std::stable_sort(order.begin(), order.end(), [&](std::size_t x, std::size_t y) { return depthOf(x) < depthOf(y); });
-  for (std::size_t i : order) {
-    const TableEdge& e = dome.table.edges[i];
-    const bool lit = light.kind == PictureLight::Strut && e.type == light.index;
-    QColor colour = StrutColour(e.type);
-    if (depthOf(i) < 0 || (anyLit && !lit)) colour.setAlpha(anyLit && !lit ? 50 : 110);
-    painter.setPen(QPen(colour, lit ? 3 * line : e.onBase ? 2 * line : line, StrutDash(e.type), Qt::RoundCap));
-    painter.drawLine(points[std::size_t(e.p)].at, points[std::size_t(e.q)].at);
-  }
+  // The struts behind, then those in front, type by type: those behind lighter, the lit
+  // ones wide and last. Gathered by type, a large dome draws in a few calls.
+  auto depthOf = [&](const TableEdge& e) { return points[std::size_t(e.p)].depth + points[std::size_t(e.q)].depth; };
+  const std::size_t types = dome.table.struts.size();
+  std::vector<std::vector<QLineF>> lines(2 * types);
+  for (const TableEdge& e : dome.table.edges)
+    lines[std::size_t(depthOf(e) >= 0) * types + std::size_t(e.type)].emplace_back(points[std::size_t(e.p)].at, points[std::size_t(e.q)].at);
+  if (dome.table.edges.size() > 4000) painter.setRenderHint(QPainter::Antialiasing, false);
+  for (int pass = 0; pass < 3; ++pass)
+    for (std::size_t t = 0; t < types; ++t) {
+      const bool lit = light.kind == PictureLight::Strut && int(t) == light.index;
+      if ((pass == 2) != lit) continue;
+      const bool front = pass > 0;
+      if (!lit && lines[std::size_t(front) * types + t].empty()) continue;
+      QColor colour = StrutColour(int(t));
+      if (!front || (anyLit && !lit)) colour.setAlpha(anyLit && !lit ? 50 : 110);
+      painter.setPen(QPen(colour, lit ? 3 * line : line, StrutDash(int(t)), Qt::RoundCap));
+      auto draw = [&](const std::vector<QLineF>& some) { painter.drawLines(some.data(), int(some.size())); };
+      if (lit) draw(lines[t]);  // a lit type is drawn whole, behind and in front
+      draw(lines[std::size_t(front) * types + t]);
+    }
+  painter.setRenderHint(QPainter::Antialiasing, true);
   // The base ring over them, dark and wide.
   painter.setPen(QPen(QColor(0, 0, 0), 2.5 * line, Qt::SolidLine, Qt::RoundCap));
   for (const TableEdge& e : dome.table.edges)
@@ -152,7 +160,8 @@ void DrawStrutPicture(QPainter& painter, const QRectF& area, const BuilderDome& 
     const int type = dome.table.hubOfPoint[p];
     DrawHub(painter, points[p].at, type, hubSize, light.kind == PictureLight::Hub && type == light.index);
   }
-  const std::size_t frontStruts = std::size_t(std::count_if(order.begin(), order.end(), [&](std::size_t i) { return depthOf(i) >= 0; }));
+  const std::size_t frontStruts = std::size_t(std::count_if(dome.table.edges.begin(), dome.table.edges.end(),
+                                                            [&](const TableEdge& e) { return depthOf(e) >= 0; }));
   const double room = project.scale * project.scale * 3 / double(std::max<std::size_t>(1, frontStruts));
   QFont font = painter.font();
   const double side = std::min(area.width(), area.height());
@@ -160,9 +169,8 @@ void DrawStrutPicture(QPainter& painter, const QRectF& area, const BuilderDome& 
   painter.setFont(font);
   const QFontMetricsF metrics(font);
   if (room > metrics.height() * metrics.height() * 4) {
-    for (std::size_t i : order) {
-      if (depthOf(i) < 0) continue;
-      const TableEdge& e = dome.table.edges[i];
+    for (const TableEdge& e : dome.table.edges) {
+      if (depthOf(e) < 0) continue;
       const QPointF middle = (points[std::size_t(e.p)].at + points[std::size_t(e.q)].at) / 2;
       const QString letter = QString::fromStdString(dome.table.struts[std::size_t(e.type)].letter);
       QRectF box = metrics.boundingRect(letter);

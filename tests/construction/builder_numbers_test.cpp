@@ -206,9 +206,8 @@ TEST(DomeMeasures, TheWholeSphereComesNearerItsAreaAndVolumeAsTheFrequencyGrows)
 }
 
 TEST(DomeMeasures, TheHalfCapStandsOnItsBasePolygon) {
-  // The 2V hemisphere stands on the regular decagon of the equator: 5 sin 36° R², and its
-  // volume is half the sphere's polyhedron, whose twenty 5-way cones ... the half of the
-  // whole measure.
+  // The 2V hemisphere stands on the regular decagon of the equator, 5 sin 36° R², and is
+  // the half of the whole sphere's polyhedron, cut through its centre.
   const DomeMesh whole = BuildDomeMesh(5, 2, 0, DomeShape::Normal);
   const DomeMeasures half = MeasureDome(CutDome(whole, 0.5));
   const DomeMeasures all = MeasureDome(whole);
@@ -217,8 +216,8 @@ TEST(DomeMeasures, TheHalfCapStandsOnItsBasePolygon) {
   EXPECT_NEAR(half.coveringArea, all.coveringArea / 2, 1e-12);
   EXPECT_NEAR(half.basePerimeter, 20 * std::sin(std::numbers::pi / 10), 1e-12);
   EXPECT_NEAR(half.height, 1, 1e-12);
-  // Its dual too stands on the equator: a decagon whose corners are those of the
-  // hexagons cut through, so its floor is the area of the ring the shoelace walks.
+  // Caps cut elsewhere stand on rims that are not flat; seen from above, their floor lies
+  // within the unit disc.
   for (double f : {0.375, 0.625}) {
     const DomeMeasures cap = MeasureDome(CutDome(whole, f));
     EXPECT_GT(cap.floorArea, 0);

@@ -18,6 +18,7 @@
 #include <QTableWidget>
 #include <QTest>
 #include <QToolButton>
+#include <cstdlib>
 #include <map>
 #include <set>
 #include <string>
@@ -34,14 +35,18 @@
 
 namespace {
 
-// The pixels of each strut colour in a picture.
+// The pixels of each strut colour in a picture, or within a small step of it: struts a
+// pixel wide are smoothed into the white around them.
 std::map<QRgb, int> StrutPixels(const QImage& image, int types) {
   std::map<QRgb, int> wanted;
   for (int t = 0; t < types; ++t) wanted[StrutColour(t).rgb() & 0xffffff] = 0;
   for (int y = 0; y < image.height(); ++y)
     for (int x = 0; x < image.width(); ++x) {
-      const auto it = wanted.find(image.pixel(x, y) & 0xffffff);
-      if (it != wanted.end()) ++it->second;
+      const QRgb pixel = image.pixel(x, y);
+      for (auto& [colour, count] : wanted)
+        if (std::abs(qRed(pixel) - qRed(colour)) + std::abs(qGreen(pixel) - qGreen(colour)) +
+                std::abs(qBlue(pixel) - qBlue(colour)) <= 24)
+          ++count;
     }
   return wanted;
 }
