@@ -37,6 +37,7 @@ void Form1Rules::MenuClicked(const std::string& item) {
 void Form1Rules::ButtonClicked(const std::string& button) {
   if (button == "cmdGo") RequestDraw(st_, win_, canvas_);
   else if (button == "cmdEnd") win_.Quit();  // at once, nothing asked, nothing saved
+  else if (button == "cmdStop") win_.StopRun();  // the run ends at its next event point
 }
 
 void Form1Rules::ButtonPressed(const std::string& button, MouseButton which) {

@@ -27,9 +27,9 @@ constexpr double kPauseSlice = 0.05;
 // Lets pending events run; false when one of them ended the program, or changed N so that
 // the tables no longer fit and the picture is out of date.
 bool LetEventsRunAndGoOn(DomeState& st, Window& win) {
-  if (win.Quitting()) return false;  // a pause let the quit through
+  if (win.RunStopped()) return false;  // a pause let the stop or the quit through
   win.LetEventsRun();
-  if (win.Quitting()) return false;
+  if (win.RunStopped()) return false;
   if (PolyhedronFitsN(st)) return true;
   st.DomeShown = 0;
   return false;
@@ -38,7 +38,7 @@ bool LetEventsRunAndGoOn(DomeState& st, Window& win) {
 // Between the drawing steps, whose faces let events run: false once the program is
 // ending, or once a change of N has left the picture out of date.
 bool PictureStillCurrent(DomeState& st, const Window& win) {
-  if (win.Quitting()) return false;
+  if (win.RunStopped()) return false;
   if (PolyhedronFitsN(st)) return true;
   st.DomeShown = 0;
   return false;
@@ -82,7 +82,7 @@ void DrawWithFiles(DomeState& st, Window& win, Canvas& canvas, DomeOutput& files
   draw(files, options, false);
   if (viewOnly || canvas.DrawsAtFileSize()) return;
   const bool frames = hasFrames && st.GifMode == 1;
-  if (!(frames || (savesPicture && st.Drawing.Files.Picture)) || win.Quitting() || !PolyhedronFitsN(st)) return;
+  if (!(frames || (savesPicture && st.Drawing.Files.Picture)) || win.RunStopped() || !PolyhedronFitsN(st)) return;
   PictureFilesOnly out(files);
   const std::int16_t width = st.CanvasWidth, height = st.CanvasHeight;
   canvas.BeginFilePicture(frames);
@@ -139,7 +139,7 @@ void DrawSelectedSteps(DomeState& st, Window& win, Canvas& canvas, bool viewOnly
       SetGridFaceRanges(st, k);
       DrawLatticeGrid(st, canvas);
       Pause(win, pause);
-      if (win.Quitting()) return;
+      if (win.RunStopped()) return;
     }
   } else {
     int highest = 0;
@@ -199,9 +199,9 @@ void DrawSelectedSteps(DomeState& st, Window& win, Canvas& canvas, bool viewOnly
   if (!StepSelected(st, 5) && !StepSelected(st, 6) && StepSelected(st, 7) && PolyhedronFitsN(st)) {
     DrawDome(st, canvas, win, files, PassKind::WireFrame);
   }
-  if (StepSelected(st, 7) && PolyhedronFitsN(st) && !win.Quitting()) {
+  if (StepSelected(st, 7) && PolyhedronFitsN(st) && !win.RunStopped()) {
     Pause(win, pause);
-    if (!win.Quitting()) {
+    if (!win.RunStopped()) {
       DrawWithFiles(st, win, canvas, files, viewOnly, true, true,
                     [&](DomeOutput& out, const DomeDrawOptions& options, bool) {
                       DrawDualDome(st, canvas, win, out, options);
@@ -216,7 +216,7 @@ void DrawSelectedSteps(DomeState& st, Window& win, Canvas& canvas, bool viewOnly
     else DropSceneFile(st);
     // The page names only a scene file that this run has put in place, and is left alone
     // once the program is ending (a quit among the frames comes after the file is whole).
-    if (SceneFileWritten(st) && SceneFileForThisRun(st) && !win.Quitting()) RewriteViewerPage(st, win);
+    if (SceneFileWritten(st) && SceneFileForThisRun(st) && !win.RunStopped()) RewriteViewerPage(st, win);
   }
 }
 
@@ -238,7 +238,12 @@ void Run(DomeState& st, Window& win, Canvas& canvas, bool viewOnly) {
   // mode and the animation frames show each picture as it comes.
   const bool held = viewOnly || (st.RunPause == 0 && st.GifMode == 0);
   canvas.HoldPictures(held);
+  win.RunBegins(OutputDir(st));
   DrawSelectedSteps(st, win, canvas, viewOnly);
+  // A run the user stopped takes with it the requests that waited for it: the window is
+  // left as the stop found it, ready for the next command.
+  if (win.RunStopped()) queue.Pending = RequestQueue::kNone;
+  win.RunEnds(OutputDir(st));
   canvas.HoldPictures(false);
   queue.StepsRunning = false;
   win.RefreshWindow();
@@ -259,13 +264,13 @@ void ShowStepCaption(Window& win, int k) {
 void Pause(Window& win, std::int16_t seconds) {
   if (seconds <= 0) return;
   // The monotonic clock: a pause across midnight ends on time too. No event is handled,
-  // except quitting, which ends the pause at once.
+  // except quitting or stopping the run, which end the pause at once.
   const double start = win.MonotonicSeconds();
   for (;;) {
     const double left = seconds - (win.MonotonicSeconds() - start);
     if (left <= 0) return;
     win.SleepSeconds(std::min(left, kPauseSlice));
     win.LetQuitThrough();
-    if (win.Quitting()) return;
+    if (win.RunStopped()) return;
   }
 }

@@ -77,6 +77,7 @@ bool StartUp(DomeState& st, Window& win, Canvas& canvas) {
   // file is no failure: the steps that read files simply go on without them.
   try {
     StartUpBody(st, win, canvas);
+    win.ShowFilesFolder(OutputDir(st));
   } catch (const std::exception&) {
     win.ShowMessage(UnexpectedFailureText());
     win.Quit();

@@ -25,8 +25,12 @@ class RunHost {
   // True once the program is ending: a run stops at its next event point and writes no
   // further file.
   virtual bool Quitting() const = 0;
-  // Handles, among the pending events, only those that end the program; other input is
-  // dropped. For the waits where no other event may run, so that quitting still gets through.
+  // True once the run under way is to end at its next event point and write no further
+  // file: the user stopped it, or the program is ending.
+  virtual bool RunStopped() const { return Quitting(); }
+  // Handles, among the pending events, only those that end the program or stop the run;
+  // other input is dropped. For the waits where no other event may run, so that quitting
+  // and stopping still get through.
   virtual void LetQuitThrough() = 0;
 
   // Clock: a monotonic count of seconds, for waits that must not care about midnight.

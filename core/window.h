@@ -67,12 +67,22 @@ class Window : public RunHost {
   virtual int ListSelected(const std::string& list) const = 0;
 
   // The main window. Quitting is true from Quit (or the window's close control) on;
-  // LetQuitThrough lets through "Quitter !", Ctrl+Q and the close control.
+  // LetQuitThrough lets through "Quitter !", Ctrl+Q and the close control, and "Arrêter"
+  // and Escape, which stop the run.
   virtual void ShowMessage(const std::string& text) = 0;  // modal, one OK button, title "Orbelo"
   // A message of the floors below: its text in the window's one message box.
   void Tell(const Message& message) final { ShowMessage(message.Text); }
   virtual void SetBusyPointer() = 0;
   virtual void Quit() = 0;  // ends the program at once
+
+  // A run of the steps begins and ends. Meanwhile the window offers to stop it; once it
+  // ends, the window tells where its files went (those put in folder since it began).
+  virtual void RunBegins(const std::string& folder) { (void)folder; }
+  virtual void RunEnds(const std::string& folder) { (void)folder; }
+  // Where the drawing's files will go, told once at start-up.
+  virtual void ShowFilesFolder(const std::string& folder) { (void)folder; }
+  // The user asks to stop the run under way (nothing when none is).
+  virtual void StopRun() {}
 
   // The folder that holds the program, ending with "/".
   virtual std::string ProgramFolder() const = 0;

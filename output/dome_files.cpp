@@ -17,7 +17,7 @@ void DomeFiles::AddScenePolygon(const ScenePoint* corners, int count, bool lastL
 
 // Once the program is ending, or N has changed under the drawing, nothing more is written:
 // the scene stays open for the sequencer to drop, and no picture or frame is saved.
-bool DomeFiles::MayWrite() const { return !host_.Quitting() && !PolyhedronOfAnotherN(st_); }
+bool DomeFiles::MayWrite() const { return !host_.RunStopped() && !PolyhedronOfAnotherN(st_); }
 
 void DomeFiles::CloseScene() {
   if (MayWrite()) CloseSceneFile(st_, host_);
@@ -53,8 +53,8 @@ std::shared_ptr<CanvasPicture> DomeFiles::SparePicture() {
 }
 
 void DomeFiles::EndFrames() {
-  // A sequence cut short by the program's end leaves no further frame.
-  if (host_.Quitting()) {
+  // A sequence cut short by the program's end, or stopped, leaves no further frame.
+  if (host_.RunStopped()) {
     frames_.Drop();
     DropGifFrames(st_);
     return;

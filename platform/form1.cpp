@@ -16,6 +16,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QShortcut>
+#include <QStatusBar>
 #include <QStyle>
 #include <QStyleOptionFrame>
 #include <QSignalBlocker>
@@ -25,6 +26,7 @@
 #include <chrono>
 #include <cmath>
 #include <thread>
+#include <vector>
 
 #include "core/captions.h"
 #include "platform/frm_construction.h"
@@ -33,6 +35,8 @@
 #include "platform/program_icon.h"
 #include "platform/qt_canvas.h"
 #include "platform/window_layout.h"
+#include "platform/run_feedback.h"
+#include "platform/status_line.h"
 
 namespace {
 
@@ -95,13 +99,15 @@ QString CaptionWithMnemonic(const char* name, const char* caption, const QList<Q
 // system's window, which hands it on to the control: that first step is let by.
 class QuitOnlyFilter : public QObject {
  public:
-  QuitOnlyFilter(QObject* quitButton, QObject* quitShortcut) : button_(quitButton), shortcut_(quitShortcut) {}
+  // The buttons and shortcuts let through: those that quit, and those that stop the run.
+  explicit QuitOnlyFilter(std::vector<QObject*> letThrough) : letThrough_(std::move(letThrough)) {}
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
     if (!IsInput(event->type())) return false;
-    if (event->type() == QEvent::Shortcut) return watched != shortcut_;
-    return watched->isWidgetType() && watched != button_;
+    const bool let = std::find(letThrough_.begin(), letThrough_.end(), watched) != letThrough_.end();
+    if (event->type() == QEvent::Shortcut) return !let;
+    return watched->isWidgetType() && !let;
   }
 
  private:
@@ -129,8 +135,7 @@ class QuitOnlyFilter : public QObject {
         return false;
     }
   }
-  QObject* button_;
-  QObject* shortcut_;
+  std::vector<QObject*> letThrough_;
 };
 
 QAbstractSlider::SliderAction ScrollActionOf(int key) {
@@ -177,8 +182,12 @@ Form1::Form1(QWidget* parent) : QMainWindow(parent) {
   BuildMenus();
   BuildKeyboard();
   BuildLayout();
+  // Below the design's client area, the line that tells where the files went.
+  statusLine_ = new StatusLine(this);
+  statusBar()->addWidget(statusLine_, 1);
   move(TwipsToPixels(24), TwipsToPixels(804));
-  resize(TwipsToPixels(kClientWidthTwips), TwipsToPixels(kClientHeightTwips) + menuBar()->sizeHint().height());
+  resize(TwipsToPixels(kClientWidthTwips),
+         TwipsToPixels(kClientHeightTwips) + menuBar()->sizeHint().height() + statusBar()->sizeHint().height());
 }
 
 Form1::~Form1() {
@@ -264,6 +273,8 @@ void Form1::BuildControls() {
   label("lblb", "b : ", 1248, 756, 252, 180, true);
   button("cmdGo", "Dessiner !", 720, 1080, 852, 372);
   button("cmdEnd", "Quitter !", 11040, 7680, 972, 372);
+  // Shown only while a run is under way: it ends the run at its next event point.
+  button("cmdStop", kStopCaption, 720, 1560, 852, 372)->hide();
   scrollBar("csh", Qt::Horizontal, -180, 180, 6480, 7600, 1332, 180);
   whiteBox(textBox("txth", "", 6960, 7820, 372, 288));
   // Vertical: −90 at the top, 90 at the bottom.
@@ -325,6 +336,11 @@ void Form1::BuildKeyboard() {
   quit->setObjectName(QStringLiteral("quitShortcut"));
   quit->setContext(Qt::ApplicationShortcut);
   connect(quit, &QShortcut::activated, ControlAs<QPushButton>("cmdEnd"), &QPushButton::click);
+  // Escape stops a run, as "Arrêter" does; it does nothing between runs.
+  auto* stop = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+  stop->setObjectName(QStringLiteral("stopShortcut"));
+  stop->setEnabled(false);
+  connect(stop, &QShortcut::activated, ControlAs<QPushButton>("cmdStop"), &QPushButton::click);
   Item("mnuPrincipes")->setShortcut(QKeySequence(Qt::Key_F1));
 
   // Tab walks the controls that take input in reading order: the left column, the tables
@@ -510,6 +526,7 @@ void Form1::SetChecked(const std::string& item, bool checked) {
   if (!a) return;
   if (checked && !a->isCheckable()) a->setCheckable(true);
   a->setChecked(checked);
+  if (item == "mnuE1a7") ShowWhatTheModeWrites(items_, checked);
 }
 
 void Form1::ListClear(const std::string& list) {
@@ -579,11 +596,32 @@ void Form1::SetNormalPointer() {
 void Form1::LetEventsRun() { QCoreApplication::processEvents(); }
 
 void Form1::LetQuitThrough() {
-  QuitOnlyFilter filter(Control("cmdEnd"), findChild<QShortcut*>(QStringLiteral("quitShortcut")));
+  QuitOnlyFilter filter({Control("cmdEnd"), findChild<QShortcut*>(QStringLiteral("quitShortcut")), Control("cmdStop"),
+                         findChild<QShortcut*>(QStringLiteral("stopShortcut"))});
   qApp->installEventFilter(&filter);
   QCoreApplication::processEvents();
   qApp->removeEventFilter(&filter);
 }
+
+void Form1::RunBegins(const std::string& folder) {
+  running_ = true;
+  stopAsked_ = false;
+  statusLine_->RunBegins(Q(folder));
+  ShowStopControls(controls_, findChild<QShortcut*>(QStringLiteral("stopShortcut")), true);
+}
+
+void Form1::RunEnds(const std::string& folder) {
+  running_ = false;
+  stopAsked_ = false;
+  ShowStopControls(controls_, findChild<QShortcut*>(QStringLiteral("stopShortcut")), false);
+  statusLine_->RunEnds(Q(folder));
+}
+
+void Form1::StopRun() {
+  if (running_) stopAsked_ = true;
+}
+
+void Form1::ShowFilesFolder(const std::string& folder) { statusLine_->ShowFolder(Q(folder)); }
 
 void Form1::Quit() {
   quitting_ = true;

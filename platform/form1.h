@@ -18,6 +18,7 @@ class QTimer;
 class QtCanvas;
 class FrmHelp;
 class WindowLayout;
+class StatusLine;
 
 class Form1 : public QMainWindow, public Window {
   Q_OBJECT
@@ -72,6 +73,13 @@ class Form1 : public QMainWindow, public Window {
   void Quit() override;
   bool Quitting() const override { return quitting_; }
   void LetQuitThrough() override;
+  void RunBegins(const std::string& folder) override;
+  void RunEnds(const std::string& folder) override;
+  void StopRun() override;
+  bool RunStopped() const override { return quitting_ || stopAsked_; }
+  void ShowFilesFolder(const std::string& folder) override;
+  // The line at the bottom that tells where the files went.
+  StatusLine& FilesLine() const { return *statusLine_; }
 
   double MonotonicSeconds() override;
   void SleepSeconds(double seconds) override;
@@ -120,4 +128,7 @@ class Form1 : public QMainWindow, public Window {
   WindowLayout* layout_ = nullptr;
   QTimer* resizeTimer_ = nullptr;  // one redraw for a burst of resizes
   bool fittedOnScreen_ = false;
+  bool running_ = false;    // a run of the steps is under way
+  bool stopAsked_ = false;  // the user asked to stop it
+  StatusLine* statusLine_ = nullptr;
 };

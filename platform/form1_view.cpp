@@ -32,7 +32,7 @@ void Form1::BuildLayout() {
       {"txtb", Anchor::Fixed},          {"lblb", Anchor::Fixed},       {"cmdGo", Anchor::Fixed},
       {"cmdEnd", Anchor::BottomRight},  {"csh", Anchor::BelowCentre},  {"txth", Anchor::BelowCentre},
       {"csv", Anchor::RightCentre},     {"txtv", Anchor::RightCentre}, {"lstDensité", Anchor::TallerOnly},
-      {"lstS", Anchor::Fixed}};
+      {"lstS", Anchor::Fixed},          {"cmdStop", Anchor::Fixed}};
   for (const auto& [name, anchor] : anchors) layout_->Add(Control(name), anchor);
   client_->setMinimumSize(kLeastClientSize);
 

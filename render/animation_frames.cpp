@@ -8,9 +8,9 @@ void DrawAnimationFrames(DomeState& st, Canvas& canvas, RunHost& host, DomeOutpu
   pass.EveryOccurrence = options.FillEveryOccurrence;
   // Degrees 1, 3, ..., 71: the loop bound of 71.9 stops it after the 36th frame.
   for (int degrees = 1; degrees <= 71; degrees += 2) {
-    // Between frames only quitting is let through; it ends the sequence.
+    // Between frames only quitting and stopping are let through; they end the sequence.
     host.LetQuitThrough();
-    if (host.Quitting()) break;
+    if (host.RunStopped()) break;
     pass.Angle = double(st.PiValue) * degrees / 180;
     drawFrame(pass);
     canvas.RefreshCanvas();

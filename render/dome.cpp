@@ -409,7 +409,7 @@ void PaintAhead(const DomeState& st, Canvas& canvas, RunHost& host, DomeTables& 
   std::size_t k = 0;  // the fill in drawing order
   for (std::size_t f = 0; f < faces.size(); ++f) {
     host.LetEventsRun();
-    if (host.Quitting()) break;  // the program is ending: the picture is left unfinished
+    if (host.RunStopped()) break;  // stopped, or the program is ending: the picture is left unfinished
     const FaceShading now(st, InColour(st.Drawing));
     for (const PendingFill& fill : *faces[f]) {
       const std::size_t at = k++;
@@ -465,7 +465,7 @@ void FillCornerTables(DomeState& st, Canvas& canvas, RunHost& host, const Counts
   int record = 0;
   for (int f = 1; f <= n.F0; ++f) {
     host.LetEventsRun();
-    if (host.Quitting()) break;  // the program is ending: the picture is left unfinished
+    if (host.RunStopped()) break;  // stopped, or the program is ending: the picture is left unfinished
     const FaceFrame& frame = jobs->In.Frames[f - 1];
     if (frame.Valid) {
       while (!offer->Done(f - 1) && offer->TakeUpTo(f - 1)) {
@@ -512,7 +512,7 @@ void PaintFills(const DomeState& st, Canvas& canvas, RunHost& host, const Counts
   std::size_t next = 0;
   for (int f = 1; f <= n.F0; ++f) {
     host.LetEventsRun();
-    if (host.Quitting()) return;  // the program is ending: the picture is left unfinished
+    if (host.RunStopped()) return;  // stopped, or the program is ending: the picture is left unfinished
     const FaceShading shading(st, InColour(st.Drawing));
     for (; next < fills.size() && fills[next].Face == f; ++next) {
       const PendingFill& fill = fills[next];
@@ -544,7 +544,7 @@ void DrawLatticeFaces(DomeState& st, Canvas& canvas, RunHost& host, DomeOutput& 
   if (!pass.Fill) {
     for (int f = 1; f <= n.F0; ++f) {
       host.LetEventsRun();
-      if (host.Quitting()) return;  // the program is ending: the picture is left unfinished
+      if (host.RunStopped()) return;  // stopped, or the program is ending: the picture is left unfinished
       CarryFace(st, canvas, out, n, tab, pass, work, f, record);
       if (host.MonotonicSeconds() - t0 > kRefreshAfterSeconds) canvas.ShowProgress();
     }

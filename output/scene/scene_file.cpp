@@ -127,7 +127,7 @@ bool SceneFileWritten(const DomeState& st) { return st.Scene.Written; }
 
 void FinishSceneFile(DomeState& st, RunHost& host) {
   if (!st.Scene.Open) return;
-  if (st.Scene.LastLineWritten && !host.Quitting()) {
+  if (st.Scene.LastLineWritten && !host.RunStopped()) {
     CloseSceneFile(st, host);
     return;
   }

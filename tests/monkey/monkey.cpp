@@ -409,6 +409,11 @@ class Spy : public Window {
   void Quit() override { Call(); form_.Quit(); }
   bool Quitting() const override { return form_.Quitting(); }
   void LetQuitThrough() override;
+  void RunBegins(const std::string& f) override { Call(); form_.RunBegins(f); }
+  void RunEnds(const std::string& f) override { Call(); form_.RunEnds(f); }
+  void StopRun() override { Call(); form_.StopRun(); }
+  bool RunStopped() const override { return form_.RunStopped(); }
+  void ShowFilesFolder(const std::string& f) override { Call(); form_.ShowFilesFolder(f); }
   double MonotonicSeconds() override { return form_.MonotonicSeconds(); }
   void SleepSeconds(double s) override { form_.SleepSeconds(s); }
   void RepeatWhile(double s, std::function<bool()> task) override { form_.RepeatWhile(s, std::move(task)); }

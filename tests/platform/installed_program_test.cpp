@@ -20,6 +20,7 @@
 #include "core/files.h"
 #include "platform/form1.h"
 #include "platform/qt_canvas.h"
+#include "platform/status_line.h"
 
 namespace fs = std::filesystem;
 
@@ -139,6 +140,34 @@ TEST_F(InstalledProgramWindow, TheFilesGoToTheDocumentsFolderAndThePageThereShow
   ASSERT_EQ(messages.size(), 1u);
   EXPECT_NE(messages[0].find("situé dans votre répertoire \"" + documents.string() + "/\" !"), std::string::npos)
       << messages[0];
+}
+
+// The line at the bottom names the documents folder, where the files went, and a click
+// opens that folder.
+TEST_F(InstalledProgramWindow, TheStatusLineNamesTheDocumentsFolder) {
+  ActingAsUser user;
+  const std::string installed = (root / "lib/orbelo").string() + "/";
+  if (FolderTakesFiles(installed)) GTEST_SKIP() << "a folder without write permission takes files here";
+  const fs::path documents = root / "home/Documents/Orbelo";
+  InstalledForm1 form(installed);
+  form.SetMessageHook([](const std::string&) {});
+  std::vector<QUrl> opened;
+  form.FilesLine().SetOpener([&](const QUrl& url) { opened.push_back(url); });
+  DomeState st;
+  Form1Rules rules(st, form, form.Pct1());
+  ASSERT_TRUE(StartUp(st, form, form.Pct1()));
+  form.show();
+  EXPECT_TRUE(form.FilesLine().FullText().contains(QString::fromStdString(documents.string()))) << form.FilesLine().FullText().toStdString();
+  form.findChild<QAction*>(QStringLiteral("mnuBmp"))->trigger();
+  QPushButton* go = form.findChild<QPushButton*>(QStringLiteral("cmdGo"));
+  QTest::mouseClick(go, Qt::LeftButton, {}, go->rect().center());
+  ASSERT_TRUE(fs::exists(documents / u8"Dôme_5-3-1.bmp"));
+  EXPECT_EQ(fs::path(form.FilesLine().Folder().toStdString()), documents / "");
+  // The picture and the viewer page with its script, copied there on first use.
+  EXPECT_EQ(form.FilesLine().Count(), static_cast<int>(NamesIn(documents).size()));
+  QTest::mouseClick(&form.FilesLine(), Qt::LeftButton);
+  ASSERT_EQ(opened.size(), 1u);
+  EXPECT_EQ(fs::path(opened[0].toLocalFile().toStdString()), documents);
 }
 
 }  // namespace

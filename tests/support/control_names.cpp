@@ -23,6 +23,7 @@ constexpr Control kControls[] = {
     {"lblb", ControlKind::Label},
     {"cmdGo", ControlKind::Button},
     {"cmdEnd", ControlKind::Button},
+    {"cmdStop", ControlKind::Button},
     {"csh", ControlKind::ScrollBar},
     {"txth", ControlKind::TextBox},
     {"csv", ControlKind::ScrollBar},
