@@ -27,7 +27,8 @@ StatusLine::StatusLine(QWidget* parent) : QLabel(parent) {
   setObjectName(QStringLiteral("lblFichiers"));
   setTextFormat(Qt::PlainText);
   setCursor(Qt::PointingHandCursor);
-  setFocusPolicy(Qt::TabFocus);
+  // Outside the window's tab order, which is the design's; the mouse opens the folder.
+  setFocusPolicy(Qt::NoFocus);
   // The path may be long: the line is cut to the window's width, the whole of it in the tip.
   setMinimumWidth(1);
   setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);

@@ -1,7 +1,7 @@
 #pragma once
 // The line at the bottom of the main window that tells where the drawing's files went:
-// the folder and how many files the last run put there; a click (or Enter when it has the
-// focus) opens the folder in the desktop's file manager. Files that arrive once the run
+// the folder and how many files the last run put there; a click opens the folder in the
+// desktop's file manager. Files that arrive once the run
 // has ended (the animated GIF, made on a thread of its own) are counted as they come.
 
 #include <QLabel>

@@ -30,7 +30,7 @@ INSTANTIATE_TEST_SUITE_P(
         Misuse{"MisspeltTextBox", [](FakeWindow& w) { w.SetText("txtA", "3"); }, "SetText(\"txtA\")"},
         Misuse{"CaseMatters", [](FakeWindow& w) { (void)w.Value("CSH"); }, "Value(\"CSH\")"},
         Misuse{"AccentMatters", [](FakeWindow& w) { w.SetVisible("lstDensite", true); }, "SetVisible(\"lstDensite\")"},
-        Misuse{"UnknownButton", [](FakeWindow& w) { w.Click("cmdStop"); }, "Click(\"cmdStop\")"},
+        Misuse{"UnknownButton", [](FakeWindow& w) { w.Click("cmdPause"); }, "Click(\"cmdPause\")"},
         Misuse{"ScrollBarAsTextBox", [](FakeWindow& w) { (void)w.Text("csh"); }, "csh is a scroll bar, not a text box"},
         Misuse{"TextBoxAsScrollBar", [](FakeWindow& w) { w.SetValue("txth", 5); }, "txth is a text box, not a scroll bar"},
         Misuse{"ButtonAsMenuItem", [](FakeWindow& w) { w.SetChecked("cmdGo", true); }, "cmdGo is a command button, not a menu item"},
