@@ -238,12 +238,14 @@ void Run(DomeState& st, Window& win, Canvas& canvas, bool viewOnly) {
   // mode and the animation frames show each picture as it comes.
   const bool held = viewOnly || (st.RunPause == 0 && st.GifMode == 0);
   canvas.HoldPictures(held);
-  win.RunBegins(OutputDir(st));
+  // A drawing for the view alone writes no file: it names no folder.
+  const std::string filesFolder = viewOnly ? std::string() : OutputDir(st);
+  win.RunBegins(filesFolder);
   DrawSelectedSteps(st, win, canvas, viewOnly);
   // A run the user stopped takes with it the requests that waited for it: the window is
   // left as the stop found it, ready for the next command.
   if (win.RunStopped()) queue.Pending = RequestQueue::kNone;
-  win.RunEnds(OutputDir(st));
+  win.RunEnds(filesFolder);
   canvas.HoldPictures(false);
   queue.StepsRunning = false;
   win.RefreshWindow();

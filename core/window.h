@@ -76,7 +76,8 @@ class Window : public RunHost {
   virtual void Quit() = 0;  // ends the program at once
 
   // A run of the steps begins and ends. Meanwhile the window offers to stop it; once it
-  // ends, the window tells where its files went (those put in folder since it began).
+  // ends, the window tells where its files went (those put in folder since it began). A
+  // run that writes no file (a drawing for the view alone) names no folder.
   virtual void RunBegins(const std::string& folder) { (void)folder; }
   virtual void RunEnds(const std::string& folder) { (void)folder; }
   // Where the drawing's files will go, told once at start-up.

@@ -58,6 +58,8 @@ void StatusLine::ShowFolder(const QString& folder) {
 }
 
 void StatusLine::RunBegins(const QString& folder) {
+  // A run that writes no file leaves the count of the last files going on.
+  if (folder.isEmpty()) return;
   if (watcher_) {
     delete watcher_;
     watcher_ = nullptr;
@@ -67,6 +69,7 @@ void StatusLine::RunBegins(const QString& folder) {
 }
 
 void StatusLine::RunEnds(const QString& folder) {
+  if (folder.isEmpty()) return;
   if (folder != watchedFolder_) {
     // A run that began in another folder (none of the program's runs does): counted from empty.
     watchedFolder_ = folder;

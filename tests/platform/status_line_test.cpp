@@ -102,7 +102,7 @@ TEST_F(FilesLine, CountsTheGifThatComesAfterTheRun) {
   form.findChild<QLineEdit*>(QStringLiteral("txtb"))->setText(QStringLiteral("0"));
   Draw();
   EXPECT_TRUE(Eventually([&] { return fs::exists(folder / u8"Dôme_5-1-0.gif"); }));
-  EXPECT_TRUE(Eventually([&] { return Line().Count() == 37; })) << Line().Count();
+  EXPECT_TRUE(Eventually([&] { return Line().Count() == 37; })) << Line().Count() << " " << Line().FullText().toStdString();
 }
 
 TEST_F(FilesLine, TheModeOfAllStepsTellsWhichFilesItLeavesOut) {
