@@ -243,18 +243,45 @@ bool ReplacingFile::Write(const char* data, std::size_t size) noexcept {
 }
 
 bool ReplacingFile::Finish() noexcept {
+  FileMover mover;
+  return Complete() && Place(mover);
+}
+
+bool ReplacingFile::Complete() noexcept {
+  if (complete_) return true;
   if (finished_ || !good_) return false;  // the destructor removes the temporary file
   // A full disc may show only when the data reaches it; the mode is kept and the data
   // flushed once more by PutInPlace, which costs nothing once it is done.
   const bool flushed = flush_ == Flush::Later || ::fsync(fd_) == 0;
   const bool closed = ::close(fd_) == 0;
   fd_ = -1;
-  if (!flushed || !closed) {
-    good_ = false;
+  good_ = flushed && closed;
+  complete_ = good_;
+  return complete_;
+}
+
+bool ReplacingFile::Place(FileMover& mover) noexcept {
+  if (!complete_ || finished_) return false;
+  finished_ = true;
+  if (mover.Place(temporary_, path_, flush_)) return true;
+  RemoveQuietly(temporary_);  // a mover that did not place it may have left it
+  return false;
+}
+
+bool FileMover::Place(const std::string& temporary, const std::string& path, Flush flush) noexcept {
+  return PutInPlace(temporary, path, flush);
+}
+
+bool FileMover::Move(const std::string& from, const std::string& to) noexcept {
+  try {
+    std::error_code ec;
+    fs::rename(PathOf(from), PathOf(to), ec);
+    if (ec) return false;
+    FlushFolder(to);
+    return true;
+  } catch (...) {
     return false;
   }
-  finished_ = true;
-  return PutInPlace(temporary_, path_, flush_);
 }
 
 bool WriteFileReplacing(const std::string& path, const std::string& bytes, Flush flush) noexcept {

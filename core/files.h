@@ -43,6 +43,17 @@ enum class Flush { ToDisc, Later };
 // failed; the temporary file is then removed and an existing file at path is untouched.
 bool WriteFileReplacing(const std::string& path, const std::string& bytes, Flush flush = Flush::ToDisc) noexcept;
 
+// The moves that put finished files in place, as one object, so that a test can stop them
+// part way as a program killed between two renames would be.
+class FileMover {
+ public:
+  virtual ~FileMover() = default;
+  // Puts the finished temporary in place of path (see PutInPlace).
+  virtual bool Place(const std::string& temporary, const std::string& path, Flush flush) noexcept;
+  // Gives an existing file another name in its folder, as it is (the name taken replaced).
+  virtual bool Move(const std::string& from, const std::string& to) noexcept;
+};
+
 // A file written piece by piece, for contents too large to be held twice: the pieces go
 // to the temporary name of path, and Finish puts the whole file in place. A writer that
 // failed, or is dropped without Finish, removes its temporary file and leaves an existing
@@ -59,12 +70,16 @@ class ReplacingFile {
   bool Write(const std::string& bytes) noexcept { return Write(bytes.data(), bytes.size()); }
   // Closes the temporary file and renames it to path; false when any of it failed.
   bool Finish() noexcept;
+  // The same in two steps, for a file that goes in place only with others: the data
+  // flushed and the temporary closed, then the temporary put in place by the mover.
+  bool Complete() noexcept;
+  bool Place(FileMover& mover) noexcept;
 
  private:
   std::string path_, temporary_;
   int fd_ = -1;
   Flush flush_ = Flush::ToDisc;
-  bool good_ = false, finished_ = false;
+  bool good_ = false, complete_ = false, finished_ = false;
 };
 
 // A temporary file for path, created empty beside the file path names, under a name

@@ -157,6 +157,15 @@ void SceneCompanionWriter::Make() {
   }
 }
 
+bool SceneCompanionWriter::Complete() {
+  if (thread_.joinable()) thread_.join();
+  if (file_ && file_->Complete()) return true;
+  file_.reset();
+  return false;
+}
+
+bool SceneCompanionWriter::Place(FileMover& mover) { return file_ && file_->Place(mover); }
+
 bool SceneCompanionWriter::Finish(DomeState& st, RunHost& host) {
   if (thread_.joinable()) thread_.join();
   if (file_ && file_->Finish()) return true;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <filesystem>
 
 #include "core/files.h"
 #include "output/file_write.h"
@@ -114,11 +115,34 @@ void CloseSceneFile(DomeState& st, RunHost& host) {
   {
     // The companion is made while the scene file goes to the disc, and put beside it after.
     SceneCompanionWriter companion(st);
-    st.Scene.Written = WriteFileReplacing(ScenePath(st), st.Scene.Text);
+    ReplacingFile scene(ScenePath(st));
+    FileMover mover;
+    st.Scene.Written = scene.Write(st.Scene.Text) && scene.Complete() && PlaceSceneFile(st, host, scene, companion, mover);
     if (!st.Scene.Written) TellFileNotWritten(st, host, st.Scene.FileBase + ".g3d");
-    else companion.Finish(st, host);
   }
   std::string().swap(st.Scene.Text);  // the text may be several megabytes
+}
+
+bool PlaceSceneFile(DomeState& st, RunHost& host, ReplacingFile& scene, SceneCompanionWriter& companion,
+                    FileMover& mover) {
+  const bool companionReady = companion.Complete();
+  std::string aside;
+  std::error_code ec;
+  if (std::filesystem::exists(std::filesystem::symlink_status(PathOf(companion.Path()), ec))) {
+    aside = ClaimTemporaryFor(companion.Path());
+    if (aside.empty() || !mover.Move(companion.Path(), aside)) {
+      // The old companion stays where it is: the old scene file must stay with it.
+      RemoveQuietly(aside);
+      return false;
+    }
+  }
+  if (!scene.Place(mover)) {
+    if (!aside.empty()) mover.Move(aside, companion.Path());
+    return false;
+  }
+  if (!aside.empty()) RemoveQuietly(aside);
+  if (!companionReady || !companion.Place(mover)) TellFileNotWritten(st, host, companion.Name());
+  return true;
 }
 
 bool SceneFileOpen(const DomeState& st) { return st.Scene.Open; }

@@ -8,7 +8,9 @@
 #include "core/dome_names.h"
 #include "core/dome_output.h"
 #include "core/dome_state.h"
+#include "core/files.h"
 #include "core/run_host.h"
+#include "output/scene/scene_companion.h"
 
 // The last line of the scene file for the item "sans zone d'ombre" (false) or "avec zone d'ombre" (true).
 std::string SceneTrailerText(bool withShade);
@@ -25,6 +27,16 @@ void CloseSceneFile(DomeState& st, RunHost& host);
 
 // The run holds a scene file open: the drawing steps write their faces and close it.
 bool SceneFileOpen(const DomeState& st);
+// Puts the complete scene file and its companion in place. The page opened from the disc
+// shows the companion, so the moves go in the one order in which a program stopped between
+// any two of them never leaves a companion of another scene beside the scene file: the old
+// companion is set aside under a temporary name (removed at the next start if the program
+// stops there), the scene file goes in place (the old companion comes back when it cannot),
+// then the new companion, and the old one goes. Returns whether the scene file is in place;
+// a French message tells what could not be written.
+bool PlaceSceneFile(DomeState& st, RunHost& host, ReplacingFile& scene, SceneCompanionWriter& companion,
+                    FileMover& mover);
+
 // The scene file of this run is complete and in place (the viewer page may name it).
 bool SceneFileWritten(const DomeState& st);
 // At the end of a run: a file still open is closed when its last face has been written,

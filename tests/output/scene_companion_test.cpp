@@ -120,3 +120,58 @@ TEST_F(SceneCompanion, ACompanionThatCannotBeWrittenIsReportedAndNoStaleOneStays
   EXPECT_FALSE(Exists("Dôme_3-1-0.g3d.js"));
   EXPECT_TRUE(Exists("Dôme_3-1-0.g3d"));
 }
+
+namespace {
+// A mover that stops after a number of moves, as a program killed between two renames
+// would: the later moves do nothing.
+class StoppingMover : public FileMover {
+ public:
+  explicit StoppingMover(int moves) : left_(moves) {}
+  bool Place(const std::string& temporary, const std::string& path, Flush flush) noexcept override {
+    return left_-- > 0 && FileMover::Place(temporary, path, flush);
+  }
+  bool Move(const std::string& from, const std::string& to) noexcept override {
+    return left_-- > 0 && FileMover::Move(from, to);
+  }
+
+ private:
+  int left_;
+};
+}  // namespace
+
+// The page opened from the disc shows the companion: wherever the program stops while it
+// puts a new scene file and its companion in place, a companion beside the scene file is
+// that scene file's own, never the earlier scene's.
+TEST_F(SceneCompanion, AProgramStoppedBetweenAnyTwoMovesNeverLeavesAnotherScenesCompanion) {
+  const std::string older = "Graphics3D[{ancienne}]\r\n", newer = "Graphics3D[{nouvelle}]\r\n";
+  bool sawOnlyTheOld = false, sawNoCompanion = false, sawBothNew = false;
+  for (int moves = 0; moves <= 4; ++moves) {
+    SCOPED_TRACE("stopped after " + std::to_string(moves) + " moves");
+    Write("Dôme_3-1-0.g3d", older);
+    Write("Dôme_3-1-0.g3d.js", SceneCompanionText("Dôme_3-1-0.g3d", older));
+    st.Scene.FileBase = "Dôme_3-1-0";
+    st.Scene.Text = newer;
+    {
+      SceneCompanionWriter companion(st);
+      ReplacingFile scene(dir + "Dôme_3-1-0.g3d");
+      ASSERT_TRUE(scene.Write(newer) && scene.Complete());
+      StoppingMover mover(moves);
+      PlaceSceneFile(st, win, scene, companion, mover);
+    }
+    const std::string sceneFile = Read("Dôme_3-1-0.g3d");
+    ASSERT_TRUE(sceneFile == older || sceneFile == newer) << "the scene file is always whole";
+    if (Exists("Dôme_3-1-0.g3d.js")) {
+      EXPECT_EQ(Read("Dôme_3-1-0.g3d.js"), SceneCompanionText("Dôme_3-1-0.g3d", sceneFile));
+      (sceneFile == older ? sawOnlyTheOld : sawBothNew) = true;
+    } else {
+      sawNoCompanion = true;
+    }
+    // What the stop left under a temporary name goes at the next start.
+    RemoveStaleTemporaries(dir);
+    EXPECT_EQ(Names().size(), Exists("Dôme_3-1-0.g3d.js") ? 2u : 1u);
+  }
+  // Every state between the two was met: the steps are all there.
+  EXPECT_TRUE(sawOnlyTheOld);
+  EXPECT_TRUE(sawNoCompanion);
+  EXPECT_TRUE(sawBothNew);
+}
