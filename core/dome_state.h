@@ -26,6 +26,7 @@ struct SceneInProgress {
   bool Open = false;
   bool LastLineWritten = false;
   bool Written = false;  // complete and in place
+  bool CompanionFailed = false;  // its companion script could not be put beside it
 };
 
 // The run in progress and the request kept for after it. Requests, weakest first: a later
@@ -114,6 +115,7 @@ struct DomeState {
   // be written (an installed program); empty while AppDir takes them.
   std::string UserFilesDir;
   bool UserFilesReady = false;  // the user's folder holds the viewer page and its script
+  bool UserScriptFailed = false;  // the viewer script could not be copied there
   std::shared_ptr<GifAssembly> Gif;  // the frames kept for the animated GIF, and its assembly
 
   // app: the requests; the drawing request, read from the window as each run starts and

@@ -31,7 +31,7 @@ void ReadyOutputDir(DomeState& st) {
   std::string script, theirs;
   bool newPage = !std::filesystem::exists(PathOf(userPage), ec);
   if (ReadWholeFile(st.AppDir + kViewerScriptName, script) && !(ReadWholeFile(userScript, theirs) && theirs == script)) {
-    WriteFileReplacing(userScript, script);
+    st.UserScriptFailed = !WriteFileReplacing(userScript, script);
     newPage = true;
   }
   if (newPage) {
@@ -40,7 +40,7 @@ void ReadyOutputDir(DomeState& st) {
     WriteFileReplacing(userPage, page);
   }
   // Once a run of the program, when it worked; else tried again before the next file.
-  st.UserFilesReady = std::filesystem::exists(PathOf(userPage), ec);
+  st.UserFilesReady = std::filesystem::exists(PathOf(userPage), ec) && !st.UserScriptFailed;
 }
 
 std::string ChosenFileNotWrittenMessage(const std::string& path) {

@@ -55,6 +55,7 @@ void OpenSceneFile(DomeState& st) {
   st.Scene.Open = true;
   st.Scene.LastLineWritten = false;
   st.Scene.Written = false;
+  st.Scene.CompanionFailed = false;
   st.Scene.Text.clear();
   st.Scene.Text.reserve(ExpectedSceneBytes(st));
   st.Scene.Text += "Graphics3D[{EdgeForm[GrayLevel[0]], ";
@@ -116,6 +117,7 @@ void CloseSceneFile(DomeState& st, RunHost& host) {
     // The companion is made while the scene file goes to the disc, and put beside it after.
     SceneCompanionWriter companion(st);
     ReplacingFile scene(ScenePath(st));
+    st.Scene.CompanionFailed = false;
     FileMover mover;
     st.Scene.Written = scene.Write(st.Scene.Text) && scene.Complete() && PlaceSceneFile(st, host, scene, companion, mover);
     if (!st.Scene.Written) TellFileNotWritten(st, host, st.Scene.FileBase + ".g3d");
@@ -128,7 +130,9 @@ bool PlaceSceneFile(DomeState& st, RunHost& host, ReplacingFile& scene, SceneCom
   const bool companionReady = companion.Complete();
   std::string aside;
   std::error_code ec;
-  if (std::filesystem::exists(std::filesystem::symlink_status(PathOf(companion.Path()), ec))) {
+  // Only a file goes aside: a folder in the companion's way stays, and the companion fails.
+  const auto old = std::filesystem::symlink_status(PathOf(companion.Path()), ec).type();
+  if (old == std::filesystem::file_type::regular || old == std::filesystem::file_type::symlink) {
     aside = ClaimTemporaryFor(companion.Path());
     if (aside.empty() || !mover.Move(companion.Path(), aside)) {
       // The old companion stays where it is: the old scene file must stay with it.
@@ -141,7 +145,8 @@ bool PlaceSceneFile(DomeState& st, RunHost& host, ReplacingFile& scene, SceneCom
     return false;
   }
   if (!aside.empty()) RemoveQuietly(aside);
-  if (!companionReady || !companion.Place(mover)) TellFileNotWritten(st, host, companion.Name());
+  st.Scene.CompanionFailed = !(companionReady && companion.Place(mover));
+  if (st.Scene.CompanionFailed) TellFileNotWritten(st, host, companion.Name());
   return true;
 }
 

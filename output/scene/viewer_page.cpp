@@ -158,6 +158,20 @@ void RewriteViewerPage(DomeState& st, RunHost& host) {
     MakeReadOnly(backup);
   }
 
+  // The page works only with the viewer script beside it and, opened from the disc, the
+  // companion of its scene file: without them it is not offered to the user.
+  if (st.UserScriptFailed) {
+    if (st.FailuresTold.insert(folder + kViewerScriptName).second) {
+      host.Tell({std::string("Le programme de visualisation \"") + kViewerScriptName +
+                     "\" manque dans le répertoire \"" + folder +
+                     "\" (répertoire protégé en écriture ou disque plein ?) : la page \"Orbelo.htm\" ne pourra pas "
+                     "montrer la géode. Le dessin continue sans elle.\rDésolé !",
+                 "Orbelo", MessageKind::Failure});
+    }
+    return;
+  }
+  if (st.Scene.CompanionFailed) return;
+
   if (st.ViewerHintShown == 0) {
     host.Tell({std::string("Pour pouvoir \"manipuler\" la géode que vous venez de dessiner, ") +
                    "c'est-à-dire en changer l'\"attitude\", la mettre en rotation, l'agrandir, " +

@@ -5,6 +5,7 @@
 #include "output/scene/scene_file.h"
 #include "output/scene/viewer_page.h"
 #include "output_folder.h"
+#include "support/file_size_limit.h"
 
 namespace {
 const std::string kHint =
@@ -199,4 +200,46 @@ TEST_F(ViewerPage, APageThatCannotBeReadIsReportedAndLeftAlone) {
                                  "\" n'a pas pu être lu : la page de visualisation n'a pas été mise à jour.\rDésolé !");
   EXPECT_EQ(Names(), std::vector<std::string>{"Orbelo.htm"});
   EXPECT_TRUE(std::filesystem::is_directory(U8(dir + "Orbelo.htm")));
+}
+
+// A documents folder where the viewer script cannot be copied (a nearly full disc): one
+// message says the page cannot work, and the user is not invited to open it.
+TEST_F(ViewerPage, AScriptThatCannotBeCopiedIsToldAndThePageIsNotOffered) {
+  Write("Orbelo.htm", kPage);
+  const std::string script(20000, ' ');  // larger than the disc takes; the page is smaller
+  Write("orbelo_viewer.js", script);
+  std::filesystem::create_directory(U8(dir + "Documents"));
+  st.UserFilesDir = dir + "Documents/";
+  Select(6, 5, 3, 1);
+  {
+    FileSizeLimit nearlyFull(4000);
+    RewriteViewerPage(st, win);
+    RewriteViewerPage(st, win);
+  }
+  EXPECT_FALSE(std::filesystem::exists(U8(dir + "Documents/orbelo_viewer.js")));
+  ASSERT_EQ(win.Messages.size(), 1u) << "told once";
+  EXPECT_EQ(win.Messages[0].rfind("Le programme de visualisation \"orbelo_viewer.js\" manque dans le répertoire \"" +
+                                      dir + "Documents/\"",
+                                  0),
+            0u)
+      << win.Messages[0];
+  EXPECT_EQ(win.Messages[0].find("double-cliquer"), std::string::npos);
+  EXPECT_EQ(st.ViewerHintShown, 0);
+
+  // Once the disc takes it, the script is copied and the page offered.
+  RewriteViewerPage(st, win);
+  EXPECT_EQ(Read("Documents/orbelo_viewer.js"), script);
+  ASSERT_EQ(win.Messages.size(), 2u);
+  EXPECT_EQ(win.Messages[1], kHint + dir + "Documents/\" !");
+}
+
+// A companion that could not be written: the page opened from the disc could not show the
+// dome, so the user is not invited to open it.
+TEST_F(ViewerPage, NoInvitationAfterACompanionThatFailed) {
+  Write("Orbelo.htm", kPage);
+  Select(6, 5, 3, 1);
+  st.Scene.CompanionFailed = true;
+  RewriteViewerPage(st, win);
+  EXPECT_TRUE(win.Messages.empty());
+  EXPECT_EQ(st.ViewerHintShown, 0);
 }
