@@ -12,6 +12,7 @@
 #include "platform/display_start.h"
 #include "platform/form1.h"
 #include "platform/qt_canvas.h"
+#include "platform/settings.h"
 #include "platform/translations.h"
 
 namespace {
@@ -35,6 +36,8 @@ int main(int argc, char** argv) {
     Form1 form;
     Form1Rules rules(st, form, form.Pct1());
     if (!StartUp(st, form, form.Pct1())) return 1;
+    // The settings of the last session (or, with --reset, none), kept while the program runs.
+    SettingsKeeper kept(UsualSettingsFile(), options.reset, st, form, form.Pct1(), std::cerr);
     form.show();
     return app->exec();
   } catch (const std::exception&) {

@@ -675,6 +675,7 @@ ConstructionWindow& Form1::Construction() {
     // Its messages go where the main window's go.
     construction_ = std::make_unique<FrmConstruction>([this](const std::string& text) { ShowMessage(text); }, this);
     if (fileAsker_) construction_->SetFileAsker(fileAsker_);
+    construction_->SetDialogFolders(&dialogFolders_);
   }
   return *construction_;
 }

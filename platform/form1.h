@@ -89,6 +89,8 @@ class Form1 : public QMainWindow, public Window {
   std::string UserFilesFolder() const override;
   HelpWindow& Help() override;
   ConstructionWindow& Construction() override;
+  // The folder each file dialog was last left in, by the dialog's title (kept settings).
+  std::map<std::string, std::string>& DialogFolders() { return dialogFolders_; }
   // The construction window once it has been asked for; nothing before.
   FrmConstruction* ConstructionForm() const { return construction_.get(); }
 
@@ -131,4 +133,5 @@ class Form1 : public QMainWindow, public Window {
   bool running_ = false;    // a run of the steps is under way
   bool stopAsked_ = false;  // the user asked to stop it
   StatusLine* statusLine_ = nullptr;
+  std::map<std::string, std::string> dialogFolders_;
 };

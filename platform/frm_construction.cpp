@@ -2,6 +2,8 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
 #include <QFileDialog>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -302,6 +304,20 @@ void FrmConstruction::SetValues(const BuilderValues& values) {
   ShowTables();
 }
 
+void FrmConstruction::SetRadiusAndCut(const std::string& radius, const std::string& cut, bool dual) {
+  if (!choices_.SetRadiusText(radius)) txtRayon_->setText(Q(choices_.RadiusText()));
+  if (!cut.empty() && !choices_.SetCutText(cut)) {
+    const QSignalBlocker block(cboCoupe_);
+    cboCoupe_->setEditText(Q(choices_.CutText()));
+  }
+  choices_.SetDual(dual);
+  {
+    const QSignalBlocker block(cboForme_);
+    cboForme_->setCurrentIndex(dual ? 1 : 0);
+  }
+  ShowTables();
+}
+
 void FrmConstruction::LightRow(int section, int row) {
   if (section < 0 || section >= int(sheet_.sections.size()) || row < 0) {
     picEntretoises_->SetLight({});
@@ -352,12 +368,24 @@ void FrmConstruction::ShowTables() {
   if (shownTab >= 0 && shownTab < tabTables_->count()) tabTables_->setCurrentIndex(shownTab);
 }
 
-std::optional<std::string> FrmConstruction::Ask(const FileQuestion& question) {
-  if (asker_) return asker_(question);
-  const QString chosen = QFileDialog::getSaveFileName(isVisible() ? this : dialogOwner_, Q(question.title),
+std::optional<std::string> FrmConstruction::Ask(const FileQuestion& asked) {
+  FileQuestion question = asked;
+  // The dialog opens in the folder it was last left in, while that folder is there.
+  if (folders_) {
+    const auto it = folders_->find(question.title);
+    if (it != folders_->end() && QDir(Q(it->second)).exists())
+      question.proposed = S(QDir(Q(it->second)).filePath(QFileInfo(Q(question.proposed)).fileName()));
+  }
+  std::optional<std::string> chosen;
+  if (asker_) {
+    chosen = asker_(question);
+  } else {
+    const QString path = QFileDialog::getSaveFileName(isVisible() ? this : dialogOwner_, Q(question.title),
                                                       Q(question.proposed), Q(question.filter));
-  if (chosen.isEmpty()) return std::nullopt;
-  return S(chosen);
+    if (!path.isEmpty()) chosen = S(path);
+  }
+  if (chosen && folders_) (*folders_)[question.title] = S(QFileInfo(Q(*chosen)).absolutePath());
+  return chosen;
 }
 
 void FrmConstruction::SaveCsv() {

@@ -7,6 +7,7 @@
 #include <QWidget>
 #include <atomic>
 #include <functional>
+#include <map>
 #include <memory>
 #include <future>
 #include <optional>
@@ -61,6 +62,12 @@ class FrmConstruction : public QWidget, public ConstructionWindow {
   // The builder's values, as a settings store keeps them, and back.
   BuilderValues Values() const { return choices_.Request().builder; }
   void SetValues(const BuilderValues& values);
+  // The radius and cut as typed and the shape, as a settings store keeps them (a value
+  // the window would refuse is left aside).
+  void SetRadiusAndCut(const std::string& radius, const std::string& cut, bool dual);
+  // The folder each save dialog was last left in, by the dialog's title: a dialog opens
+  // there again while the folder is there. Shared with the settings of the main window.
+  void SetDialogFolders(std::map<std::string, std::string>* folders) { folders_ = folders; }
 
  private:
   void CommitRadius();
@@ -83,6 +90,7 @@ class FrmConstruction : public QWidget, public ConstructionWindow {
   QWidget* dialogOwner_;
   std::string folder_;  // where the dialogs start, ending with "/"
   FileAsker asker_;
+  std::map<std::string, std::string>* folders_ = nullptr;
   ConstructionChoices choices_;
   std::string meshEnding_ = ".obj";  // the ending last chosen for a mesh file
 
