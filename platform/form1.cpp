@@ -675,9 +675,14 @@ ConstructionWindow& Form1::Construction() {
     // Its messages go where the main window's go.
     construction_ = std::make_unique<FrmConstruction>([this](const std::string& text) { ShowMessage(text); }, this);
     if (fileAsker_) construction_->SetFileAsker(fileAsker_);
-    construction_->SetDialogFolders(&dialogFolders_);
+    if (keepDialogFolders_) construction_->SetDialogFolders(&dialogFolders_);
   }
   return *construction_;
+}
+
+void Form1::KeepDialogFolders() {
+  keepDialogFolders_ = true;
+  if (construction_) construction_->SetDialogFolders(&dialogFolders_);
 }
 
 void Form1::closeEvent(QCloseEvent* event) {

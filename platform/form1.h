@@ -89,8 +89,10 @@ class Form1 : public QMainWindow, public Window {
   std::string UserFilesFolder() const override;
   HelpWindow& Help() override;
   ConstructionWindow& Construction() override;
-  // The folder each file dialog was last left in, by the dialog's title (kept settings).
+  // The folder each file dialog was last left in, by the dialog's title. Only with kept
+  // settings do the dialogs open there again; without, they open where the files go.
   std::map<std::string, std::string>& DialogFolders() { return dialogFolders_; }
+  void KeepDialogFolders();
   // The construction window once it has been asked for; nothing before.
   FrmConstruction* ConstructionForm() const { return construction_.get(); }
 
@@ -134,4 +136,5 @@ class Form1 : public QMainWindow, public Window {
   bool stopAsked_ = false;  // the user asked to stop it
   StatusLine* statusLine_ = nullptr;
   std::map<std::string, std::string> dialogFolders_;
+  bool keepDialogFolders_ = false;
 };

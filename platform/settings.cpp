@@ -297,6 +297,7 @@ void ApplyKeptValues(const KeptValues& v, DomeState& st, Form1& form, Canvas& ca
 
 SettingsKeeper::SettingsKeeper(QString path, bool reset, DomeState& st, Form1& form, Canvas& canvas, std::ostream& err)
     : path_(std::move(path)), st_(st), form_(form), err_(err) {
+  form_.KeepDialogFolders();
   if (reset) {
     // Forgotten: the next change writes them afresh from the first run's values.
     QFile::remove(path_);
