@@ -78,14 +78,26 @@ DomeTables& DomeTablesOf(DomeState& st) {
     auto shape = std::make_shared<FaceTriangles>();
     Build(*shape, st);
     tab->Shape = std::move(shape);
-    if (st.RenderTables) tab->Team = std::move(st.RenderTables->Team);
+    if (st.RenderTables) {
+      tab->Team = std::move(st.RenderTables->Team);
+      tab->ChosenHelpers = st.RenderTables->ChosenHelpers;
+    }
     st.RenderTables = std::move(tab);
   }
   return *st.RenderTables;
 }
 
+int PictureHelpers(const DomeState& st) {
+  // Measured with bench_plain_fill (BM_StepHelpers): below T = 64 triangles a face a
+  // helper's wake-ups cost what it saves; above, one helper at a quarter of the jobs saves
+  // a fifth of the picture's time within a fifth more processor time, while more helpers
+  // or a larger share spend more processor time than they save.
+  return st.Density >= kHelpedDensity ? 1 : 0;
+}
+
 TaskTeam& PictureTeam(DomeState& st) {
   DomeTables& tab = DomeTablesOf(st);
-  if (!tab.Team) tab.Team = std::make_unique<TaskTeam>();
+  const int helpers = tab.ChosenHelpers >= 0 ? tab.ChosenHelpers : PictureHelpers(st);
+  if (!tab.Team || tab.Team->Helpers() != helpers) tab.Team = std::make_unique<TaskTeam>(helpers);
   return *tab.Team;
 }

@@ -51,6 +51,8 @@ struct DomeTables {
   // The helper threads of the pictures, started on first use and handed on to the tables
   // of the next lattice.
   std::unique_ptr<TaskTeam> Team;
+  // How many helpers to use when set (≥ 0), in place of PictureHelpers: for measuring.
+  int ChosenHelpers = -1;
   // What the last picture handed its helpers, taken again by the next one once no helper
   // holds it (defined with the pictures).
   std::shared_ptr<struct FrontJobs> LastFront;
@@ -67,7 +69,11 @@ const std::vector<PendingFill>* HexagonsWorkedAhead(DomeTables& tab, int f, cons
 
 // The tables of the dome that st holds, built anew when its lattice has changed since.
 DomeTables& DomeTablesOf(DomeState& st);
-// The helper threads kept with them.
+// How many helper threads the pictures of the dome use beside the caller: only where they
+// pay for the processor time they take.
+int PictureHelpers(const DomeState& st);
+constexpr int kHelpedDensity = 64;
+// The helper threads kept with them, as many as PictureHelpers tells.
 TaskTeam& PictureTeam(DomeState& st);
 
 // (u1·C1 + u2·C2 + u3·C3) ÷ T with the weights u of the point, as CarryOntoFace computes it.

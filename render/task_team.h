@@ -1,11 +1,13 @@
 #pragma once
 // A few helper threads that work ahead of the caller on the computations of a picture:
 // the points and shades of thousands of faces are independent of one another, while the
-// canvas is filled by the caller alone, in drawing order. The caller never waits for a
-// helper: a result not ready when it is needed is worked out by the caller itself, so a
-// busy machine makes a picture no slower than without helpers.
+// canvas is filled by the caller alone, in drawing order. The caller never waits long for
+// a helper: a result not ready when it is needed is worked out by the caller itself, so a
+// busy machine makes a picture no slower than without helpers. A helper with nothing to do
+// sleeps; none spins or yields in a loop, so idle helpers cost no processor time.
 
 #include <atomic>
+#include <condition_variable>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -14,13 +16,19 @@
 
 class TaskTeam {
  public:
-  // helpers < 0: as many as the machine offers beside the caller, at most kMostHelpers.
+  // helpers < 0: as many as the machine offers beside the caller, at most kMostHelpers;
+  // 0: none, the caller does every job itself.
   explicit TaskTeam(int helpers = -1);
   ~TaskTeam();
   TaskTeam(const TaskTeam&) = delete;
   TaskTeam& operator=(const TaskTeam&) = delete;
 
   static constexpr int kMostHelpers = 3;
+  // The helpers together take at most this share of an offer's jobs, so that the process
+  // spends little more processor time than the picture takes: the caller does the rest
+  // (a fifth of the picture's time or less, when the jobs are the computations of a picture
+  // the caller also paints).
+  static constexpr double kHelperShare = 0.25;
 
   // Jobs 0 .. Count − 1, taken in increasing order. The job owns (through what it holds)
   // everything it reads and writes, since a helper may still be at it when the caller has
@@ -37,21 +45,25 @@ class TaskTeam {
     void Withdraw() { next_.store(count_, std::memory_order_relaxed); }
     // Done(i) after waiting at most about as long as a job takes: a helper that has just
     // taken job i is let finish it rather than doing it twice; one held up longer (a busy
-    // machine) is not waited for.
-    bool DoneSoon(int i, double seconds) const;
+    // machine) is not waited for. The wait sleeps until the helper tells it is done.
+    bool DoneSoon(int i, double seconds);
 
    private:
     friend class TaskTeam;
     bool TakeOne();
+    bool TakeOneAsHelper();
     int count_;
+    int helperLimit_;
+    std::atomic<int> helperJobs_{0};
     std::function<void(int)> job_;
     std::atomic<int> next_{0};
     std::unique_ptr<std::atomic<bool>[]> done_;
+    std::atomic<int> waiting_{0};  // callers asleep in DoneSoon
+    std::mutex mutex_;
+    std::condition_variable finished_;
   };
 
   // The helpers start on the offer's jobs; the offer is kept alive while one works on it.
-  // The caller never waits here: when a helper holds the team's lock at that moment, the
-  // offer is left to the caller alone.
   void Post(const std::shared_ptr<Offer>& offer);
   // The offer is withdrawn and let go: once the helpers at its jobs are done, nothing of
   // the team holds it.
@@ -63,9 +75,9 @@ class TaskTeam {
 
   std::vector<std::thread> helpers_;
   std::mutex mutex_;
+  std::condition_variable wake_;
   std::shared_ptr<Offer> offer_;  // under mutex_
-  // Moves on at every offer and at the end; the helpers sleep on it (a wake-up never
-  // blocks the caller, as a condition variable's broadcast may).
+  // Moves on at every offer and at the end (under mutex_); the helpers sleep until it does.
   std::atomic<int> generation_{0};
   std::atomic<bool> stopping_{false};
 };
