@@ -13,6 +13,7 @@
 #include <QStandardPaths>
 #include <QTimer>
 #include <cmath>
+#include <cstdio>
 #include <functional>
 #include <vector>
 
@@ -82,7 +83,8 @@ bool KeptValues::operator==(const KeptValues& o) const {
 
 QString UsualSettingsFile() {
   // ~/.config/Orbelo/Orbelo.conf, or under XDG_CONFIG_HOME when the desktop names one.
-  return QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Orbelo"), QStringLiteral("Orbelo"))
+  // The desktop's own place for a program's settings (an INI file on Linux, read as such).
+  return QSettings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Orbelo"), QStringLiteral("Orbelo"))
       .fileName();
 }
 
@@ -197,7 +199,10 @@ std::optional<KeptValues> ReadKeptValues(const QString& path, std::ostream& err)
 
 bool WriteKeptValues(const QString& path, const KeptValues& v) {
   QDir().mkpath(QFileInfo(path).absolutePath());
-  QSettings file(path, QSettings::IniFormat);
+  // Written beside the file and put in its place: a file left aside as damaged or foreign
+  // is replaced whole, never merged with (QSettings would not write over one it could not read).
+  const QString beside = path + QStringLiteral(".nouveau");
+  QSettings file(beside, QSettings::IniFormat);
   file.clear();
   file.setValue(kFormatKey, kFormat);
   file.setValue("options/etape", v.step);
@@ -223,7 +228,8 @@ bool WriteKeptValues(const QString& path, const KeptValues& v) {
   for (const auto& [dialog, folder] : v.dialogFolders) file.setValue("dossiers/" + Q(dialog), Q(folder));
   for (const auto& [name, place] : v.places) file.setValue("fenetres/" + Q(name), place);
   file.sync();
-  return file.status() == QSettings::NoError;
+  if (file.status() != QSettings::NoError) return false;
+  return std::rename(QFile::encodeName(beside).constData(), QFile::encodeName(path).constData()) == 0;
 }
 
 KeptValues ValuesOfTheWindow(const DomeState& st, Form1& form) {

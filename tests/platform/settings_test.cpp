@@ -234,6 +234,14 @@ TEST_F(KeptSettings, ADamagedOrForeignFileIsLeftAsideWithOneLine) {
     EXPECT_EQ(err.rfind("Orbelo : ", 0), 0u) << err;
     EXPECT_NE(err.find(c.said), std::string::npos) << err;
     EXPECT_TRUE(s.messages.empty());
+    // The first change puts a whole file of Orbelo's in its place, which the next start reads.
+    s.Item("mnuE2")->trigger();
+    s.keeper->WriteNow();
+    std::ostringstream again;
+    const std::optional<KeptValues> read = ReadKeptValues(file, again);
+    ASSERT_TRUE(read.has_value());
+    EXPECT_EQ(read->step, 2);
+    EXPECT_EQ(again.str(), "");
     s.keeper.reset();
     QFile::remove(file);
   }
