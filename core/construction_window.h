@@ -14,7 +14,8 @@ class ConstructionWindow {
   virtual void ShowDome(int facesPerVertex, int a, int b, bool dual, const std::string& folder) = 0;
 
   // Asks for a file name and writes the dome (N, a, b), or its dual, there as a mesh,
-  // at the radius and cut of the window; a failure is told in a message.
+  // at the radius and cut of the window; a failure is told in a message. While the window
+  // is open, the dome it shows, in the shape chosen there, is written instead.
   virtual void ExportMesh(int facesPerVertex, int a, int b, bool dual, const std::string& folder) = 0;
 
   // Asks for a file name and writes the paper model of the dome (N, a, b), or of its

@@ -430,6 +430,9 @@ void FrmConstruction::SaveSvg() {
 void FrmConstruction::ExportMesh(int facesPerVertex, int a, int b, bool dual, const std::string& folder) {
   folder_ = folder;
   const DomeRequest& r = choices_.Request();
+  // The window open shows a dome, in the shape chosen there: that is the one written, and
+  // the name proposed says so. Closed, the boxes and the step chosen name it.
+  if (isVisible()) facesPerVertex = r.facesPerVertex, a = r.a, b = r.b, dual = r.dual;
   const MeshExportRequest request{facesPerVertex, a, b, dual ? DomeShape::Dual : DomeShape::Normal, r.cutFraction,
                                   r.radiusMetres};
   const std::optional<std::string> path =

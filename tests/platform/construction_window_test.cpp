@@ -240,6 +240,26 @@ TEST_F(ConstructionWindowTest, TheMeshDialogWritesTheDomeAtTheRadiusAndCutOfTheT
   for (const auto& p : cap.points) EXPECT_NEAR(std::sqrt(p[0] * p[0] + p[1] * p[1] + p[2] * p[2]), 2.0, 1e-6);
   EXPECT_TRUE(messages.empty());
 
+  // The window's own shape, the dual, while step 6 is the step chosen: the dual's cap is
+  // proposed under its name and written, whole hexagons and pentagons.
+  Find<QComboBox>("cboForme")->setCurrentIndex(1);
+  answer = dir + "cap-dual.obj";
+  Menu("mnuExportMaillage");
+  EXPECT_EQ(questions.back().proposed, OutputDir(st) + "Dôme_5-2-0_Dual.obj");
+  const ReadSolid dualCap = ParseObj(ReadAll(dir + "cap-dual.obj"));
+  EXPECT_NE(dualCap.faces.size(), cap.faces.size());
+  for (const auto& f : dualCap.faces) EXPECT_GE(f.size(), 5u) << "hexagons and pentagons, no triangle";
+  // Closed, the window no longer chooses: the boxes and step 6 do.
+  Window().close();
+  answer = dir + "closed.obj";
+  Menu("mnuExportMaillage");
+  EXPECT_EQ(questions.back().proposed, OutputDir(st) + "Dôme_5-2-0.obj");
+  EXPECT_EQ(ParseObj(ReadAll(dir + "closed.obj")).faces.size(), cap.faces.size());
+  Find<QComboBox>("cboForme")->setCurrentIndex(0);
+  Boxes("5", "2", "0");
+  Menu("mnuTableConstruction");
+  EXPECT_TRUE(messages.empty());
+
   // A bad ending and a folder that cannot be written each get their message; nothing is written.
   const std::vector<std::string> before = Names();
   std::ofstream(U8(dir + "plain")) << "a file";
