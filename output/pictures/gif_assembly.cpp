@@ -101,6 +101,14 @@ std::string AnimationGifName(const DomeState& st, DomeShape shape) {
   return DomeFileBase(st.FacesPerVertex, st.LatticeA, st.LatticeB, shape) + ".gif";
 }
 
+std::vector<int> LoopOfFrames(int facesPerVertex, int frames) {
+  std::vector<int> order;
+  for (int k = 0; k < frames; ++k) order.push_back(k);
+  if (facesPerVertex != 5)
+    for (int k = frames - 2; k >= 1; --k) order.push_back(k);
+  return order;
+}
+
 std::string GifProgressText(int done, int count) {
   return kProgressMark + std::to_string(done) + "/" + std::to_string(count);
 }
@@ -113,6 +121,7 @@ void KeepGifFrame(DomeState& st, RunHost& host, const std::shared_ptr<const Canv
     // A new sequence: the item decides for all of its frames.
     Forget(gif);
     if (st.Drawing.Files.Gif) gif.Name = AnimationGifName(st, shape);
+    gif.FacesPerVertex = st.FacesPerVertex;
   }
   if (gif.Name.empty() || !picture) return;
   try {
@@ -134,7 +143,9 @@ void AssembleGif(DomeState& st, RunHost& host) {
   if (gif.Job) gif.Job->Wait();
   ReadyOutputDir(st);
   try {
-    gif.Job = std::make_shared<GifJob>(std::move(gif.Frames), OutputDir(st), gif.Name, AnimationSettings());
+    std::vector<std::shared_ptr<const CanvasPicture>> loop;
+    for (int k : LoopOfFrames(gif.FacesPerVertex, static_cast<int>(gif.Frames.size()))) loop.push_back(gif.Frames[k]);
+    gif.Job = std::make_shared<GifJob>(std::move(loop), OutputDir(st), gif.Name, AnimationSettings());
   } catch (...) {
     // No thread or no memory for it: the GIF is not made, and the user is told.
     TellFileNotWritten(st, host, gif.Name);

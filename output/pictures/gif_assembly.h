@@ -49,8 +49,15 @@ class GifAssembly {
  public:
   std::vector<std::shared_ptr<const CanvasPicture>> Frames;  // the sequence being drawn
   std::string Name;                 // its GIF, without folder; empty when none is wanted
+  int FacesPerVertex = 5;           // the N of the frames' dome (see LoopOfFrames)
   std::shared_ptr<GifJob> Job;      // the last GIF started
 };
+
+// The order in which the GIF shows the 36 frames of a turn from 1° to 71°. A fifth of a
+// turn brings the icosahedron's dome back onto itself, so its frames loop as they are;
+// the tetrahedron's and the octahedron's do not close after 72°, and would jump from the
+// last frame to the first: their loop runs forward, then back through the frames between.
+std::vector<int> LoopOfFrames(int facesPerVertex, int frames);
 
 // The GIF's name for the frames of the shape: the file base of the dome (see dome_names.h).
 std::string AnimationGifName(const DomeState& st, DomeShape shape);

@@ -155,11 +155,12 @@ class AnimatedGif : public ::testing::Test {
       if (IsTemporaryName(n)) return true;
     return false;
   }
-  // A whole GIF of the 36 frames at the canvas's size.
+  // A whole GIF of the frames at the canvas's size: the 36 of the turn for the icosahedron,
+  // and for the others the 36 forward and the 34 between them back.
   void ExpectWholeGif(const std::string& name) {
     GifReader gif = ReadGif(dir + name);
     ASSERT_TRUE(gif) << name;
-    EXPECT_EQ(gif->ImageCount, 36);
+    EXPECT_EQ(gif->ImageCount, name.rfind("Dôme_5-", 0) == 0 ? 36 : 70) << name;
     EXPECT_EQ(gif->SWidth, 633);
     EXPECT_EQ(gif->SHeight, 481);
   }
@@ -213,6 +214,8 @@ TEST_F(AnimatedGif, TheTurnOfStepSixOrSevenLoopsForeverAndMatchesItsFrames) {
 }
 
 // A second reader: ImageMagick counts the frames, their size, their delay and the loop.
+// The octahedron's dome does not come back onto itself after the frames' 72°: its GIF
+// goes through the 36 frames and back through the 34 between, so that it never jumps.
 TEST_F(AnimatedGif, ImageMagickReadsThirtySixFramesThatLoopForever) {
   if (std::system("command -v identify > /dev/null 2>&1") != 0) GTEST_SKIP() << "ImageMagick's identify is not installed";
   AnimationMode();
@@ -220,11 +223,38 @@ TEST_F(AnimatedGif, ImageMagickReadsThirtySixFramesThatLoopForever) {
   Finish();
   const std::string file = "'" + dir + "Dôme_4-2-1.gif'";
   std::string expected;
-  for (int k = 0; k < 36; ++k) expected += "633 481 10\n";
+  for (int k = 0; k < 70; ++k) expected += "633 481 10\n";
   EXPECT_EQ(Output("identify -format '%w %h %T\\n' " + file + " 2>&1"), expected);
   // Its long listing names the repeat count of every frame; 0 is for ever.
-  EXPECT_EQ(Output("identify -verbose " + file + " | grep -c 'Iterations: 0$'"), "36\n");
-  EXPECT_EQ(Output("identify -verbose " + file + " | grep -c 'Iterations:'"), "36\n");
+  EXPECT_EQ(Output("identify -verbose " + file + " | grep -c 'Iterations: 0$'"), "70\n");
+  EXPECT_EQ(Output("identify -verbose " + file + " | grep -c 'Iterations:'"), "70\n");
+  // On the way back, GIF frame 37 is the frame of 69°, and the last one that of 3°.
+  GifReader gif = ReadGif(dir + "Dôme_4-2-1.gif");
+  ASSERT_TRUE(gif);
+  for (const auto& [k, bmp] : {std::pair{36, "069"}, std::pair{69, "003"}}) {
+    SCOPED_TRACE(bmp);
+    const QImage picture(QString::fromUtf8((dir + "GéoWik" + bmp + ".bmp").c_str()));
+    ASSERT_FALSE(picture.isNull());
+    EXPECT_LT(Compare(*gif, k, picture).Whole, kMeanErrorBound);
+  }
+}
+
+// From each frame to the next, the last to the first included, the dome turns by one step
+// of 2°: the icosahedron's 71° to 1° is 73° − 71°, a fifth of a turn bringing it back.
+TEST(GifLoop, NeverJumps) {
+  for (int n : {3, 4, 5}) {
+    SCOPED_TRACE(n);
+    const std::vector<int> loop = LoopOfFrames(n, 36);
+    ASSERT_FALSE(loop.empty());
+    std::vector<int> seen(36, 0);
+    for (std::size_t i = 0; i < loop.size(); ++i) {
+      const int from = 1 + 2 * loop[i], to = 1 + 2 * loop[(i + 1) % loop.size()];
+      const int step = n == 5 ? ((to - from) % 72 + 72) % 72 : std::abs(to - from);
+      EXPECT_EQ(step, 2) << from << "° to " << to << "°";
+      seen[loop[i]]++;
+    }
+    for (int k = 0; k < 36; ++k) EXPECT_GE(seen[k], 1) << "frame " << k << " shown";
+  }
 }
 
 TEST_F(AnimatedGif, NoGifWhenTheItemIsUncheckedOrOutOfTheAnimationMode) {
