@@ -15,7 +15,8 @@ struct BoxDome {
   int facesPerVertex = 5, a = 1, b = 0;
 };
 
-// N, a and b as whole numbers from their boxes, or nothing after the message.
+// N, a and b from their boxes, or nothing after the message. A number that is not whole
+// is taken, as the Draw command takes it, to its nearest whole number, and the note says so.
 std::optional<BoxDome> DomeOfTheBoxes(Window& win) {
   const char* boxes[3] = {"txtN", "txta", "txtb"};
   const char* names[3] = {"N", "a", "b"};
@@ -23,11 +24,12 @@ std::optional<BoxDome> DomeOfTheBoxes(Window& win) {
   for (int i = 0; i < 3; ++i) {
     const std::string typed = win.Text(boxes[i]);
     const std::optional<double> value = ParseNumber(typed);
-    if (!value || *value != std::floor(*value)) {
+    if (!value) {
       win.ShowMessage(NotAWholeNumberReason(names[i], "« " + typed + " »") + "\rDésolé !");
       return std::nullopt;
     }
-    values[i] = int(std::clamp(*value, -1e6, 1e6));  // far out of range stays out of range
+    if (const std::optional<Message> note = RoundedNumberNote(names[i], typed)) win.Tell(*note);
+    values[i] = int(std::clamp(RoundHalfEven(*value), -1e6, 1e6));  // far out of range stays out of range
   }
   if (const std::optional<std::string> problem = DomeParametersProblem(values[0], values[1], values[2])) {
     win.ShowMessage(*problem + "\rDésolé !");

@@ -32,6 +32,7 @@ void ReadLatticeBoxes(DomeState& st, Window& win) {
     win.Tell(c.Said);
     win.SetText(c.Box == LatticeBox::A ? "txta" : "txtb", c.Shown);
   }
+  for (const Message& note : reading.Notes) win.Tell(note);
   win.Redraw("txta");
   win.Redraw("txtb");
   st.LatticeA = reading.A;

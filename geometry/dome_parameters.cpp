@@ -1,6 +1,7 @@
 #include "geometry/dome_parameters.h"
 
 #include <climits>
+#include <cmath>
 
 #include "core/numbers.h"
 
@@ -60,6 +61,15 @@ std::string NotAWholeNumberReason(const std::string& name, const std::string& qu
   return name + " doit être un nombre entier, pas " + quotedTyped + ".";
 }
 
+std::optional<Message> RoundedNumberNote(const std::string& name, const std::string& typed) {
+  const std::optional<double> value = ParseNumber(typed);
+  if (!value || *value == std::floor(*value)) return std::nullopt;
+  const std::optional<int> whole = ReadWhole(typed);
+  return Message{name + " = « " + typed + " » n'est pas un nombre entier : le dôme est celui de " + name + " = " +
+                     std::to_string(*whole) + ", l'entier le plus proche.",
+                 "Orbelo", MessageKind::Notice};
+}
+
 FacesPerVertexReading ReadFacesPerVertex(const std::string& typed) {
   FacesPerVertexReading reading;
   const std::optional<double> value = ParseNumber(typed);
@@ -91,6 +101,7 @@ LatticeReading ReadLatticeParameters(const std::string& typedA, const std::strin
     r.A = 1;
   } else {
     r.A = static_cast<std::int16_t>(*readA);
+    if (auto note = RoundedNumberNote("a", typedA)) r.Notes.push_back(*note);
   }
 
   const std::optional<int> readB = ReadWhole(typedB);
@@ -106,6 +117,7 @@ LatticeReading ReadLatticeParameters(const std::string& typedA, const std::strin
       r.B = r.A;
     } else {
       r.B = static_cast<std::int16_t>(*readB);
+      if (auto note = RoundedNumberNote("b", typedB)) r.Notes.push_back(*note);
     }
     if (!LatticeDensityFits(r.A, r.B)) {
       correct(kCapacity + std::to_string(kLatticeDensityLimit) + " !", LatticeBox::B, "0");

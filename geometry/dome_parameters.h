@@ -33,6 +33,11 @@ std::optional<std::string> DomeParametersProblem(int facesPerVertex, int a, int 
 // text typed comes quoted as the caller shows it (a command line shortens a long one).
 std::string NotAWholeNumberReason(const std::string& name, const std::string& quotedTyped);
 
+// The note told when a box holds a number that is not whole and the window takes the
+// nearest whole number instead, halves to even («2.5» for a is 2): the same words
+// wherever the boxes are read. Nothing when typed is whole or no number.
+std::optional<Message> RoundedNumberNote(const std::string& name, const std::string& typed);
+
 // ---- The Draw command.
 
 // N as the Draw command reads it from its box: the nearest whole number when it fits 16
@@ -59,5 +64,6 @@ struct LatticeReading {
   std::int16_t A = 1;
   std::int16_t B = 0;
   std::vector<LatticeCorrection> Corrections;  // in the order they are told
+  std::vector<Message> Notes;                  // a or b taken to its nearest whole number
 };
 LatticeReading ReadLatticeParameters(const std::string& typedA, const std::string& typedB, int largestA);

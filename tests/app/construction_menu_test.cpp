@@ -2,6 +2,7 @@
 // step chosen, and refuses a dome the program cannot build with a message.
 #include <gtest/gtest.h>
 
+#include "app/draw_command.h"
 #include "app_fixture.h"
 
 namespace {
@@ -55,6 +56,41 @@ TEST_F(ConstructionMenu, TheDialogsStartWhereTheProgramWritesItsFiles) {
   EXPECT_EQ(win.ConstructionForm.Folder, "/home/someone/Documents/Orbelo/");
 }
 
+// «2.5» in a box: the menu, like «Dessiner !», takes the nearest whole number (halves to
+// even) and says so, in the same words.
+TEST_F(ConstructionMenu, ANumberThatIsNotWholeIsTakenAsTheDrawCommandTakesItAndSaidSo) {
+  const struct {
+    const char *a, *b;
+    int takenA, takenB;
+    std::vector<std::string> notes;
+  } cases[] = {
+      {"2.5", "0", 2, 0, {"a = « 2.5 » n'est pas un nombre entier : le dôme est celui de a = 2, l'entier le plus proche."}},
+      {"3,5", "1.5", 4, 2,
+       {"a = « 3,5 » n'est pas un nombre entier : le dôme est celui de a = 4, l'entier le plus proche.",
+        "b = « 1.5 » n'est pas un nombre entier : le dôme est celui de b = 2, l'entier le plus proche."}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.a) + " " + c.b);
+    PlaceText("txtN", "5");
+    PlaceText("txta", c.a);
+    PlaceText("txtb", c.b);
+    win.Messages.clear();
+    win.ConstructionForm.Shown.clear();
+    win.Click("mnuTableConstruction");
+    EXPECT_EQ(win.Messages, c.notes);
+    ASSERT_EQ(win.ConstructionForm.Shown.size(), 1u);
+    EXPECT_EQ(win.ConstructionForm.Shown[0], (Call{5, c.takenA, c.takenB, false}));
+
+    // The Draw command draws the same dome and says the same.
+    win.Messages.clear();
+    DrawCommand(st, win, canvas);
+    EXPECT_EQ(win.Messages, c.notes);
+    EXPECT_EQ(st.LatticeA, c.takenA);
+    EXPECT_EQ(st.LatticeB, c.takenB);
+    EXPECT_EQ(win.Text("txta"), c.a) << "the box stays as typed";
+  }
+}
+
 TEST_F(ConstructionMenu, ABoxThatNamesNoDomeGetsAMessageAndNothingOpens) {
   const struct {
     const char *n, *a, *b, *message;
@@ -65,7 +101,6 @@ TEST_F(ConstructionMenu, ABoxThatNamesNoDomeGetsAMessageAndNothingOpens) {
       {"5", "1e9", "0", "a doit être un entier de 1 à 33.\rDésolé !"},
       {"5", "3", "4", "b doit être un entier de 0 à a.\rDésolé !"},
       {"5", "20", "19", "a² + ab + b² ne peut pas dépasser 1092.\rDésolé !"},
-      {"5", "2,5", "0", "a doit être un nombre entier, pas « 2,5 ».\rDésolé !"},
       {"5", "3", "", "b doit être un nombre entier, pas «  ».\rDésolé !"},
       {"cinq", "3", "1", "N doit être un nombre entier, pas « cinq ».\rDésolé !"},
   };

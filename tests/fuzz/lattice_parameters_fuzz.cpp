@@ -76,9 +76,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   FUZZ_CHECK(Shown(win, "txta") == a);
   FUZZ_CHECK(Shown(win, "txtb") == b);
 
-  // One message at most for a, and for b one for its own value and one for the density.
-  FUZZ_CHECK(win.Messages.size() <= 3);
-  for (const std::string& message : win.Messages) FUZZ_CHECK(EndsWith(message, "\rDésolé !"));
+  // One refusal at most for a, and for b one for its own value and one for the density;
+  // besides them, a note for a box whose number was taken to its nearest whole number, and
+  // then only for a number the box keeps.
+  std::size_t refusals = 0;
+  for (const std::string& message : win.Messages) {
+    if (EndsWith(message, "\rDésolé !")) {
+      ++refusals;
+      continue;
+    }
+    const char box = message.empty() ? '?' : message[0];
+    FUZZ_CHECK((box == 'a' || box == 'b') && message.find(" n'est pas un nombre entier : le dôme est celui de ") != std::string::npos);
+    FUZZ_CHECK(IsNumberText(box == 'a' ? typedA : typedB));
+    FUZZ_CHECK(Shown(win, box == 'a' ? "txta" : "txtb") == (box == 'a' ? a : b));
+  }
+  FUZZ_CHECK(refusals <= 3 && win.Messages.size() <= refusals + 2);
   // A number, even one far out of range, is refused for its value, never as text; a text
   // that is no number is refused as text, first of all for a.
   for (const std::string& message : win.Messages) {
@@ -92,7 +104,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(told);
   }
 
-  // Without a message the boxes keep what was typed.
-  if (win.Messages.empty()) FUZZ_CHECK(win.Text("txta") == typedA && win.Text("txtb") == typedB);
+  // Without a refusal the boxes keep what was typed.
+  if (refusals == 0) FUZZ_CHECK(win.Text("txta") == typedA && win.Text("txtb") == typedB);
   return 0;
 }
