@@ -11,13 +11,6 @@
 #include "core/drawing_request.h"
 #include "core/one_based.h"
 
-// Three lattice points (s, t) of one small triangle of the model face, parsed from its
-// text record in the same pass; the text stays the record.
-struct LatticeTrianglePoints {
-  std::array<std::int16_t, 3> S{};
-  std::array<std::int16_t, 3> T{};
-};
-
 // The scene file of the current run, held in memory until its trailer and then written
 // under a temporary name and renamed, so no half-written file ever carries its name.
 struct SceneInProgress {
@@ -40,6 +33,8 @@ struct RequestQueue {
   std::int16_t Pending = kNone;      // run once the current one ends
 };
 
+// geometry: the lattice of the model face as numbers (defined there).
+struct ModelLattice;
 // render: what the dome pictures build once from the lattice and the topology and keep for
 // every redraw that follows (defined there).
 struct DomeTables;
@@ -99,8 +94,9 @@ struct DomeState {
   // ---- Working copies and run state, beyond the record above. Each block belongs to
   // ---- the folder named in its comment.
 
-  // geometry: the parsed copy of LatticeTriangles, entry for entry.
-  Table1<LatticeTrianglePoints> LatticeTrianglePts;
+  // geometry: the lattice that the text records above spell out, as numbers; built by
+  // BuildModelLattice, never changed once built, shared by the pictures' tables.
+  std::shared_ptr<const ModelLattice> Lattice;
 
   // render: the dome's tables, rebuilt when the lattice they came from changes; shared
   // by copies of the record.

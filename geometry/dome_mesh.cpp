@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "core/dome_state.h"
+#include "geometry/lattice.h"
 #include "geometry/polyhedron.h"
 #include "geometry/record_text.h"
 
@@ -163,7 +164,8 @@ DomeMesh BuildNormalDome(int facesPerVertex, int a, int b) {
     // Lattice point (s, t) on this face; a point just beyond the edge opposite Vk lies on
     // the neighbouring face, with weight −uk on Wk and ui + uk, uj + uk on the edge's ends.
     auto weightsOf = [&](int s, int t) -> std::array<int, 3> {
-      return {density - a * s - (a + b) * t, (a + b) * s + b * t, a * t - b * s};
+      return {LatticeWeight(a, b, density, s, t, 1), LatticeWeight(a, b, density, s, t, 2),
+              LatticeWeight(a, b, density, s, t, 3)};
     };
     auto idOf = [&](int s, int t) {
       const std::array<int, 3> u = weightsOf(s, t);

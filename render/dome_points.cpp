@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <string_view>
 
 #include "geometry/lattice.h"
 #include "geometry/record_text.h"
@@ -50,11 +49,12 @@ Vec3 Centroid(const Vec3& a, const Vec3& b, const Vec3& c) {
 
 DomeLattice ReadDomeLattice(const DomeState& st) {
   DomeLattice lat;
+  if (!st.Lattice) return lat;
+  const ModelLattice& model = *st.Lattice;
   const int wanted = std::max(0, 6 * (st.ModelPointCount - 3));
-  const bool parsed = st.LatticeTrianglePts.Size() >= wanted;
-  const int count = std::min(wanted, parsed ? wanted : st.LatticeTriangles.Size());
+  const int count = std::min(wanted, static_cast<int>(model.Triangles.size()));
   for (int k = 1; k <= 3; ++k) {
-    const int j = st.CornerTriangles(k);
+    const int j = model.CornerEntry[k - 1];
     lat.CornerEntry[k - 1] = j >= 1 && j <= count ? j : 0;
   }
 
@@ -65,18 +65,10 @@ DomeLattice ReadDomeLattice(const DomeState& st) {
   int sMin = 0, sMax = 0, tMin = 0, tMax = 0;
   for (int j = 1; j <= count; ++j) {
     std::array<int, 6> e{};
-    if (parsed) {
-      const LatticeTrianglePoints& p = st.LatticeTrianglePts(j);
-      for (int i = 0; i < 3; ++i) { e[2 * i] = p.S[i]; e[2 * i + 1] = p.T[i]; }
-    } else {
-      // Three keys joined by "&".
-      const std::string_view record = st.LatticeTriangles(j);
-      bool ok = true;
-      for (int i = 0; i < 3 && ok; ++i) {
-        const std::size_t at = static_cast<std::size_t>(7 * i);
-        ok = at < record.size() && ParseLatticeKey(record.substr(at), e[2 * i], e[2 * i + 1]);
-      }
-      if (!ok) break;  // a damaged record ends the table here
+    const LatticeTrianglePoints& p = model.Triangles[static_cast<std::size_t>(j - 1)];
+    for (int i = 0; i < 3; ++i) {
+      e[2 * i] = p.S[i];
+      e[2 * i + 1] = p.T[i];
     }
     for (int i = 0; i < 3; ++i) {
       sMin = std::min(sMin, e[2 * i]); sMax = std::max(sMax, e[2 * i]);

@@ -30,8 +30,8 @@ Vec3 PushOntoSphere(double radius, const Vec3& q);
 // (S1 + S2 + S3) ÷ 3, coordinate by coordinate.
 Vec3 Centroid(const Vec3& a, const Vec3& b, const Vec3& c);
 
-// The used entries 1..6(P − 3) of LatticeTriangles, read once: the distinct lattice points
-// they name, the three point numbers of each entry, and for each entry the next entry of
+// The used entries 1..6(P − 3) of the lattice's triangles (Lattice, the numbers of
+// LatticeTriangles), read once: the distinct lattice points they name, the three point numbers of each entry, and for each entry the next entry of
 // the table that names the same small triangle (0 when none).
 struct DomeLattice {
   int EntryCount = 0;

@@ -7,45 +7,21 @@
 
 namespace {
 
-int UsedEntries(const DomeState& st) { return std::max(0, 6 * (st.ModelPointCount - 3)); }
-
-// The part of the record the tables read, as ReadDomeLattice reads it.
+// The part of the record the tables read: the lattice, which never changes once built,
+// and the counts and weights read beside it.
 DomeTables::Source SourceOf(const DomeState& st) {
   DomeTables::Source s;
+  s.Lattice = st.Lattice;
   s.P = st.ModelPointCount;
   s.Density = st.Density;
   s.A = st.LatticeA;
   s.B = st.LatticeB;
-  for (int k = 1; k <= 3; ++k) s.Corner[k - 1] = st.CornerTriangles(k);
-  const int wanted = UsedEntries(st);
-  s.Parsed = st.LatticeTrianglePts.Size() >= wanted;
-  if (s.Parsed)
-    for (int j = 1; j <= wanted; ++j) s.Points.push_back(st.LatticeTrianglePts(j));
-  else
-    for (int j = 1; j <= std::min(wanted, st.LatticeTriangles.Size()); ++j) s.Text.push_back(st.LatticeTriangles(j));
   return s;
 }
 
-bool SamePoints(const LatticeTrianglePoints& a, const LatticeTrianglePoints& b) { return a.S == b.S && a.T == b.T; }
-
-// Compared in place: a redraw builds no copy.
 bool BuiltFrom(const DomeTables::Source& s, const DomeState& st) {
-  if (s.P != st.ModelPointCount || s.Density != st.Density || s.A != st.LatticeA || s.B != st.LatticeB) return false;
-  for (int k = 1; k <= 3; ++k)
-    if (s.Corner[k - 1] != st.CornerTriangles(k)) return false;
-  const int wanted = UsedEntries(st);
-  if (s.Parsed != (st.LatticeTrianglePts.Size() >= wanted)) return false;
-  if (s.Parsed) {
-    if (static_cast<int>(s.Points.size()) != wanted) return false;
-    for (int j = 1; j <= wanted; ++j)
-      if (!SamePoints(s.Points[j - 1], st.LatticeTrianglePts(j))) return false;
-    return true;
-  }
-  const int count = std::min(wanted, st.LatticeTriangles.Size());
-  if (static_cast<int>(s.Text.size()) != count) return false;
-  for (int j = 1; j <= count; ++j)
-    if (s.Text[j - 1] != st.LatticeTriangles(j)) return false;
-  return true;
+  return s.Lattice == st.Lattice && s.P == st.ModelPointCount && s.Density == st.Density && s.A == st.LatticeA &&
+         s.B == st.LatticeB;
 }
 
 void Build(FaceTriangles& tab, const DomeState& st) {

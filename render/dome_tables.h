@@ -29,13 +29,11 @@ struct FaceTriangles {
 struct DomeTables {
   std::shared_ptr<const FaceTriangles> Shape;
 
-  // What they were built from.
+  // What they were built from: the lattice (one that is built again is another) and the
+  // counts of the record.
   struct Source {
+    std::shared_ptr<const ModelLattice> Lattice;
     int P = 0, Density = 0, A = 0, B = 0;
-    std::array<int, 3> Corner{};
-    bool Parsed = false;
-    std::vector<LatticeTrianglePoints> Points;  // the parsed entries, when the record has them
-    std::vector<std::string> Text;              // else the text entries
   } From;
 
   // Work space of the redraws, one for each face of the polyhedron, kept between them to

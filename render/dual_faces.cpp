@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "geometry/lattice.h"
 #include "geometry/record_text.h"
 #include "render/dome_pass.h"
 #include "render/dome_points.h"
@@ -118,8 +119,9 @@ bool FrontDualFill(const PixelMapping& toPixel, const DualFace& face, PendingFil
 
 std::vector<char> HexagonsNearEdge(const DomeState& st) {
   std::vector<char> onEdge;
-  for (const std::string& point : st.ModelPoints)
-    if (point.size() >= 8 && point[6] != 'S') onEdge.push_back(point[6] == 'A');
+  if (!st.Lattice) return onEdge;
+  for (const LatticePoint& point : st.Lattice->Points)
+    if (!IsCorner(point.Class)) onEdge.push_back(IsOnEdge(point.Class));
   return onEdge;
 }
 

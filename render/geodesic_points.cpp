@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "geometry/lattice.h"
-#include "geometry/record_text.h"
 #include "render/face_corners.h"
 
 namespace {
@@ -37,13 +36,12 @@ void ChooseModelFace(DomeState& st) {
 }
 
 void DrawGeodesicPoints(const DomeState& st, Canvas& canvas) {
-  // The weights of every point of the model face, read once from its records.
+  // The weights of every point of the model face, read once.
   std::vector<std::array<double, 3>> weights;
-  weights.reserve(static_cast<std::size_t>(st.ModelPointCount > 0 ? st.ModelPointCount : 0));
-  for (int j = 1; j <= st.ModelPointCount && j <= st.ModelPoints.Size(); ++j) {
-    const std::string& record = st.ModelPoints(j);
-    int s = 0, t = 0;
-    if (!ParseLatticeKey(record, s, t)) continue;  // a record that holds no key gives no point
+  const std::size_t points = st.Lattice ? st.Lattice->Points.size() : 0;
+  weights.reserve(points);
+  for (std::size_t j = 0; j < points && static_cast<int>(j) < st.ModelPointCount; ++j) {
+    const int s = st.Lattice->Points[j].S, t = st.Lattice->Points[j].T;
     weights.push_back({static_cast<double>(BarycentricCoordinate(st, s, t, 1)),
                        static_cast<double>(BarycentricCoordinate(st, s, t, 2)),
                        static_cast<double>(BarycentricCoordinate(st, s, t, 3))});

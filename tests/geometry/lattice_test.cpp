@@ -209,7 +209,9 @@ TEST(ModelLattice, EveryAcceptedPair) {
       ASSERT_EQ(st.ModelPointCount, p);
       ASSERT_EQ(st.ModelPoints.Size(), p);
       ASSERT_EQ(st.LatticeTriangles.Size(), 6 * p);
-      ASSERT_EQ(st.LatticeTrianglePts.Size(), 6 * p);
+      ASSERT_TRUE(st.Lattice);
+      ASSERT_EQ(st.Lattice->Triangles.size(), 6u * p);
+      ASSERT_EQ(st.Lattice->Points.size(), std::size_t(p));
       EXPECT_EQ(l.UsedTriangles(), 6 * p - 18);
       for (int j = 1; j <= 6 * p - 18; ++j) ASSERT_EQ(st.LatticeTriangles(j).size(), 20u) << j;
       if (a == 1 && b == 0)
@@ -222,8 +224,8 @@ TEST(ModelLattice, EveryAcceptedPair) {
         for (int q = 0; q < 3; ++q) {
           int s = 0, tt = 0;
           ASSERT_TRUE(ParseLatticeKey(rec.substr(7 * q, 6), s, tt)) << rec;
-          ASSERT_EQ(st.LatticeTrianglePts(j).S[q], s) << "entry " << j;
-          ASSERT_EQ(st.LatticeTrianglePts(j).T[q], tt) << "entry " << j;
+          ASSERT_EQ(st.Lattice->Triangles[std::size_t(j - 1)].S[q], s) << "entry " << j;
+          ASSERT_EQ(st.Lattice->Triangles[std::size_t(j - 1)].T[q], tt) << "entry " << j;
           ASSERT_TRUE(st.PointClass.Contains(tt, s)) << rec;
           ASSERT_FALSE(st.PointClass(tt, s).empty()) << rec;
         }
