@@ -1,5 +1,7 @@
 #include "platform/net_document.h"
 
+#include "core/command_messages.h"
+
 #include <QBuffer>
 #include <QFont>
 #include <QFontMetricsF>
@@ -161,13 +163,9 @@ std::optional<std::string> WriteNetDocument(const NetLayout& layout, const std::
 }
 
 int RunNetCommand(const CommandArgs& args, std::ostream&, std::ostream& err) {
-  const char kStart[] = "Orbelo --net : ";
   const char kUsage[] = " (Orbelo --net FICHIER N a b [--dual] [--cut F] [--diameter MM] [--paper A4|A3|Letter])";
   NetCommandReading reading = ReadNetCommand(args);
-  if (!reading.request) {
-    err << kStart << reading.reason << kUsage << '\n';
-    return kExitUsage;
-  }
+  if (!reading.request) return command_messages::RefuseCommand(err, reading.reason + kUsage, "net");
   // Text needs the font database of a GUI application; no display is needed for it, and
   // what Qt says of the desktop around it is no concern of this command's user.
   std::unique_ptr<QGuiApplication> app;
@@ -181,19 +179,11 @@ int RunNetCommand(const CommandArgs& args, std::ostream&, std::ostream& err) {
   }
   reading.request->faceColour = NetFaceColours(true);
   const NetBuild build = BuildNet(*reading.request);
-  if (!build.layout) {
-    err << kStart << build.reason << '\n';
-    return kExitUsage;
-  }
+  if (!build.layout) return command_messages::RefuseCommand(err, build.reason, "net");
   const NetRequest& r = *reading.request;
   const std::string title = std::string(r.dual ? "Patron du dual du dôme " : "Patron du dôme ") +
                             std::to_string(r.facesPerVertex) + "-" + std::to_string(r.a) + "-" + std::to_string(r.b);
-  if (auto problem = WriteNetDocument(*build.layout, reading.path, reading.kind, title)) {
-    std::string line = *problem;
-    for (char& c : line)
-      if (c == '\r' || c == '\n') c = ' ';
-    err << kStart << line << '\n';
-    return kExitFailed;
-  }
+  if (auto problem = WriteNetDocument(*build.layout, reading.path, reading.kind, title))
+    return command_messages::FailCommand(err, *problem, "net");
   return kExitDone;
 }

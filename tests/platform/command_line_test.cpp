@@ -305,6 +305,8 @@ TEST(CommandLine, ATableOfCommandLinesWithTheirStatusAndMessage) {
       {"reset with a command", {"--reset", "--table", "5", "3", "0"}, 2, "l'option « --reset » ne s'emploie pas avec une commande"},
       {"reset with a word", {"--reset", "encore"}, 2, "argument inattendu « encore »"},
       {"two commands", {"--table", "5", "3", "0", "--export", "d.obj"}, 2, "une seule commande à la fois"},
+      {"the paper model's words", {"--net", "p.png", "5", "2", "0"}, 2, "Orbelo : --net : le nom « p.png »"},
+      {"the sheet's words", {"--sheet", "f.pdf", "5", "-2", "0"}, 2, "Orbelo : --sheet : a doit être un entier de 1 à 33"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -158,7 +158,7 @@ TEST(NetCommandLine, WritesThePdfOrSaysWhyWithStatusTwo) {
       {"paper", {"--net", "p.pdf", "5", "2", "0", "--paper", "A5"}, 2, "papier inconnu « A5 »"},
       {"too large", {"--net", "p.pdf", "3", "1", "0", "--diameter", "5000"}, 2, "trop grand pour le papier A4"},
       {"ending", {"--net", "p.png", "5", "2", "0"}, 2, "doit finir par .pdf ou .svg"},
-      {"no folder", {"--net", "nowhere/p.pdf", "5", "2", "0"}, 1, "Orbelo --net : "},
+      {"no folder", {"--net", "nowhere/p.pdf", "5", "2", "0"}, 1, "Orbelo : --net : "},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
