@@ -43,17 +43,23 @@ bool DualChosen(const Window& win) { return win.Checked("mnuE7"); }
 
 }  // namespace
 
+std::optional<ConstructionRequest> ReadConstructionRequest(const DomeState& st, Window& win) {
+  const std::optional<BoxDome> dome = DomeOfTheBoxes(win);
+  if (!dome) return std::nullopt;
+  return ConstructionRequest{dome->facesPerVertex, dome->a, dome->b, DualChosen(win), OutputDir(st)};
+}
+
 void OpenConstructionTable(const DomeState& st, Window& win) {
-  if (const std::optional<BoxDome> dome = DomeOfTheBoxes(win))
-    win.Construction().ShowDome(dome->facesPerVertex, dome->a, dome->b, DualChosen(win), OutputDir(st));
+  if (const std::optional<ConstructionRequest> r = ReadConstructionRequest(st, win))
+    win.Construction().ShowDome(r->FacesPerVertex, r->A, r->B, r->Dual, r->Folder);
 }
 
 void ExportMeshOfTheBoxes(const DomeState& st, Window& win) {
-  if (const std::optional<BoxDome> dome = DomeOfTheBoxes(win))
-    win.Construction().ExportMesh(dome->facesPerVertex, dome->a, dome->b, DualChosen(win), OutputDir(st));
+  if (const std::optional<ConstructionRequest> r = ReadConstructionRequest(st, win))
+    win.Construction().ExportMesh(r->FacesPerVertex, r->A, r->B, r->Dual, r->Folder);
 }
 
 void PrintNetOfTheBoxes(const DomeState& st, Window& win) {
-  if (const std::optional<BoxDome> dome = DomeOfTheBoxes(win))
-    win.Construction().PrintNet(dome->facesPerVertex, dome->a, dome->b, DualChosen(win), OutputDir(st));
+  if (const std::optional<ConstructionRequest> r = ReadConstructionRequest(st, win))
+    win.Construction().PrintNet(r->FacesPerVertex, r->A, r->B, r->Dual, r->Folder);
 }
