@@ -224,6 +224,8 @@ void Form1::BuildControls() {
       l->setAutoFillBackground(true);
       QPalette p = l->palette();
       p.setColor(QPalette::Window, kLabelBackground);
+      // A fixed background gets a fixed text: the label reads in a dark theme too.
+      p.setColor(QPalette::WindowText, Qt::black);
       l->setPalette(p);
     }
     Place(l, name, left, top, width, height);
@@ -260,6 +262,7 @@ void Form1::BuildControls() {
   auto whiteBox = [](QLineEdit* box) {
     QPalette p = box->palette();
     p.setColor(QPalette::Base, Qt::white);
+    p.setColor(QPalette::Text, Qt::black);
     box->setPalette(p);
   };
 

@@ -107,6 +107,7 @@ class Form1 : public QMainWindow, public Window {
   void BuildKeyboard();
   // The window as it follows its size and the screen (form1_view.cpp).
   void BuildLayout();
+  void BuildAccess();
   void FitOnScreen();
   void FitEveryValue(const char* boxName, const char* barName);
   QAction* AddItem(QMenu* menu, const char* name, const char* caption, bool checkable);

@@ -1,6 +1,9 @@
 // The main window as it follows its size and the screen: the layout of its controls, the
 // canvas drawn again at its new size, the window kept on the screen.
 #include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QScrollBar>
 #include <QMenuBar>
 #include <QScreen>
 #include <QShowEvent>
@@ -8,6 +11,7 @@
 #include <QTimer>
 #include <algorithm>
 
+#include "platform/canvas_view.h"
 #include "platform/form1.h"
 #include "platform/qt_canvas.h"
 #include "platform/window_layout.h"
@@ -45,6 +49,46 @@ void Form1::BuildLayout() {
   connect(resizeTimer_, &QTimer::timeout, this, [this] {
     if (events_ && !quitting_) events_->CanvasResized();
   });
+
+  new ViewTurner(pct1_, qobject_cast<QScrollBar*>(Control("csh")), qobject_cast<QScrollBar*>(Control("csv")), qobject_cast<QLineEdit*>(Control("txth")),
+                 qobject_cast<QLineEdit*>(Control("txtv")));
+  BuildAccess();
+}
+
+// Names and descriptions for screen readers, from the labels beside the controls; each
+// label is tied to its box. The focus mark of every control shows from the start, not
+// only once the keyboard has moved it.
+void Form1::BuildAccess() {
+  struct Access {
+    const char* Control;
+    const char* Name;
+    const char* Description;
+  };
+  const Access access[] = {
+      {"txtN", "N", "Nombre de triangles équilatéraux par sommet : 3, 4 ou 5"},
+      {"txta", "a", "Paramètre a du réseau, de 1 à 33"},
+      {"txtb", "b", "Paramètre b du réseau, de 0 à a"},
+      {"cmdGo", "Dessiner", "Dessine l'étape choisie ; le bouton droit passe au mode d'animation et en revient"},
+      {"cmdEnd", "Quitter", "Termine le programme"},
+      {"csh", "Rotation autour de l'axe vertical", "En degrés, de -180 à 180"},
+      {"txth", "Angle de rotation", "En degrés ; les flèches Haut et Bas le changent d'un degré"},
+      {"csv", "Inclinaison", "En degrés, de -90 en haut à 90 en bas"},
+      {"txtv", "Angle d'inclinaison", "En degrés ; les flèches Haut et Bas le changent d'un degré"},
+      {"pct1", "Image du dôme",
+       "Faire glisser la souris tourne le dôme, la molette le tourne d'un degré par cran ; le clic droit "
+       "copie, enregistre ou imprime l'image"},
+      {"lstDensité", "Table", "Un clic sur une ligne, ou Entrée, dessine ce dôme"},
+      {"lstS", "Liste de tri", "Liste cachée"},
+  };
+  for (const Access& a : access) {
+    QWidget* w = Control(a.Control);
+    w->setAccessibleName(QString::fromUtf8(a.Name));
+    w->setAccessibleDescription(QString::fromUtf8(a.Description));
+  }
+  const std::pair<const char*, const char*> labels[] = {
+      {"lblN", "txtN"}, {"Label1", "txtN"}, {"lbla", "txta"}, {"lblb", "txtb"}};
+  for (const auto& [label, box] : labels) qobject_cast<QLabel*>(Control(label))->setBuddy(Control(box));
+  setAttribute(Qt::WA_KeyboardFocusChange);
 }
 
 // At its first size, unless the screen is too small for it: then as large as the screen's
