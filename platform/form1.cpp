@@ -31,6 +31,7 @@
 #include "core/captions.h"
 #include "platform/frm_construction.h"
 #include "platform/frm_help.h"
+#include "platform/message_text.h"
 #include "platform/mnemonic.h"
 #include "platform/program_icon.h"
 #include "platform/qt_canvas.h"
@@ -84,7 +85,8 @@ const std::map<std::string, char> kMnemonics = {
     {"mnuP5", '5'},        {"mnuP8", '8'},      {"mnuFormu", 'F'},  {"mnuTables", 'T'},    {"mnuDens", 'L'},
     {"mnuCaract", 'c'},    {"mnuAide", 'A'},    {"mnuHlp", 'E'},    {"mnuPrincipes", 'P'}, {"mnuUtilisation", 'U'},
     {"mnuAPropos", 'p'},   {"mnuConstruction", 'C'}, {"mnuTableConstruction", 'T'}, {"mnuExportMaillage", 'm'},
-    {"mnuPatron", 'P'}};
+    {"mnuPatron", 'P'},    {"mnuImage", 'I'},   {"mnuCopierImage", 'C'}, {"mnuEnregistrerImage", 'E'},
+    {"mnuImprimerImage", 'I'}};
 
 // The caption of a menu or item with its Alt+letter, chosen among those of the items beside it.
 QString CaptionWithMnemonic(const char* name, const char* caption, const QList<QAction*>& siblings) {
@@ -426,6 +428,8 @@ void Form1::BuildMenus() {
   AddItem(construction, "mnuExportMaillage", "Exporter le maillage…", false);
   AddItem(construction, "mnuPatron", "Patron à imprimer…", false);
 
+  BuildPictureMenu();
+
   QMenu* help = AddSubmenu(nullptr, "mnuAide", "Aide");
   QMenu* explanations = AddSubmenu(help, "mnuHlp", "Explications");
   AddItem(explanations, "mnuPrincipes", "Principes de construction des dômes géodésiques", false);
@@ -573,10 +577,7 @@ void Form1::ShowMessage(const std::string& text) {
     messageHook_(text);
     return;
   }
-  QString shown = Q(text);
-  shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-  shown.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-  QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Orbelo"), shown, QMessageBox::Ok, this);
+  QMessageBox box(MessageIcon(text), QStringLiteral("Orbelo"), MessageShownText(text), QMessageBox::Ok, this);
   box.setTextFormat(Qt::PlainText);
   // The box is read with the ordinary pointer, even in the middle of a drawing.
   if (busy_) QApplication::restoreOverrideCursor();

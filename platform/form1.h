@@ -3,10 +3,12 @@
 // bar, and the window operations the logic asks for. Controls and menu items carry their
 // design names as objectName.
 
+#include <QImage>
 #include <QMainWindow>
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "core/window.h"
@@ -14,6 +16,7 @@
 
 class QAction;
 class QMenu;
+class QPrinter;
 class QTimer;
 class QtCanvas;
 class FrmHelp;
@@ -34,6 +37,14 @@ class Form1 : public QMainWindow, public Window {
   void SetMessageHook(std::function<void(const std::string&)> hook) { messageHook_ = std::move(hook); }
   // With a hook, the save dialogs ask it for the file name instead of the user (window tests).
   void SetFileAsker(FileAsker asker);
+  // With a hook, printing asks it instead of the print dialog; false cancels (window tests).
+  void SetPrintAsker(std::function<bool(QPrinter&)> asker) { printAsker_ = std::move(asker); }
+
+  // The picture's commands (picture_menu.cpp): the picture as the canvas shows it.
+  QImage PictureOnScreen() const;
+  void CopyPictureToClipboard();
+  void SavePictureAs();
+  void PrintPictureAsked();
 
   // Twips of the window design to pixels, 15 twips a pixel.
   static int TwipsToPixels(double twips);
@@ -108,6 +119,8 @@ class Form1 : public QMainWindow, public Window {
   // The window as it follows its size and the screen (form1_view.cpp).
   void BuildLayout();
   void BuildAccess();
+  void BuildPictureMenu();
+  std::optional<std::string> AskFile(const FileQuestion& question);
   void FitOnScreen();
   void FitEveryValue(const char* boxName, const char* barName);
   QAction* AddItem(QMenu* menu, const char* name, const char* caption, bool checkable);
@@ -127,6 +140,7 @@ class Form1 : public QMainWindow, public Window {
   std::unique_ptr<FrmHelp> help_;
   std::unique_ptr<FrmConstruction> construction_;
   FileAsker fileAsker_;
+  std::function<bool(QPrinter&)> printAsker_;
   std::function<void(const std::string&)> messageHook_;
   bool busy_ = false;
   bool quitting_ = false;
