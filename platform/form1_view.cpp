@@ -5,6 +5,9 @@
 #include <QLineEdit>
 #include <QScrollBar>
 #include <QMenuBar>
+#include <QProxyStyle>
+#include <QPushButton>
+#include <QStyleOption>
 #include <QScreen>
 #include <QShowEvent>
 #include <QStatusBar>
@@ -20,6 +23,47 @@ namespace {
 
 // The client area at the window's first size, as designed (12216 × 8124 twips).
 QSize FirstClientSize() { return QSize(Form1::TwipsToPixels(12216), Form1::TwipsToPixels(8124)); }
+
+// The style of the window, except that a control with the keyboard shows its focus mark
+// however the focus came (the mark otherwise shows only once the keyboard has moved it).
+class FocusShownStyle : public QProxyStyle {
+ public:
+  using QProxyStyle::QProxyStyle;
+  void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                     const QWidget* widget) const override {
+    if (Shown<QStyleOptionFocusRect>(option, [&](const QStyleOption* o) { QProxyStyle::drawPrimitive(element, o, painter, widget); }) ||
+        Shown<QStyleOptionButton>(option, [&](const QStyleOption* o) { QProxyStyle::drawPrimitive(element, o, painter, widget); }))
+      return;
+    QProxyStyle::drawPrimitive(element, option, painter, widget);
+  }
+  void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                   const QWidget* widget) const override {
+    if (!Shown<QStyleOptionButton>(option, [&](const QStyleOption* o) { QProxyStyle::drawControl(element, o, painter, widget); }))
+      QProxyStyle::drawControl(element, option, painter, widget);
+    // The default button's frame is lit with or without the keyboard: a focus frame
+    // inside it tells them apart.
+    if (element == CE_PushButton && option && (option->state & State_HasFocus)) {
+      QStyleOptionFocusRect focus;
+      focus.QStyleOption::operator=(*option);
+      focus.state |= State_KeyboardFocusChange;
+      focus.rect = subElementRect(SE_PushButtonFocusRect, option, widget);
+      QProxyStyle::drawPrimitive(PE_FrameFocusRect, &focus, painter, widget);
+    }
+  }
+
+ private:
+  // Draws with the focus marked as come from the keyboard, when the option is of kind T
+  // and has the focus.
+  template <class T, class Draw>
+  static bool Shown(const QStyleOption* option, const Draw& draw) {
+    const auto* typed = qstyleoption_cast<const T*>(option);
+    if (!typed || !(typed->state & State_HasFocus) || (typed->state & State_KeyboardFocusChange)) return false;
+    T shown = *typed;
+    shown.state |= State_KeyboardFocusChange;
+    draw(&shown);
+    return true;
+  }
+};
 
 // The smallest client area: the canvas keeps two thirds of its height, and the row below
 // it still clears the column on its left.
@@ -88,7 +132,9 @@ void Form1::BuildAccess() {
   const std::pair<const char*, const char*> labels[] = {
       {"lblN", "txtN"}, {"Label1", "txtN"}, {"lbla", "txta"}, {"lblb", "txtb"}};
   for (const auto& [label, box] : labels) qobject_cast<QLabel*>(Control(label))->setBuddy(Control(box));
-  setAttribute(Qt::WA_KeyboardFocusChange);
+  auto* style = new FocusShownStyle();
+  style->setParent(this);
+  for (const char* button : {"cmdGo", "cmdEnd"}) Control(button)->setStyle(style);
 }
 
 // At its first size, unless the screen is too small for it: then as large as the screen's

@@ -43,6 +43,8 @@ std::optional<std::string> PictureFileBytes(const QImage& picture, const std::st
   // One pixel of the picture to a unit of the drawing.
   QSvgGenerator svg;
   svg.setOutputDevice(&buffer);
+  // A pixel to a CSS pixel: 96 to the inch.
+  svg.setResolution(96);
   svg.setSize(picture.size());
   svg.setViewBox(QRect(QPoint(0, 0), picture.size()));
   svg.setTitle(QStringLiteral("Orbelo"));
