@@ -114,6 +114,7 @@ void Form1::BuildAccess() {
       {"txtb", "b", "Paramètre b du réseau, de 0 à a"},
       {"cmdGo", "Dessiner", "Dessine l'étape choisie ; le bouton droit passe au mode d'animation et en revient"},
       {"cmdEnd", "Quitter", "Termine le programme"},
+      {"cmdStop", "Arrêter", "Arrête le dessin en cours ; la touche Échap fait de même"},
       {"csh", "Rotation autour de l'axe vertical", "En degrés, de -180 à 180"},
       {"txth", "Angle de rotation", "En degrés ; les flèches Haut et Bas le changent d'un degré"},
       {"csv", "Inclinaison", "En degrés, de -90 en haut à 90 en bas"},
@@ -134,7 +135,7 @@ void Form1::BuildAccess() {
   for (const auto& [label, box] : labels) qobject_cast<QLabel*>(Control(label))->setBuddy(Control(box));
   auto* style = new FocusShownStyle();
   style->setParent(this);
-  for (const char* button : {"cmdGo", "cmdEnd"}) Control(button)->setStyle(style);
+  for (const char* button : {"cmdGo", "cmdEnd", "cmdStop"}) Control(button)->setStyle(style);
 }
 
 // At its first size, unless the screen is too small for it: then as large as the screen's
