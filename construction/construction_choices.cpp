@@ -157,7 +157,9 @@ void ConstructionChoices::SetBuilderValues(const BuilderValues& values) {
   SetFlatBase(values.flatBase);
 }
 
-std::string ConstructionChoices::CsvFileName() const {
+std::string ConstructionChoices::FileBase() const {
   const DomeShape shape = request_.dual ? DomeShape::Dual : DomeShape::Normal;
-  return DomeFileBase(request_.facesPerVertex, request_.a, request_.b, shape) + "_construction.csv";
+  return DomeFileBase(request_.facesPerVertex, request_.a, request_.b, shape);
 }
+
+std::string ConstructionChoices::CsvFileName() const { return FileBase() + "_construction.csv"; }

@@ -63,6 +63,8 @@ class ConstructionChoices {
 
   ConstructionSheet Sheet() const { return BuildConstructionSheet(request_); }
 
+  // The file base of the dome chosen (see dome_names.h): "Dôme_5-3-1", "Dôme_5-3-1_Dual".
+  std::string FileBase() const;
   // "Dôme_5-3-1_construction.csv", "Dôme_5-3-1_Dual_construction.csv".
   std::string CsvFileName() const;
 

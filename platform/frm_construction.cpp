@@ -396,10 +396,7 @@ void FrmConstruction::SaveCsv() {
   if (const std::optional<std::string> problem = SaveChosenFile(*path, SheetCsv(sheet_, style))) tell_(*problem);
 }
 
-std::string FrmConstruction::FileStem() const {
-  const std::string csv = choices_.CsvFileName();
-  return csv.substr(0, csv.size() - std::string("_construction.csv").size());
-}
+std::string FrmConstruction::FileStem() const { return choices_.FileBase(); }
 
 void FrmConstruction::PrintSheet() {
   QPrinter printer(QPrinter::HighResolution);
