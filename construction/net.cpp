@@ -96,7 +96,13 @@ struct Piece {
   double angle = 0;        // the turn that fits it best
   Box box;                 // in millimetres, faces and tabs, once turned
   int page = -1;
-  Flat offset;             // added to the piece's millimetres to put it on its page
+  bool turned = false;     // a quarter turn more, to fit a row of its page
+  Flat offset;             // added to the piece's millimetres, after that turn, to put it on its page
+  // A point of the piece where it lies on its page.
+  Flat OnPage(Flat p) const {
+    if (turned) p = {-p.y, p.x};
+    return p + offset;
+  }
 };
 
 constexpr int kTurnSteps = 180;  // the turns tried for a piece: every degree of a half turn
@@ -398,34 +404,55 @@ NetBuild BuildNet(const NetRequest& request, const std::function<void(int done, 
     for (Piece& piece : pieces) byHeight.push_back(&piece);
     std::stable_sort(byHeight.begin(), byHeight.end(),
                      [](const Piece* p, const Piece* q) { return p->box.Height() > q->box.Height(); });
+    // Each piece as it is or a quarter turned, whichever finds room first: in a row begun,
+    // then in a new row of a page begun, then on a new page.
     for (Piece* piece : byHeight) {
       const double w = piece->box.Width(), h = piece->box.Height();
+      struct Way {
+        bool turned;
+        double w, h;
+      };
+      std::vector<Way> ways = {{false, w, h}};
+      if (h <= areaW + 1e-9 && w <= areaH + 1e-9) ways.push_back({true, h, w});
       Row* chosen = nullptr;
-      for (Row& row : rows)
-        if (h <= row.height + 1e-9 && row.used + w <= areaW + 1e-9) {
-          chosen = &row;
-          break;
-        }
+      Way way = ways[0];
+      for (Row& row : rows) {
+        for (const Way& candidate : ways)
+          if (candidate.h <= row.height + 1e-9 && row.used + candidate.w <= areaW + 1e-9) {
+            chosen = &row, way = candidate;
+            break;
+          }
+        if (chosen) break;
+      }
       if (!chosen) {
+        // The lower way round takes less of the page.
+        if (ways.size() > 1 && ways[1].h < ways[0].h) way = ways[1];
         int page = -1;
         for (std::size_t p = 0; p < pageUsed.size() && page < 0; ++p)
-          if (pageUsed[p] + h <= areaH + 1e-9) page = int(p);
+          for (const Way& candidate : ways)
+            if (page < 0 && pageUsed[p] + candidate.h <= areaH + 1e-9) page = int(p), way = candidate;
         if (page < 0) page = int(pageUsed.size()), pageUsed.push_back(0);
-        rows.push_back({page, pageUsed[std::size_t(page)], h, 0});
-        pageUsed[std::size_t(page)] += h + kGapMm;
+        rows.push_back({page, pageUsed[std::size_t(page)], way.h, 0});
+        pageUsed[std::size_t(page)] += way.h + kGapMm;
         chosen = &rows.back();
       }
       piece->page = 1 + chosen->page;
-      piece->offset = {kMarginMm + chosen->used - piece->box.x0, kMarginMm + chosen->top - piece->box.y0};
-      chosen->used += w + kGapMm;
+      piece->turned = way.turned;
+      const double left = way.turned ? -piece->box.y1 : piece->box.x0, top = way.turned ? piece->box.x0 : piece->box.y0;
+      piece->offset = {kMarginMm + chosen->used - left, kMarginMm + chosen->top - top};
+      chosen->used += way.w + kGapMm;
     }
     net.pages.resize(1 + pageUsed.size());
   }
   for (std::size_t f = 0; f < net.faces.size(); ++f) {
     const Piece& piece = *pieceOf[f];
     net.faces[f].page = piece.page;
-    for (NetPoint& p : net.faces[f].corners) p.x += piece.offset.x, p.y += piece.offset.y;
-    net.faces[f].centre.x += piece.offset.x, net.faces[f].centre.y += piece.offset.y;
+    for (NetPoint& p : net.faces[f].corners) {
+      const Flat q = piece.OnPage(flatOf(p));
+      p = {q.x, q.y};
+    }
+    const Flat c = piece.OnPage(flatOf(net.faces[f].centre));
+    net.faces[f].centre = {c.x, c.y};
   }
 
   // The numbers in reading order: page, then down, then across.
@@ -437,7 +464,7 @@ NetBuild BuildNet(const NetRequest& request, const std::function<void(int done, 
   };
   for (Cut& cut : cuts) {
     const int f = edges.edges[std::size_t(cut.edge)].face[cut.tabSide];
-    for (int k = 0; k < 4; ++k) cut.tab.corners[std::size_t(k)] = cut.tab.corners[std::size_t(k)] + pieceOf[std::size_t(f)]->offset;
+    for (int k = 0; k < 4; ++k) cut.tab.corners[std::size_t(k)] = pieceOf[std::size_t(f)]->OnPage(cut.tab.corners[std::size_t(k)]);
   }
   std::vector<std::size_t> reading(cuts.size());
   std::iota(reading.begin(), reading.end(), 0);
