@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/export_command.h"
+#include "app/hubs_command.h"
 #include "construction/table_command.h"
 #include "platform/net_document.h"
 #include "core/command_args.h"
@@ -56,9 +57,12 @@ const std::vector<OptionRow>& Options() {
       {OptionKind::Command, "net", "", "FICHIER", "--net FICHIER N a b",
        "écrit le patron à imprimer du dôme (N, a, b), en PDF ou en pages SVG selon la terminaison de FICHIER, sans fenêtre",
        RunNetCommand},
-      {OptionKind::Modifier, "dual", "", "", "", "avec --export, --table, --sheet ou --net : le dôme dual (hexagones et N-gones)", nullptr},
+      {OptionKind::Command, "hubs", "", "DOSSIER", "--hubs DOSSIER N a b",
+       "écrit dans DOSSIER un moyeu à imprimer (STL) par type de moyeu du dôme (N, a, b), leur plateau et leur liste, sans fenêtre",
+       RunHubsCommand},
+      {OptionKind::Modifier, "dual", "", "", "", "avec --export, --table, --sheet, --net ou --hubs : le dôme dual (hexagones et N-gones)", nullptr},
       {OptionKind::Modifier, "cut", "", "F", "",
-       "avec --export, --table, --sheet ou --net : la calotte coupée à F de la hauteur (« 3/8 », « 0,5 » ; 1, la sphère entière, par défaut)",
+       "avec --export, --table, --sheet, --net ou --hubs : la calotte coupée à F de la hauteur (« 3/8 », « 0,5 » ; 1, la sphère entière, par défaut)",
        nullptr},
       {OptionKind::Modifier, "radius", "", "R", "", "avec --export, --table ou --sheet : le rayon en mètres (1 par défaut)", nullptr},
       {OptionKind::Modifier, "allowance", "", "MM", "",
@@ -75,6 +79,9 @@ const std::vector<OptionRow>& Options() {
       {OptionKind::Modifier, "diameter", "", "MM", "",
        "avec --net : le diamètre du modèle monté en millimètres (par défaut, le plus grand où chaque pièce tient sur une page)",
        nullptr},
+      {OptionKind::Modifier, "strut-diameter", "", "MM", "", "avec --hubs : le diamètre des entretoises en mm (6 par défaut)", nullptr},
+      {OptionKind::Modifier, "socket-depth", "", "MM", "", "avec --hubs : la profondeur des douilles en mm (15 par défaut)", nullptr},
+      {OptionKind::Modifier, "wall", "", "MM", "", "avec --hubs : l'épaisseur de paroi des douilles en mm (2 par défaut)", nullptr},
   };
   return rows;
 }

@@ -42,8 +42,10 @@ void PutTriangle(std::string& out, const FloatPoint& p, const FloatPoint& q, con
 
 // The header names the dome in plain ASCII and must not start with "solid", which would
 // make some readers take the file for ASCII STL.
-std::string Header(const MeshTitle& title) {
-  std::string header = "Orbelo " + MeshObjectName(title) + " binary STL";
+std::string Header(const std::string& text) {
+  std::string header = "Orbelo " + text + " binary STL";
+  for (char& c : header)
+    if (static_cast<unsigned char>(c) < 0x20 || static_cast<unsigned char>(c) > 0x7E) c = '_';
   header.resize(kHeaderSize, '\0');
   return header;
 }
@@ -60,7 +62,7 @@ std::string StlFileBytes(const DomeMesh& mesh, double radius, const MeshTitle& t
     if (face.size() >= 3) triangles += static_cast<std::uint32_t>(face.size() - 2);
   }
 
-  std::string out = Header(title);
+  std::string out = Header(MeshObjectName(title));
   out.reserve(kHeaderSize + 4 + kTriangleSize * triangles);
   PutUint32(out, triangles);
   for (const auto& face : mesh.faces) {
@@ -68,5 +70,17 @@ std::string StlFileBytes(const DomeMesh& mesh, double radius, const MeshTitle& t
       PutTriangle(out, points[face[0]], points[face[k]], points[face[k + 1]]);
     }
   }
+  return out;
+}
+
+std::string StlTriangleBytes(const std::string& title, const std::vector<std::array<double, 3>>& points,
+                             const std::vector<std::array<int, 3>>& triangles) {
+  std::vector<FloatPoint> corners;
+  corners.reserve(points.size());
+  for (const auto& p : points) corners.push_back({static_cast<float>(p[0]), static_cast<float>(p[1]), static_cast<float>(p[2])});
+  std::string out = Header(title);
+  out.reserve(kHeaderSize + 4 + kTriangleSize * triangles.size());
+  PutUint32(out, static_cast<std::uint32_t>(triangles.size()));
+  for (const auto& t : triangles) PutTriangle(out, corners[std::size_t(t[0])], corners[std::size_t(t[1])], corners[std::size_t(t[2])]);
   return out;
 }
