@@ -65,6 +65,61 @@ int StrutTypeOf(const ConstructionTable& table, double length) {
   return type;
 }
 
+// The struts at a hub in the part's frame, lowest type first then counter-clockwise, the
+// frame's +x towards the strut numbered first (and its mirror image when mirrored).
+std::vector<HubSocket> SocketsAt(const DomeMesh& piece, const ConstructionTable& table,
+                                 const std::vector<std::vector<Neighbour>>& around, int hub, bool vertical,
+                                 std::size_t first, bool mirrored) {
+  const HubVector centre = At(piece, hub);
+  std::vector<std::pair<int, HubVector>> struts;
+  for (const Neighbour& n : around[std::size_t(hub)]) {
+    const HubVector along = Minus(At(piece, n.point), centre);
+    struts.push_back({StrutTypeOf(table, std::sqrt(Dot(along, along))), Unit(along)});
+  }
+  std::stable_sort(struts.begin(), struts.end(), [](const auto& l, const auto& r) { return l.first < r.first; });
+  const HubVector z = vertical ? HubVector{0, 0, 1} : Unit(centre);
+  const HubVector towards = struts[first].second;
+  const HubVector x = Unit(Minus(towards, {z[0] * Dot(towards, z), z[1] * Dot(towards, z), z[2] * Dot(towards, z)}));
+  HubVector y = Cross(z, x);
+  if (mirrored) y = {-y[0], -y[1], -y[2]};
+  std::vector<std::pair<double, HubSocket>> sockets;
+  for (const auto& [strutType, d] : struts) {
+    HubSocket socket;
+    socket.strutType = strutType;
+    socket.axis = Unit({Dot(d, x), Dot(d, y), Dot(d, z)});
+    double turn = std::atan2(socket.axis[1], socket.axis[0]);
+    if (turn < -1e-9) turn += 2 * std::numbers::pi;
+    sockets.push_back({turn, socket});
+  }
+  std::sort(sockets.begin(), sockets.end(), [](const auto& l, const auto& r) {
+    return std::pair(l.second.strutType, l.first) < std::pair(r.second.strutType, r.first);
+  });
+  std::vector<HubSocket> result;
+  for (const auto& [turn, socket] : sockets) result.push_back(socket);
+  return result;
+}
+
+// The largest angle, in degrees, between the part's sockets and the struts of a hub turned
+// onto it (each strut to the nearest socket of its type), over the ways of turning it.
+double Deviation(const std::vector<HubSocket>& part, const DomeMesh& piece, const ConstructionTable& table,
+                 const std::vector<std::vector<Neighbour>>& around, int hub, bool vertical, bool mirrored) {
+  double best = 180;
+  for (std::size_t first = 0; first < part.size(); ++first) {
+    const std::vector<HubSocket> sockets = SocketsAt(piece, table, around, hub, vertical, first, mirrored);
+    if (sockets.size() != part.size()) continue;
+    double worst = 0;
+    for (const HubSocket& s : sockets) {
+      double nearest = 180;
+      for (const HubSocket& p : part)
+        if (p.strutType == s.strutType)
+          nearest = std::min(nearest, std::acos(std::clamp(Dot(s.axis, p.axis), -1.0, 1.0)) * 180 / std::numbers::pi);
+      worst = std::max(worst, nearest);
+    }
+    best = std::min(best, worst);
+  }
+  return best;
+}
+
 }  // namespace
 
 std::optional<std::string> HubSettingsProblem(const HubPrintSettings& settings) {
@@ -75,6 +130,10 @@ std::optional<std::string> HubSettingsProblem(const HubPrintSettings& settings) 
     return "Le jeu des alésages doit aller de 0 à 1 mm.";
   return std::nullopt;
 }
+
+// Two hubs are one form when every strut of the one lies this close to a socket of the
+// other, in degrees: well within what a socket may miss its strut by.
+constexpr double kSameForm = 0.05;
 
 HubPlanning PlanHubs(const DomeMesh& piece, const ConstructionTable& table, const HubPrintSettings& settings) {
   HubPlan plan;
@@ -93,46 +152,40 @@ HubPlanning PlanHubs(const DomeMesh& piece, const ConstructionTable& table, cons
     for (const Neighbour& n : around[p])
       if (n.faces == 1) onBase[p] = 1;
 
+  // The forms of each hub type: its hubs grouped by their shape, one part per group.
+  std::vector<HubPart> forms;
   for (std::size_t t = 0; t < table.hubs.size(); ++t) {
-    const HubType& type = table.hubs[t];
-    HubPart part;
-    part.type = int(t);
-    part.letter = StrutLetter(int(t));
-    part.count = type.count;
-    // The part stands for every hub of its type; a base-ring hub gets its foot only when
-    // the whole type lies on the ring.
-    part.foot = type.baseCount == type.count && type.baseCount > 0;
-    int hub = -1;
-    for (std::size_t p = 0; p < table.pointHubs.size() && hub < 0; ++p)
-      if (table.pointHubs[p] == int(t) && bool(onBase[p]) == part.foot) hub = int(p);
-    if (hub < 0) continue;
-
-    // The struts from the hub, lowest type first, then the frame.
-    const HubVector centre = At(piece, hub);
-    std::vector<std::pair<int, HubVector>> struts;
-    for (const Neighbour& n : around[std::size_t(hub)]) {
-      const HubVector along = Minus(At(piece, n.point), centre);
-      struts.push_back({StrutTypeOf(table, std::sqrt(Dot(along, along))), Unit(along)});
+    const std::size_t firstForm = forms.size();
+    for (std::size_t p = 0; p < table.pointHubs.size(); ++p) {
+      if (table.pointHubs[p] != int(t)) continue;
+      const bool foot = onBase[p] != 0;
+      bool counted = false;
+      for (std::size_t f = firstForm; f < forms.size() && !counted; ++f) {
+        if (forms[f].foot != foot || Deviation(forms[f].sockets, piece, table, around, int(p), foot, false) > kSameForm) continue;
+        ++forms[f].count;
+        counted = true;
+      }
+      if (counted) continue;
+      HubPart part;
+      part.type = int(t);
+      part.foot = foot;
+      part.count = 1;
+      part.sockets = SocketsAt(piece, table, around, int(p), foot, 0, false);
+      for (std::size_t f = firstForm; f < forms.size() && part.mirrorOf < 0; ++f)
+        if (forms[f].foot == foot && Deviation(forms[f].sockets, piece, table, around, int(p), foot, true) <= kSameForm)
+          part.mirrorOf = int(f - firstForm);
+      forms.push_back(part);
     }
-    std::stable_sort(struts.begin(), struts.end(), [](const auto& l, const auto& r) { return l.first < r.first; });
-    const HubVector z = part.foot ? HubVector{0, 0, 1} : Unit(centre);
-    const HubVector first = struts.front().second;
-    const HubVector x = Unit(Minus(first, {z[0] * Dot(first, z), z[1] * Dot(first, z), z[2] * Dot(first, z)}));
-    const HubVector y = Cross(z, x);
-    std::vector<std::pair<double, HubSocket>> sockets;
-    for (const auto& [strutType, d] : struts) {
-      HubSocket socket;
-      socket.strutType = strutType;
-      socket.axis = Unit({Dot(d, x), Dot(d, y), Dot(d, z)});
-      double turn = std::atan2(socket.axis[1], socket.axis[0]);
-      if (turn < -1e-9) turn += 2 * std::numbers::pi;
-      sockets.push_back({turn, socket});
+    for (std::size_t f = firstForm; f < forms.size(); ++f) {
+      forms[f].letter = StrutLetter(int(t));
+      if (forms.size() - firstForm > 1) {
+        forms[f].form = int(f - firstForm) + 1;
+        forms[f].letter += std::to_string(forms[f].form);
+      }
     }
-    std::sort(sockets.begin(), sockets.end(), [](const auto& l, const auto& r) {
-      return std::pair(l.second.strutType, l.first) < std::pair(r.second.strutType, r.first);
-    });
-    for (const auto& [turn, socket] : sockets) part.sockets.push_back(socket);
+  }
 
+  for (HubPart& part : forms) {
     // Each bore starts where it is a wall away from its nearest neighbour.
     double reach = 0;
     for (HubSocket& socket : part.sockets) {
@@ -163,8 +216,8 @@ HubPlanning PlanHubs(const DomeMesh& piece, const ConstructionTable& table, cons
       }
       part.footLevel = lowest - 0.5;
     }
-    plan.parts.push_back(part);
   }
+  plan.parts = std::move(forms);
   return {plan, ""};
 }
 

@@ -41,9 +41,14 @@ struct HubSocket {
   double boreStart = 0;  // from the centre to the bottom of the bore, mm
 };
 
+// A part stands for the hubs of one type that have one form: its sockets lie within 0.05°
+// of their struts at every one of them. A type whose hubs differ (a cap's base ring, where
+// half of them may be the mirror images of the others) has one part per form.
 struct HubPart {
   int type = 0;        // index into the table's hubs
-  std::string letter;  // "A", "B", … in the table's order of hub types
+  int form = 0;        // 0 for the only form of its type, otherwise 1, 2, …
+  int mirrorOf = -1;   // the form (from 0) of the same type this one is the mirror image of
+  std::string letter;  // the type's letter, in the table's order of hub types ("A"), and its form ("D2")
   int count = 0;       // how many to print
   bool foot = false;   // a hub of the base ring of a cap
   double footLevel = 0;

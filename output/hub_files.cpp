@@ -79,13 +79,19 @@ std::string HubListText(const HubsRequest& request, const PrintableHubs& hubs) {
     count += part.count;
     text += "Moyeu " + part.letter + " : " + std::to_string(part.count) + " à imprimer, " + type.composition + ", " +
             HubFileName(part) + "\n";
+    if (part.mirrorOf >= 0) {
+      text += "  image en miroir du moyeu " + StrutLetter(part.type) + std::to_string(part.mirrorOf + 1) +
+              " (même type, l'autre main)\n";
+    } else if (part.form > 0) {
+      text += "  une des formes du type " + StrutLetter(part.type) + " (" + type.composition + ")\n";
+    }
     if (part.foot) text += "  pied plat sur le plan de coupe (couronne de base)\n";
     if (part.movedOut > 1e-9)
       text += "  alésages reculés jusqu'à " + Decimal(part.movedOut, 2) +
               " mm le long de leur axe, pour que les alésages voisins ne se coupent pas\n";
   }
-  text += "\n" + std::to_string(count) + " moyeux de " + std::to_string(plan.parts.size()) + " types ; un de chaque type sur " +
-          kHubPlateName + "\n";
+  text += "\n" + std::to_string(count) + " moyeux de " + std::to_string(hubs.table.hubs.size()) + " types en " +
+          std::to_string(plan.parts.size()) + " pièces ; une de chaque pièce sur " + kHubPlateName + "\n";
   return text;
 }
 
