@@ -63,3 +63,8 @@ void PrintNetOfTheBoxes(const DomeState& st, Window& win) {
   if (const std::optional<ConstructionRequest> r = ReadConstructionRequest(st, win))
     win.Construction().PrintNet(r->FacesPerVertex, r->A, r->B, r->Dual, r->Folder);
 }
+
+void PrintableHubsOfTheBoxes(const DomeState& st, Window& win) {
+  if (const std::optional<BoxDome> dome = DomeOfTheBoxes(win))
+    win.Construction().WriteHubs(dome->facesPerVertex, dome->a, dome->b, DualChosen(win), OutputDir(st));
+}

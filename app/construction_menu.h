@@ -22,3 +22,4 @@ std::optional<ConstructionRequest> ReadConstructionRequest(const DomeState& st, 
 void OpenConstructionTable(const DomeState& st, Window& win);  // mnuTableConstruction
 void ExportMeshOfTheBoxes(const DomeState& st, Window& win);   // mnuExportMaillage
 void PrintNetOfTheBoxes(const DomeState& st, Window& win);     // mnuPatron
+void PrintableHubsOfTheBoxes(const DomeState& st, Window& win);  // mnuMoyeux

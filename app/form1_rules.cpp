@@ -30,6 +30,7 @@ void Form1Rules::MenuClicked(const std::string& item) {
   else if (item == "mnuTableConstruction") OpenConstructionTable(st_, win_);
   else if (item == "mnuExportMaillage") ExportMeshOfTheBoxes(st_, win_);
   else if (item == "mnuPatron") PrintNetOfTheBoxes(st_, win_);
+  else if (item == "mnuMoyeux") PrintableHubsOfTheBoxes(st_, win_);
   else if (item == "mnuPrincipes" || item == "mnuUtilisation" || item == "mnuAPropos" || item == "mnuFormu")
     RunHelpCommand(st_, win_, item);
 }

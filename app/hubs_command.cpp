@@ -4,14 +4,15 @@
 #include <optional>
 #include <string>
 
+#include "core/command_messages.h"
 #include "core/numbers.h"
+#include "geometry/dome_parameters.h"
 #include "geometry/dome_size.h"
 #include "output/hub_files.h"
-#include "output/mesh_export.h"
 
 namespace {
 
-constexpr const char* kStart = "Orbelo --hubs : ";
+constexpr const char* kCommand = "hubs";
 constexpr const char* kUsage =
     " (Orbelo --hubs DOSSIER N a b [--dual] [--cut F] [--strut-diameter MM] [--socket-depth MM] [--wall MM])";
 
@@ -22,16 +23,7 @@ std::optional<int> Whole(const std::string& word) {
   return value;
 }
 
-std::string OneLine(std::string text) {
-  for (char& c : text)
-    if (c == '\r' || c == '\n') c = ' ';
-  return text;
-}
-
-int Refuse(std::ostream& err, const std::string& what) {
-  err << kStart << OneLine(what) << '\n';
-  return kExitUsage;
-}
+int Refuse(std::ostream& err, const std::string& what) { return command_messages::RefuseCommand(err, what, kCommand); }
 
 struct Measure {
   const char* option;
@@ -53,7 +45,7 @@ int RunHubsCommand(const CommandArgs& args, std::ostream& out, std::ostream& err
   int numbers[3] = {0, 0, 0};
   for (int i = 0; i < 3; ++i) {
     const std::optional<int> value = Whole(args.words[std::size_t(i)]);
-    if (!value) return Refuse(err, std::string(names[i]) + " doit être un nombre entier, pas « " + args.words[std::size_t(i)] + " ».");
+    if (!value) return Refuse(err, NotAWholeNumberReason(names[i], command_messages::Quoted(args.words[std::size_t(i)])));
     numbers[i] = *value;
   }
   if (auto problem = DomeParametersProblem(numbers[0], numbers[1], numbers[2])) return Refuse(err, *problem);
@@ -84,13 +76,10 @@ int RunHubsCommand(const CommandArgs& args, std::ostream& out, std::ostream& err
   const PrintableHubsBuilding built = BuildPrintableHubs(request);
   if (!built.hubs) {
     if (built.usage) return Refuse(err, built.problem);
-    err << kStart << OneLine(built.problem) << '\n';
-    return kExitFailed;
+    return command_messages::FailCommand(err, built.problem, kCommand);
   }
-  if (auto problem = WriteHubFiles(args.commandValue, HubFiles(request, *built.hubs))) {
-    err << kStart << OneLine(*problem) << '\n';
-    return kExitFailed;
-  }
+  if (auto problem = WriteHubFiles(args.commandValue, HubFiles(request, *built.hubs)))
+    return command_messages::FailCommand(err, *problem, kCommand);
   out << HubListText(request, *built.hubs);
   out.flush();
   return out ? kExitDone : kExitFailed;

@@ -156,8 +156,8 @@ HubPlanning PlanHubs(const DomeMesh& piece, const ConstructionTable& table, cons
   std::vector<HubPart> forms;
   for (std::size_t t = 0; t < table.hubs.size(); ++t) {
     const std::size_t firstForm = forms.size();
-    for (std::size_t p = 0; p < table.pointHubs.size(); ++p) {
-      if (table.pointHubs[p] != int(t)) continue;
+    for (std::size_t p = 0; p < table.hubOfPoint.size(); ++p) {
+      if (table.hubOfPoint[p] != int(t)) continue;
       const bool foot = onBase[p] != 0;
       bool counted = false;
       for (std::size_t f = firstForm; f < forms.size() && !counted; ++f) {

@@ -21,4 +21,7 @@ class ConstructionWindow {
   // Asks for a file name and writes the paper model of the dome (N, a, b), or of its
   // dual, there as PDF or SVG pages, for the cut of the window; a failure is told.
   virtual void PrintNet(int facesPerVertex, int a, int b, bool dual, const std::string& folder) = 0;
+  // Opens the window of the hubs to print of the dome (N, a, b), or its dual, at the cut
+  // of the window; its folder dialog starts in folder.
+  virtual void WriteHubs(int facesPerVertex, int a, int b, bool dual, const std::string& folder) = 0;
 };

@@ -86,7 +86,8 @@ const std::map<std::string, char> kMnemonics = {
     {"mnuCaract", 'c'},    {"mnuAide", 'A'},    {"mnuHlp", 'E'},    {"mnuPrincipes", 'P'}, {"mnuUtilisation", 'U'},
     {"mnuAPropos", 'p'},   {"mnuConstruction", 'C'}, {"mnuTableConstruction", 'T'}, {"mnuExportMaillage", 'm'},
     {"mnuPatron", 'P'},    {"mnuImage", 'I'},   {"mnuCopierImage", 'C'}, {"mnuEnregistrerImage", 'E'},
-    {"mnuImprimerImage", 'I'}};
+    {"mnuImprimerImage", 'I'},
+    {"mnuMoyeux", 'o'}};
 
 // The caption of a menu or item with its Alt+letter, chosen among those of the items beside it.
 QString CaptionWithMnemonic(const char* name, const char* caption, const QList<QAction*>& siblings) {
@@ -427,6 +428,7 @@ void Form1::BuildMenus() {
   AddItem(construction, "mnuTableConstruction", "Table de construction…", false);
   AddItem(construction, "mnuExportMaillage", "Exporter le maillage…", false);
   AddItem(construction, "mnuPatron", "Patron à imprimer…", false);
+  AddItem(construction, "mnuMoyeux", "Moyeux à imprimer…", false);
 
   BuildPictureMenu();
 

@@ -30,6 +30,7 @@
 #include "output/meshes/mesh_file.h"
 #include "platform/builder_sheet.h"
 #include "platform/net_document.h"
+#include "platform/frm_hubs.h"
 #include "platform/strut_view.h"
 
 namespace {
@@ -422,6 +423,13 @@ void FrmConstruction::SaveSvg() {
   if (!path) return;
   const std::string bytes = StrutPictureSvg(choices_.Request(), *dome_, picEntretoises_->View());
   if (const std::optional<std::string> problem = SaveChosenFile(*path, bytes)) tell_(*problem);
+}
+
+void FrmConstruction::WriteHubs(int facesPerVertex, int a, int b, bool dual, const std::string& folder) {
+  if (!hubs_) hubs_ = new FrmHubs(tell_, this);
+  DomeRequest dome = choices_.Request();
+  dome.facesPerVertex = facesPerVertex, dome.a = a, dome.b = b, dome.dual = dual;
+  hubs_->ShowDome(dome, folder);
 }
 
 void FrmConstruction::ExportMesh(int facesPerVertex, int a, int b, bool dual, const std::string& folder) {

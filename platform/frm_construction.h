@@ -28,6 +28,7 @@ class QPushButton;
 class QTabWidget;
 class QToolButton;
 class StrutView;
+class FrmHubs;
 
 // What a save dialog asks: its title, the path it proposes (folder and name), the kinds of file.
 struct FileQuestion {
@@ -54,6 +55,9 @@ class FrmConstruction : public QWidget, public ConstructionWindow {
   // barPatron tells how far it has come, then what was written.
   void PrintNet(int facesPerVertex, int a, int b, bool dual, const std::string& folder) override;
   bool NetInProgress() const { return netJob_.valid(); }
+  void WriteHubs(int facesPerVertex, int a, int b, bool dual, const std::string& folder) override;
+  // The window of the hubs to print, once it has been opened.
+  FrmHubs* HubsForm() const { return hubs_; }
 
   const ConstructionChoices& Choices() const { return choices_; }
   // The dome and the sheet shown, as the picture and the tables show them.
@@ -91,6 +95,7 @@ class FrmConstruction : public QWidget, public ConstructionWindow {
   std::string folder_;  // where the dialogs start, ending with "/"
   FileAsker asker_;
   std::map<std::string, std::string>* folders_ = nullptr;
+  FrmHubs* hubs_ = nullptr;  // a window of its own, a child of this one
   ConstructionChoices choices_;
   std::string meshEnding_ = ".obj";  // the ending last chosen for a mesh file
 

@@ -249,6 +249,7 @@ TEST_F(Form1Test, TheMenuTreeHasItsCaptionsVerbatim) {
       "  mnuTableConstruction Table de construction…",
       "  mnuExportMaillage Exporter le maillage…",
       "  mnuPatron Patron à imprimer…",
+      "  mnuMoyeux Moyeux à imprimer…",
       "mnuImage Image",
       "  mnuCopierImage Copier l'image",
       "  mnuEnregistrerImage Enregistrer l'image sous…",

@@ -67,6 +67,7 @@ constexpr Control kControls[] = {
     {"mnuTableConstruction", ControlKind::MenuItem},
     {"mnuExportMaillage", ControlKind::MenuItem},
     {"mnuPatron", ControlKind::MenuItem},
+    {"mnuMoyeux", ControlKind::MenuItem},
     {"mnuImage", ControlKind::MenuItem},
     {"mnuCopierImage", ControlKind::MenuItem},
     {"mnuEnregistrerImage", ControlKind::MenuItem},

@@ -14,7 +14,7 @@ class FakeConstructionWindow : public ConstructionWindow {
     bool dual;
     bool operator==(const Call&) const = default;
   };
-  std::vector<Call> Shown, Exported, Printed;
+  std::vector<Call> Shown, Exported, Printed, Hubs;
   std::string Folder;  // where the last dialog would start
 
   void ShowDome(int facesPerVertex, int a, int b, bool dual, const std::string& folder) override {
@@ -27,6 +27,10 @@ class FakeConstructionWindow : public ConstructionWindow {
   }
   void PrintNet(int facesPerVertex, int a, int b, bool dual, const std::string& folder) override {
     Printed.push_back({facesPerVertex, a, b, dual});
+    Folder = folder;
+  }
+  void WriteHubs(int facesPerVertex, int a, int b, bool dual, const std::string& folder) override {
+    Hubs.push_back({facesPerVertex, a, b, dual});
     Folder = folder;
   }
 };
