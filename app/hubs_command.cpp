@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/hubs_command.h"
 
 #include <charconv>
@@ -8,7 +9,7 @@
 #include "core/numbers.h"
 #include "geometry/dome_parameters.h"
 #include "geometry/dome_size.h"
-#include "output/hub_files.h"
+#include "output/meshes/hub_files.h"
 
 namespace {
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The command "--hubs FOLDER N a b [--dual] [--cut F] [--strut-diameter MM]
 // [--socket-depth MM] [--wall MM]": the dome's hubs to print written into FOLDER without

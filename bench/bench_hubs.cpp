@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Speed of the hubs to print of the icosahedral dome (5, 3, 0): every part of the whole
 // sphere (3 types) and of its 5/8 cap (6 parts, two of them with a foot), each united and
 // bored by CGAL, and the files' bytes made from them. Beside them, as a yardstick of the
@@ -9,7 +10,7 @@
 
 #include "construction/construction_table.h"
 #include "geometry/dome_mesh.h"
-#include "output/hub_files.h"
+#include "output/meshes/hub_files.h"
 
 namespace {
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "construction/hub_solid.h"
 
 #include <CGAL/Exact_predicates_inexact_constructions_kernel.h>

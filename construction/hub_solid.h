@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The printable part of one hub type as a closed surface: the central ball and the
 // sockets united, the bores taken out. The one place of the program that builds solids

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Connectors to print for a dome: one part per hub type of the construction table, a
 // central body with one socket per strut, each socket's axis along its strut at that hub.

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """A binary STL as a shaded picture (PPM on standard output), for the README.
 
     python3 docs/stl_picture.py moyeu_A_x60.stl 640 | convert ppm:- docs/moyeu.png

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The window frmMoyeux, «Moyeux à imprimer»: the strut diameter, socket depth and wall
 // of the hubs to print for the dome of the construction window, a folder to write them
@@ -9,7 +10,7 @@
 #include <optional>
 #include <string>
 
-#include "output/hub_files.h"
+#include "output/meshes/hub_files.h"
 
 class QLabel;
 class QLineEdit;

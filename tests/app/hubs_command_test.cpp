@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The hubs-to-print command as the command-line parser hands it over. The files are read
 // back with admesh and with a reader of binary STL written here, and each socket is
 // measured from the mesh: the bore's mouth and bottom are the two rings of vertices of

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // «Construction › Moyeux à imprimer…» through the real window: the hubs of the dome in the
 // boxes, at the cut of the construction window, written into the folder the dialog gives
 // (answered by a hook), with the progress line; bad values get their message and write

@@ -1,4 +1,5 @@
-#include "output/hub_files.h"
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "output/meshes/hub_files.h"
 
 #include <algorithm>
 #include <cmath>
@@ -6,11 +7,10 @@
 #include <memory>
 #include <system_error>
 
-#include "construction/dome_naming.h"
 #include "core/files.h"
 #include "geometry/dome_mesh.h"
 #include "output/file_write.h"
-#include "output/stl_file.h"
+#include "output/meshes/stl_file.h"
 
 const char kHubPlateName[] = "moyeux_plateau.stl";
 const char kHubListName[] = "moyeux.txt";

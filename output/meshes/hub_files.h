@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The hubs of a dome to print, as files of one folder: one binary STL per hub type named
 // by its letter and how many to print ("moyeu_A_x30.stl"), one STL with a part of every
