@@ -2,7 +2,8 @@
 // Speed of the hubs to print of the icosahedral dome (5, 3, 0): every part of the whole
 // sphere (3 types) and of its 5/8 cap (6 parts, two of them with a foot), each united and
 // bored by CGAL, and the files' bytes made from them. Beside them, as a yardstick of the
-// same dome, the solid and its construction table alone: what the parts stand on.
+// same dome, the solid and its construction table alone: what the parts stand on; and the
+// cap's parts built one after the other on one thread.
 
 #include <benchmark/benchmark.h>
 
@@ -44,6 +45,19 @@ BENCHMARK(PartsOfTheWholeSphere)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void PartsOfTheFiveEighthsCap(benchmark::State& state) { PartsOf(state, Request(0.625, "5/8")); }
 BENCHMARK(PartsOfTheFiveEighthsCap)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The same parts one after the other on one thread: what the helper threads save.
+void PartsOfTheFiveEighthsCapOneByOne(benchmark::State& state) {
+  const HubsRequest request = Request(0.625, "5/8");
+  const PrintableHubsBuilding built = BuildPrintableHubs(request);
+  if (!built.hubs) {
+    state.SkipWithError(built.problem.c_str());
+    return;
+  }
+  for (auto _ : state)
+    for (const HubPart& part : built.hubs->plan.parts) benchmark::DoNotOptimize(BuildHubSolid(built.hubs->plan, part).solid);
+}
+BENCHMARK(PartsOfTheFiveEighthsCapOneByOne)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The files' bytes (every STL, the plate, the list) from parts already built.
 void FilesOfTheFiveEighthsCap(benchmark::State& state) {

@@ -112,9 +112,18 @@ HubSolidBuilding BuildHubSolid(const HubPlan& plan, const HubPart& part) {
     if (!PMP::corefine_and_compute_union(body, tube, body)) return Failed(part);
   }
   if (part.foot) {
-    // A disc under the ball, from the foot's face up past the centre.
+    // A disc under the ball, from the foot's face up past the centre. A socket that goes
+    // down through it keeps half its wall clear of the disc: no sliver of wall is left
+    // between the disc's side and the bore.
     Mesh foot;
     AddCylinder(foot, {0, 0, 1}, part.footLevel, 0.31 * outer, plan.bodyRadius + plan.settings.wall, sides, 0.23);
+    for (std::size_t s = 0; s < part.sockets.size(); ++s) {
+      const HubSocket& socket = part.sockets[s];
+      Mesh clearance;
+      AddCylinder(clearance, socket.axis, socket.boreStart, socket.boreStart + depth * 4 / 3,
+                  plan.boreRadius + plan.settings.wall / 2, sides, phase(s) + 0.25);
+      if (!PMP::corefine_and_compute_difference(foot, clearance, foot)) return Failed(part);
+    }
     if (!PMP::corefine_and_compute_union(body, foot, body)) return Failed(part);
   }
 

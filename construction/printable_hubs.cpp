@@ -227,7 +227,7 @@ std::string HubFileName(const HubPart& part) {
 }
 
 int CircleSides(double radius) {
-  constexpr double kFlatDepth = 0.005;  // mm between a flat's middle and the circle
+  constexpr double kFlatDepth = 0.01;  // mm between a flat's middle and the circle
   const double step = radius > kFlatDepth ? std::acos(1 - kFlatDepth / radius) : std::numbers::pi / 2;
   int sides = int(std::ceil(std::numbers::pi / step));
   sides = (sides + 3) / 4 * 4;

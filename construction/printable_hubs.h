@@ -81,5 +81,5 @@ HubPlanning PlanHubs(const DomeMesh& piece, const ConstructionTable& table, cons
 std::string HubFileName(const HubPart& part);
 
 // The sides of the polygons standing for the bore's and socket's circles: enough that the
-// flats lie within 0.005 mm of the circle.
+// flats lie within 0.01 mm of the circle (a bore 0.02 mm narrower across its flats).
 int CircleSides(double radius);

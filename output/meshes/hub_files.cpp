@@ -4,6 +4,10 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
 #include <memory>
 #include <system_error>
 
@@ -56,13 +60,39 @@ PrintableHubsBuilding BuildPrintableHubs(const HubsRequest& request, const HubPr
   HubPlanning planning = PlanHubs(piece, hubs.table, request.settings);
   if (!planning.plan) return {std::nullopt, planning.problem, true};
   hubs.plan = std::move(*planning.plan);
-  const int total = int(hubs.plan.parts.size());
-  for (const HubPart& part : hubs.plan.parts) {
-    HubSolidBuilding built = BuildHubSolid(hubs.plan, part);
-    if (!built.solid) return {std::nullopt, built.problem, false};
+  // The parts are built side by side by a few threads, one part at a time each; the
+  // progress is told on the caller's thread, part after part in their order.
+  const std::size_t total = hubs.plan.parts.size();
+  std::vector<std::optional<HubSolidBuilding>> building(total);
+  std::mutex lock;
+  std::condition_variable done;
+  std::atomic<std::size_t> next{0};
+  std::vector<std::thread> workers;
+  const std::size_t threads = std::min<std::size_t>(total, std::max(1u, std::thread::hardware_concurrency()));
+  for (std::size_t w = 0; w < threads; ++w)
+    workers.emplace_back([&] {
+      for (std::size_t i = next++; i < total; i = next++) {
+        HubSolidBuilding built = BuildHubSolid(hubs.plan, hubs.plan.parts[i]);
+        const std::lock_guard<std::mutex> hold(lock);
+        building[i] = std::move(built);
+        done.notify_all();
+      }
+    });
+  std::string problem;
+  for (std::size_t i = 0; i < total; ++i) {
+    std::unique_lock<std::mutex> hold(lock);
+    done.wait(hold, [&] { return building[i].has_value(); });
+    HubSolidBuilding built = std::move(*building[i]);
+    hold.unlock();
+    if (!built.solid) {
+      if (problem.empty()) problem = built.problem;
+      continue;
+    }
     hubs.solids.push_back(std::move(*built.solid));
-    if (progress) progress(int(hubs.solids.size()), total, part.letter);
+    if (progress && problem.empty()) progress(int(hubs.solids.size()), int(total), hubs.plan.parts[i].letter);
   }
+  for (std::thread& worker : workers) worker.join();
+  if (!problem.empty()) return {std::nullopt, problem, false};
   return {std::move(hubs), "", false};
 }
 

@@ -63,8 +63,10 @@ struct Socket {
 // The sockets of a part. The bottom of each bore is a flat disc, a fan of triangles round
 // its centre, its normal out of the solid along the bore towards the mouth: it gives the
 // axis. Every corner on the bore's cylinder from there to the mouth gives the diameter,
-// and lies no further from the axis than a tilt of the axis would let it.
-std::vector<Socket> MeasureSockets(const std::vector<std::array<Vec, 3>>& triangles, double depth, double bore) {
+// and lies no further from the axis than a tilt of the axis would let it; no other corner
+// lies within half a wall of the bore.
+std::vector<Socket> MeasureSockets(const std::vector<std::array<Vec, 3>>& triangles, double depth, double bore,
+                                   double wall) {
   struct Plane {
     Vec normal;
     double offset;
@@ -106,6 +108,8 @@ std::vector<Socket> MeasureSockets(const std::vector<std::array<Vec, 3>>& triang
       const Vec d = Minus({c[0], c[1], c[2]}, centre);
       const double along = Dot(d, socket.axis);
       const double across = Length(Minus(d, {socket.axis[0] * along, socket.axis[1] * along, socket.axis[2] * along}));
+      if (along > 0 && along < depth && across > bore / 2 + 0.06 && across < bore / 2 + wall / 2 - 0.02)
+        ADD_FAILURE() << "a wall thinner than half its thickness: " << across - bore / 2 << " mm";
       if (along < 0.2 * depth || along > depth + 1e-3 || std::abs(across - bore / 2) > 0.06) continue;
       // A tilt of 0.1° moves a corner a depth away by depth × 0.0017 off the cylinder.
       EXPECT_NEAR(across, bore / 2, 0.02 + depth * 0.0017) << "a corner off the bore's cylinder";
@@ -279,7 +283,7 @@ TEST_P(HubsOfADome, EveryPartIsClosedAndEachSocketLiesAlongItsStrut) {
     }
 
     const auto triangles = ReadStl(dir + "moyeux/" + name);
-    const std::vector<Socket> sockets = MeasureSockets(triangles, c.depth, bore);
+    const std::vector<Socket> sockets = MeasureSockets(triangles, c.depth, bore, c.wall);
     for (const Socket& s : sockets) EXPECT_NEAR(s.diameter, bore, 0.05);
     // A base-ring hub stands on a flat foot, its +z the dome's vertical.
     const bool foot = FootArea(triangles) > 10;
