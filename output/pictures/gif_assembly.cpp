@@ -1,5 +1,6 @@
 #include "output/pictures/gif_assembly.h"
 
+#include <algorithm>
 #include <new>
 #include <utility>
 
@@ -56,7 +57,7 @@ bool FollowGif(const std::weak_ptr<GifJob>& weak, DomeState& st, RunHost& host) 
 }
 
 void Forget(GifAssembly& gif) {
-  gif.Frames.clear();
+  gif.Stream.reset();
   gif.Name.clear();
 }
 
@@ -88,8 +89,30 @@ GifJob::GifJob(std::vector<std::shared_ptr<const CanvasPicture>> frames, std::st
   });
 }
 
+GifJob::GifJob(std::unique_ptr<GifStream> stream, std::string folder, std::string name, std::vector<int> repeats)
+    : folder_(std::move(folder)),
+      name_(std::move(name)),
+      count_(stream ? stream->FrameCount() + static_cast<int>(repeats.size()) : 0),
+      stream_(std::move(stream)) {
+  const std::string path = JoinPath(folder_, name_);
+  thread_ = std::thread([this, path, repeats = std::move(repeats)] {
+    bool written = false;
+    try {
+      written = stream_ && WriteAnimatedGif(path, *stream_, repeats, [this](int k) {
+        done_ = k;
+        return !stop_;
+      });
+    } catch (...) {
+      written = false;
+    }
+    written_ = written;
+    finished_ = true;
+  });
+}
+
 GifJob::~GifJob() {
   stop_ = true;
+  if (stream_) stream_->Stop();
   Wait();
 }
 
@@ -124,9 +147,14 @@ void KeepGifFrame(DomeState& st, RunHost& host, const std::shared_ptr<const Canv
     gif.FacesPerVertex = st.FacesPerVertex;
   }
   if (gif.Name.empty() || !picture) return;
+  bool kept = false;
   try {
-    gif.Frames.push_back(picture);
-  } catch (const std::bad_alloc&) {
+    if (!gif.Stream) gif.Stream = std::make_unique<GifStream>(AnimationSettings());
+    kept = gif.Stream->Add(picture);
+  } catch (...) {
+    kept = false;  // no memory or no thread for it
+  }
+  if (!kept) {
     TellFileNotWritten(st, host, gif.Name);
     Forget(gif);
   }
@@ -135,7 +163,7 @@ void KeepGifFrame(DomeState& st, RunHost& host, const std::shared_ptr<const Canv
 void AssembleGif(DomeState& st, RunHost& host) {
   if (!st.Gif) return;
   GifAssembly& gif = *st.Gif;
-  if (gif.Name.empty() || gif.Frames.size() != kFramesPerTurn) {
+  if (gif.Name.empty() || !gif.Stream || static_cast<std::size_t>(gif.Stream->FrameCount()) != kFramesPerTurn) {
     Forget(gif);
     return;
   }
@@ -143,9 +171,11 @@ void AssembleGif(DomeState& st, RunHost& host) {
   if (gif.Job) gif.Job->Wait();
   ReadyOutputDir(st);
   try {
-    std::vector<std::shared_ptr<const CanvasPicture>> loop;
-    for (int k : LoopOfFrames(gif.FacesPerVertex, static_cast<int>(gif.Frames.size()))) loop.push_back(gif.Frames[k]);
-    gif.Job = std::make_shared<GifJob>(std::move(loop), OutputDir(st), gif.Name, AnimationSettings());
+    // The loop begins with the frames in the order they came; what follows repeats some.
+    const int count = gif.Stream->FrameCount();
+    const std::vector<int> loop = LoopOfFrames(gif.FacesPerVertex, count);
+    std::vector<int> repeats(loop.begin() + std::min<std::size_t>(loop.size(), static_cast<std::size_t>(count)), loop.end());
+    gif.Job = std::make_shared<GifJob>(std::move(gif.Stream), OutputDir(st), gif.Name, std::move(repeats));
   } catch (...) {
     // No thread or no memory for it: the GIF is not made, and the user is told.
     TellFileNotWritten(st, host, gif.Name);

@@ -23,6 +23,9 @@ class GifJob {
  public:
   GifJob(std::vector<std::shared_ptr<const CanvasPicture>> frames, std::string folder, std::string name,
          const GifSettings& settings);
+  // The GIF of a stream whose frames are all in, followed by the earlier frames repeats
+  // (indices among them): what is left of it is finished here.
+  GifJob(std::unique_ptr<GifStream> stream, std::string folder, std::string name, std::vector<int> repeats = {});
   // A job still running is dropped: it stops at its next frame and writes nothing.
   ~GifJob();
   GifJob(const GifJob&) = delete;
@@ -41,13 +44,15 @@ class GifJob {
   int count_ = 0;
   std::atomic<int> done_{0};
   std::atomic<bool> stop_{false}, finished_{false}, written_{false};
+  std::unique_ptr<GifStream> stream_;
   std::thread thread_;
 };
 
 // What the program keeps between the frames of a sequence, and the job that assembles them.
 class GifAssembly {
  public:
-  std::vector<std::shared_ptr<const CanvasPicture>> Frames;  // the sequence being drawn
+  // The sequence being drawn: its frames get their palettes and are encoded as they come.
+  std::unique_ptr<GifStream> Stream;
   std::string Name;                 // its GIF, without folder; empty when none is wanted
   int FacesPerVertex = 5;           // the N of the frames' dome (see LoopOfFrames)
   std::shared_ptr<GifJob> Job;      // the last GIF started
@@ -62,8 +67,9 @@ std::vector<int> LoopOfFrames(int facesPerVertex, int frames);
 // The GIF's name for the frames of the shape: the file base of the dome (see dome_names.h).
 std::string AnimationGifName(const DomeState& st, DomeShape shape);
 
-// The picture of frame `degrees` of the frames of the shape, kept for the GIF when the
-// drawing request asks for it (read at the first frame, for the whole sequence).
+// The picture of frame `degrees` of the frames of the shape, handed to the GIF when the
+// drawing request asks for it (read at the first frame, for the whole sequence): its
+// palette is made meanwhile, while the next frames are drawn.
 void KeepGifFrame(DomeState& st, RunHost& host, const std::shared_ptr<const CanvasPicture>& picture,
                   DomeShape shape, int degrees);
 // The sequence is complete: the GIF of its 36 frames is started, once the one before it

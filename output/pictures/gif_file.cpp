@@ -2,10 +2,12 @@
 
 #include <gif_lib.h>
 #include <libimagequant.h>
+#include <omp.h>
 
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
+#include <deque>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -87,6 +89,10 @@ bool QuantiseOwnPalette(const RgbaPicture& picture, float dithering, IndexedFram
   return Remap(result.p, image.p, picture, out);
 }
 
+// The quantiser's own team of threads is not started: each worker quantises its frames
+// alone, so the workers are all the threads a GIF runs (the palettes come out the same).
+void QuantiseAlone() { omp_set_num_threads(1); }
+
 int ThreadCount(const GifSettings& settings, std::size_t work) {
   int threads = settings.Threads;
   if (threads <= 0) threads = static_cast<int>(std::min(8u, std::max(1u, std::thread::hardware_concurrency())));
@@ -117,6 +123,7 @@ class FramePipeline {
 
  private:
   void Work() {
+    QuantiseAlone();
     for (;;) {
       const std::size_t k = next_++;
       if (k >= frames_.size()) return;
@@ -181,7 +188,7 @@ bool PutLoopForever(GifFileType* gif) {
          EGifPutExtensionTrailer(gif) == GIF_OK;
 }
 
-bool PutFrame(GifFileType* gif, int width, int height, int delay, IndexedFrame& frame, bool ownColours) {
+bool PutFrame(GifFileType* gif, int width, int height, int delay, const IndexedFrame& frame, bool ownColours) {
   GraphicsControlBlock control{};
   control.DisposalMode = DISPOSE_DO_NOT;
   control.UserInputFlag = false;
@@ -197,11 +204,22 @@ bool PutFrame(GifFileType* gif, int width, int height, int delay, IndexedFrame& 
   }
   if (EGifPutImageDesc(gif, 0, 0, width, height, false, colours ? colours->p : nullptr) != GIF_OK) return false;
   for (int row = 0; row < height; ++row) {
-    if (EGifPutLine(gif, frame.Indices.data() + static_cast<std::size_t>(row) * width, width) != GIF_OK) return false;
+    // giflib only reads the line it is given.
+    auto* line = const_cast<GifByteType*>(frame.Indices.data()) + static_cast<std::size_t>(row) * width;
+    if (EGifPutLine(gif, line, width) != GIF_OK) return false;
   }
-  // The frame is in the stream; its pixels are no longer needed.
-  std::vector<GifByteType>().swap(frame.Indices);
   return true;
+}
+
+// The stream's start: the screen (background index 0, every frame covers it whole) and
+// the loop; null when giflib fails.
+GifWriter OpenGif(std::string& bytes, int width, int height, ColorMapObject* global) {
+  int error = 0;
+  GifWriter gif(EGifOpen(&bytes, AppendToString, &error));
+  if (!gif) return gif;
+  EGifSetGifVersion(gif.get(), true);
+  if (EGifPutScreenDesc(gif.get(), width, height, 8, 0, global) != GIF_OK || !PutLoopForever(gif.get())) gif.reset();
+  return gif;
 }
 
 bool SameSize(const std::vector<RgbaPicture>& frames) {
@@ -251,27 +269,25 @@ bool EncodeInto(const std::vector<RgbaPicture>& frames, const GifSettings& setti
       },
       shared ? 1 : ThreadCount(settings, frames.size()));
 
-  int error = 0;
-  GifWriter gif(EGifOpen(&bytes, AppendToString, &error));
-  if (!gif) return false;
-  EGifSetGifVersion(gif.get(), true);
   std::unique_ptr<ColourMap> global;
   if (shared) {
     global = std::make_unique<ColourMap>(sharedColours);
     if (!global->p) return false;
   }
-  // Background index 0; every frame covers the whole screen.
-  if (EGifPutScreenDesc(gif.get(), width, height, 8, 0, global ? global->p : nullptr) != GIF_OK) return false;
-  if (!PutLoopForever(gif.get())) return false;
+  GifWriter gif = OpenGif(bytes, width, height, global ? global->p : nullptr);
+  if (!gif) return false;
   for (std::size_t k = 0; k < frames.size(); ++k) {
     if (!pipeline.Wait(k)) return false;
     if (!PutFrame(gif.get(), width, height, settings.DelayCentiseconds, pipeline[k], !shared)) return false;
+    // The frame is in the stream; its pixels are no longer needed.
+    std::vector<GifByteType>().swap(pipeline[k].Indices);
     if (progress && !progress(static_cast<int>(k + 1))) {
       pipeline.Stop();
       return false;
     }
   }
   // Closing writes the trailer; only then are the bytes whole.
+  int error = 0;
   return EGifCloseFile(gif.release(), &error) == GIF_OK;
 }
 
@@ -309,4 +325,214 @@ bool WriteAnimatedGif(const std::string& path, const std::vector<RgbaPicture>& f
                       const GifProgress& progress) {
   std::string bytes;
   return EncodeAnimatedGif(frames, settings, bytes, progress) && WriteFileReplacing(path, bytes);
+}
+
+// The stream's frames, the workers that give them their palettes and the encoder that
+// puts them in order into the bytes; all under one lock but the work itself.
+struct GifStream::State {
+  GifSettings Settings;
+  std::mutex Mutex;
+  std::condition_variable Changed;
+  struct Slot {
+    std::shared_ptr<const CanvasPicture> Picture;  // until a worker takes it
+    IndexedFrame Frame;
+    std::size_t From = 0, To = 0;  // its bytes in the file, once encoded
+  };
+  std::deque<Slot> Slots;  // the frames stay in place as more come
+  int Width = 0, Height = 0;
+  std::size_t NextToTake = 0, Encoded = 0;
+  std::vector<int> Repeats;  // set with Closed
+  std::size_t RepeatsEncoded = 0;
+  bool Closed = false, Stopped = false, EncoderDone = false, Written = false;
+  std::string Bytes;
+  std::vector<std::thread> Workers;
+  std::thread Encoder;
+
+  void Work() {
+    QuantiseAlone();
+    std::unique_lock<std::mutex> lock(Mutex);
+    for (;;) {
+      Changed.wait(lock, [&] { return Stopped || NextToTake < Slots.size() || Closed; });
+      if (Stopped || NextToTake >= Slots.size()) return;
+      Slot& slot = Slots[NextToTake++];
+      std::shared_ptr<const CanvasPicture> picture = std::move(slot.Picture);
+      lock.unlock();
+      bool made = false;
+      try {
+        const RgbaPicture rgba = RgbaPictureOf(*picture);
+        picture.reset();  // the canvas's copy may serve again
+        made = rgba.Width == Width && rgba.Height == Height && QuantiseOwnPalette(rgba, Settings.Dithering, slot.Frame);
+      } catch (...) {
+        made = false;
+      }
+      lock.lock();
+      (made ? slot.Frame.Ready : slot.Frame.Failed) = true;
+      Changed.notify_all();
+    }
+  }
+
+  void Encode() {
+    GifWriter gif;
+    bool ok = true;
+    std::unique_lock<std::mutex> lock(Mutex);
+    for (;;) {
+      Changed.wait(lock, [&] {
+        return Stopped || (Encoded < Slots.size() && (Slots[Encoded].Frame.Ready || Slots[Encoded].Frame.Failed)) ||
+               (Closed && Encoded == Slots.size());
+      });
+      if (Stopped) break;
+      if (Encoded == Slots.size()) {
+        // The frames repeated at the end, then the trailer; only then are the bytes whole.
+        // A frame's bytes depend on nothing before it (its control block, its own colours,
+        // its own compression), so a repeat is a copy of them.
+        const std::vector<int> repeats = Repeats;
+        lock.unlock();
+        ok = gif && Encoded > 0;
+        for (std::size_t r = 0; ok && r < repeats.size(); ++r) {
+          const int k = repeats[r];
+          ok = k >= 0 && static_cast<std::size_t>(k) < Encoded;
+          if (ok) {
+            const Slot& slot = Slots[static_cast<std::size_t>(k)];
+            try {
+              const std::string piece = Bytes.substr(slot.From, slot.To - slot.From);
+              Bytes += piece;
+            } catch (...) {
+              ok = false;
+            }
+          }
+          lock.lock();
+          if (Stopped) ok = false;
+          ++RepeatsEncoded;
+          Changed.notify_all();
+          lock.unlock();
+        }
+        int error = 0;
+        ok = ok && EGifCloseFile(gif.release(), &error) == GIF_OK;
+        lock.lock();
+        break;
+      }
+      IndexedFrame& frame = Slots[Encoded].Frame;
+      if (frame.Failed) {
+        ok = false;
+        break;
+      }
+      lock.unlock();
+      try {
+        if (!gif) gif = OpenGif(Bytes, Width, Height, nullptr);
+        // giflib has handed over every byte of a frame once its last line is in.
+        Slots[Encoded].From = Bytes.size();
+        ok = gif && PutFrame(gif.get(), Width, Height, Settings.DelayCentiseconds, frame, true);
+        Slots[Encoded].To = Bytes.size();
+        std::vector<GifByteType>().swap(frame.Indices);  // its bytes serve a repeat
+      } catch (...) {
+        ok = false;
+      }
+      lock.lock();
+      if (!ok) break;
+      ++Encoded;
+      Changed.notify_all();
+    }
+    Written = ok && !Stopped;
+    EncoderDone = true;
+    lock.unlock();
+    Changed.notify_all();
+    // giflib lets go of the stream's writer here when it was not closed.
+  }
+
+  void Stop() {
+    {
+      std::lock_guard<std::mutex> lock(Mutex);
+      Stopped = true;
+    }
+    Changed.notify_all();
+  }
+  void Join() {
+    for (std::thread& t : Workers)
+      if (t.joinable()) t.join();
+    if (Encoder.joinable()) Encoder.join();
+  }
+};
+
+int GifStream::DefaultWorkers() {
+  const int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+  // Beside the drawing, the frame files, a picture's helper, the encoder and the job.
+  return std::clamp(cores - 5, 1, 8);
+}
+
+GifStream::GifStream(const GifSettings& settings) : state_(std::make_shared<State>()) {
+  state_->Settings = settings;
+  const int workers = settings.Threads > 0 ? std::min(settings.Threads, 8) : DefaultWorkers();
+  try {
+    for (int i = 0; i < workers; ++i) state_->Workers.emplace_back([s = state_.get()] { s->Work(); });
+    state_->Encoder = std::thread([s = state_.get()] { s->Encode(); });
+  } catch (...) {
+    state_->Stop();
+    state_->Join();
+    throw;
+  }
+}
+
+GifStream::~GifStream() {
+  state_->Stop();
+  state_->Join();
+}
+
+bool GifStream::Add(std::shared_ptr<const CanvasPicture> picture) {
+  if (!picture) return false;
+  State& s = *state_;
+  {
+    std::lock_guard<std::mutex> lock(s.Mutex);
+    if (s.Closed || s.Stopped) return false;
+    if (s.Slots.empty()) {
+      if (picture->Width <= 0 || picture->Height <= 0 || picture->Width > 65535 || picture->Height > 65535) return false;
+      s.Width = picture->Width;
+      s.Height = picture->Height;
+    }
+    if (picture->Pixels.size() != static_cast<std::size_t>(picture->Width) * static_cast<std::size_t>(picture->Height))
+      return false;
+    s.Slots.push_back({std::move(picture), {}});
+  }
+  s.Changed.notify_all();
+  return true;
+}
+
+int GifStream::FrameCount() const {
+  std::lock_guard<std::mutex> lock(state_->Mutex);
+  return static_cast<int>(state_->Slots.size());
+}
+
+void GifStream::Stop() { state_->Stop(); }
+
+bool GifStream::Finish(std::string& bytes, const std::vector<int>& repeats, const GifProgress& progress) {
+  State& s = *state_;
+  bytes.clear();
+  std::unique_lock<std::mutex> lock(s.Mutex);
+  s.Repeats = repeats;
+  s.Closed = true;
+  s.Changed.notify_all();
+  std::size_t told = 0;
+  for (;;) {
+    s.Changed.wait(lock, [&] { return s.EncoderDone || s.Encoded + s.RepeatsEncoded != told; });
+    while (told < s.Encoded + s.RepeatsEncoded) {
+      const int k = static_cast<int>(++told);
+      if (!progress) continue;
+      lock.unlock();
+      const bool goOn = progress(k);
+      lock.lock();
+      if (!goOn) {
+        s.Stopped = true;
+        s.Changed.notify_all();
+      }
+    }
+    if (s.EncoderDone) break;
+  }
+  const bool written = s.Written && !s.Stopped;
+  if (written) bytes = std::move(s.Bytes);
+  return written;
+}
+
+bool WriteAnimatedGif(const std::string& path, GifStream& stream, const std::vector<int>& repeats,
+                      const GifProgress& progress) {
+  std::string bytes;
+  return stream.Finish(bytes, repeats, progress) && WriteFileReplacing(path, bytes);
 }
