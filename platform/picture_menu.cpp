@@ -19,6 +19,7 @@
 #include "platform/qt_canvas.h"
 
 const char* const kPictureFileFilter = "Image PNG (*.png);;Image BMP (*.bmp);;Dessin SVG (*.svg)";
+const char* const kPictureNotPrinted = "L'image n'a pas pu être imprimée : l'imprimante choisie ne l'a pas acceptée.\rDésolé !";
 
 namespace {
 
@@ -58,6 +59,8 @@ std::optional<std::string> PictureFileBytes(const QImage& picture, const std::st
 }
 
 bool PrintPicture(QPrinter& printer, const QImage& picture) {
+  // No printer chosen and no file to print to: nothing can be printed.
+  if (!printer.isValid()) return false;
   QPainter painter;
   if (!painter.begin(&printer)) return false;
   const QRectF page = printer.pageLayout().paintRectPixels(printer.resolution());
@@ -119,7 +122,7 @@ void Form1::PrintPictureAsked() {
     dialog.setWindowTitle(QString::fromUtf8("Imprimer l'image"));
     if (dialog.exec() != QDialog::Accepted) return;
   }
-  PrintPicture(printer, picture);
+  if (!PrintPicture(printer, picture)) ShowMessage(kPictureNotPrinted);
 }
 
 std::optional<std::string> Form1::AskFile(const FileQuestion& question) {

@@ -12,6 +12,8 @@ class QPrinter;
 
 // The kinds of file the picture is saved as, as the save dialog offers them.
 extern const char* const kPictureFileFilter;
+// Said when the printer chosen takes nothing.
+extern const char* const kPictureNotPrinted;
 
 // The file's bytes for the picture, by the ending of path (.png, .bmp, .svg, any case);
 // nothing for another ending. The SVG holds the picture as it stands, pixel for pixel.

@@ -558,9 +558,20 @@ void QtCanvas::paintEvent(QPaintEvent* event) {
 void QtCanvas::resizeEvent(QResizeEvent*) {
   EndPainting();
   if (!sized_) EnsureImage();
+  NoticePictureSize();
+}
+
+void QtCanvas::NoticePictureSize() {
   const QSize place = PictureRect().size();
   if (place != lastPictureSize_) {
     lastPictureSize_ = place;
     emit PictureSizeChanged();
   }
+}
+
+bool QtCanvas::event(QEvent* event) {
+  const bool done = QWidget::event(event);
+  // The window went to a screen of other pixels to the point: the same size, more pixels.
+  if (event->type() == QEvent::ScreenChangeInternal) NoticePictureSize();
+  return done;
 }

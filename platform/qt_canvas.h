@@ -63,6 +63,8 @@ class QtCanvas : public QWidget, public Canvas {
  protected:
   void paintEvent(QPaintEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
+  bool event(QEvent* event) override;  // a screen of other pixels to the point
+  void NoticePictureSize();
 
  private:
   // One painter stays open on the image during a run; it is ended before the image is

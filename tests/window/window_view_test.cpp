@@ -39,6 +39,7 @@
 #include "platform/canvas_view.h"
 #include "platform/form1.h"
 #include "platform/message_text.h"
+#include "platform/picture_menu.h"
 #include "platform/qt_canvas.h"
 #include "render/dome.h"
 #include "render/dual_dome.h"
@@ -511,6 +512,15 @@ TEST_F(WindowView, TheClipboardTheSavedFilesAndThePrintHoldThePicture) {
   });
   form->findChild<QAction*>(Q("mnuImprimerImage"))->trigger();
   ASSERT_TRUE(fs::exists(pdf));
+  EXPECT_TRUE(messages.empty());
+  form->SetPrintAsker([&](QPrinter& printer) {
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(QString::fromStdString((folder / "absent" / "vue.pdf").string()));
+    return true;
+  });
+  form->findChild<QAction*>(Q("mnuImprimerImage"))->trigger();
+  EXPECT_EQ(messages, std::vector<std::string>{kPictureNotPrinted});
+  EXPECT_FALSE(fs::exists(folder / "absent"));
   const auto run = [](const std::string& command) {
     std::string out;
     if (FILE* pipe = popen(command.c_str(), "r")) {
