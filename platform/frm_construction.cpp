@@ -425,8 +425,16 @@ void FrmConstruction::SaveSvg() {
   if (const std::optional<std::string> problem = SaveChosenFile(*path, bytes)) tell_(*problem);
 }
 
+void FrmConstruction::SetDialogFolders(std::map<std::string, std::string>* folders) {
+  folders_ = folders;
+  if (hubs_) hubs_->SetDialogFolders(folders);
+}
+
 void FrmConstruction::WriteHubs(int facesPerVertex, int a, int b, bool dual, const std::string& folder) {
-  if (!hubs_) hubs_ = new FrmHubs(tell_, this);
+  if (!hubs_) {
+    hubs_ = new FrmHubs(tell_, this);
+    hubs_->SetDialogFolders(folders_);
+  }
   DomeRequest dome = choices_.Request();
   dome.facesPerVertex = facesPerVertex, dome.a = a, dome.b = b, dome.dual = dual;
   hubs_->ShowDome(dome, folder);

@@ -71,7 +71,7 @@ class FrmConstruction : public QWidget, public ConstructionWindow {
   void SetRadiusAndCut(const std::string& radius, const std::string& cut, bool dual);
   // The folder each save dialog was last left in, by the dialog's title: a dialog opens
   // there again while the folder is there. Shared with the settings of the main window.
-  void SetDialogFolders(std::map<std::string, std::string>* folders) { folders_ = folders; }
+  void SetDialogFolders(std::map<std::string, std::string>* folders);
 
  private:
   void CommitRadius();

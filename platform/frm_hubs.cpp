@@ -2,6 +2,7 @@
 #include "platform/frm_hubs.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileDialog>
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -14,6 +15,8 @@
 #include "core/numbers.h"
 
 namespace {
+
+const char kFolderTitle[] = "Dossier des moyeux à imprimer";
 
 QString Q(const std::string& text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
 std::string S(const QString& text) { return text.toUtf8().toStdString(); }
@@ -115,14 +118,20 @@ void FrmHubs::WriteHubs() {
   const std::optional<HubPrintSettings> settings = ReadSettings();
   if (!settings) return;
   request_.settings = *settings;
+  std::string start = folder_;
+  if (folders_) {
+    const auto it = folders_->find(kFolderTitle);
+    if (it != folders_->end() && QDir(Q(it->second)).exists()) start = it->second;
+  }
   std::optional<std::string> folder;
   if (asker_) {
-    folder = asker_("Dossier des moyeux à imprimer", folder_);
+    folder = asker_(kFolderTitle, start);
   } else {
-    const QString chosen = QFileDialog::getExistingDirectory(this, "Dossier des moyeux à imprimer", Q(folder_));
+    const QString chosen = QFileDialog::getExistingDirectory(this, kFolderTitle, Q(start));
     if (!chosen.isEmpty()) folder = S(chosen);
   }
   if (!folder) return;
+  if (folders_) (*folders_)[kFolderTitle] = *folder;
 
   cmdEcrire_->setEnabled(false);
   lblProgression_->setText("Assemblage des moyeux…");

@@ -7,6 +7,7 @@
 
 #include <QWidget>
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 
@@ -28,6 +29,9 @@ class FrmHubs : public QWidget {
 
   // With a hook, the folder dialog asks it instead of the user (window tests).
   void SetFolderAsker(FolderAsker asker) { asker_ = std::move(asker); }
+  // With a map, the folder dialog opens in the folder last chosen, kept there under the
+  // dialog's title (the settings keep the map from one session to the next).
+  void SetDialogFolders(std::map<std::string, std::string>* folders) { folders_ = folders; }
 
   // Shows the window on the dome (its shape and cut); the folder dialog starts in folder.
   void ShowDome(const DomeRequest& dome, const std::string& folder);
@@ -40,6 +44,7 @@ class FrmHubs : public QWidget {
 
   std::function<void(const std::string&)> tell_;
   FolderAsker asker_;
+  std::map<std::string, std::string>* folders_ = nullptr;
   HubsRequest request_;
   std::string folder_;
 

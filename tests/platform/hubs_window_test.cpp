@@ -123,6 +123,35 @@ TEST_F(HubsWindowTest, TheHubsOfTheCapOfTheConstructionWindowAreWrittenWithTheir
   EXPECT_GT(Names(dir + "dual").size(), 3u);
 }
 
+TEST_F(HubsWindowTest, TheWholeSpheresOfTwoDomesAreWrittenFromTheWindow) {
+  // A dome of density T has 10T + 2 hubs on the icosahedron, 4T + 2 on the octahedron, the
+  // N-way ones at its corners: (5, 2, 0), T = 4: 30 + 12; (4, 2, 1), T = 7: 24 + 6.
+  const struct {
+    const char *n, *a, *b;
+    std::vector<std::string> files;
+  } domes[] = {{"5", "2", "0", {"moyeu_A_x30.stl", "moyeu_B_x12.stl", "moyeux.txt", "moyeux_plateau.stl"}},
+               {"4", "2", "1", {"moyeu_A_x24.stl", "moyeu_B_x6.stl", "moyeux.txt", "moyeux_plateau.stl"}}};
+  for (const auto& d : domes) {
+    SCOPED_TRACE(std::string(d.n) + d.a + d.b);
+    Boxes(d.n, d.a, d.b);
+    answer = dir + d.n + d.a + d.b;
+    Find<QPushButton>(Hubs(), "cmdEcrire")->click();
+    EXPECT_EQ(Names(*answer), d.files);
+  }
+  EXPECT_TRUE(messages.empty());
+}
+
+TEST_F(HubsWindowTest, TheFolderDialogReopensWhereItWasLeftWhenTheSettingsKeepIt) {
+  form.KeepDialogFolders();
+  Boxes("3", "1", "0");
+  answer = dir + "tetra";
+  Find<QPushButton>(Hubs(), "cmdEcrire")->click();
+  Find<QPushButton>(Hubs(), "cmdEcrire")->click();
+  EXPECT_EQ(starts, (std::vector<std::string>{OutputDir(st), dir + "tetra"}));
+  EXPECT_EQ(form.DialogFolders()["Dossier des moyeux à imprimer"], dir + "tetra");
+  EXPECT_TRUE(messages.empty());
+}
+
 TEST_F(HubsWindowTest, BadValuesGetTheirMessageAndWriteNothing) {
   Boxes("5", "2", "0");
   FrmHubs& hubs = Hubs();
