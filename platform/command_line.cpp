@@ -75,7 +75,7 @@ const std::vector<OptionRow>& Options() {
       {OptionKind::Modifier, "decimal-comma", "", "", "",
        "avec --table : le CSV d'un tableur en français, points-virgules et virgules décimales", nullptr},
       {OptionKind::Modifier, "paper", "", "FORMAT", "",
-       "avec --sheet : « a4 » (par défaut) ou « letter » ; avec --net : A4 (par défaut), A3 ou Letter", nullptr},
+       "avec --sheet ou --net : A4 (par défaut), A3 ou Letter", nullptr},
       {OptionKind::Modifier, "diameter", "", "MM", "",
        "avec --net : le diamètre du modèle monté en millimètres (par défaut, le plus grand où chaque pièce tient sur une page)",
        nullptr},

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "construction/net.h"
 #include "construction/table_command.h"
 #include "core/command_messages.h"
 #include "output/file_write.h"
@@ -36,11 +37,12 @@ int RunSheetCommand(const CommandArgs& args, std::ostream&, std::ostream& err) {
   const std::string& path = args.commandValue;
   if (!EndsWithPdf(path))
     return Refuse(err, "le fichier " + command_messages::Quoted(path) + " doit avoir la terminaison .pdf");
+  // The paper is spelt as for the net: A4, A3 or Letter, in any case.
   QPageSize paper(QPageSize::A4);
   if (const auto it = args.values.find("paper"); it != args.values.end()) {
-    if (it->second != "a4" && it->second != "letter")
-      return Refuse(err, "papier incorrect " + command_messages::Quoted(it->second) + " : « a4 » ou « letter »");
-    if (it->second == "letter") paper = QPageSize(QPageSize::Letter);
+    const std::optional<NetPaper> chosen = ParseNetPaper(it->second);
+    if (!chosen) return Refuse(err, BadNetPaperReason(it->second));
+    paper = QPageSize(*chosen == NetPaper::A3 ? QPageSize::A3 : *chosen == NetPaper::Letter ? QPageSize::Letter : QPageSize::A4);
   }
   const TableRequestReading reading = ReadDomeRequest(args);
   if (!reading.request) return Refuse(err, reading.reason);

@@ -1,6 +1,6 @@
 #pragma once
 // «Orbelo --sheet FILE.pdf N a b [--dual] [--cut F] [--radius R] [--allowance MM]
-// [--stock MM] [--base flat|cut] [--riser MM] [--paper a4|letter]»: the builder's sheet
+// [--stock MM] [--base flat|cut] [--riser MM] [--paper A4|A3|Letter]»: the builder's sheet
 // of the dome as a PDF file, with no window.
 
 #include <ostream>

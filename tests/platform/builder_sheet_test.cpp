@@ -161,7 +161,7 @@ TEST_F(BuilderSheetTest, TheSheetCommandWritesThePdfAndRefusesBadArguments) {
       {"good", "dome.pdf", {"5", "3", "0"}, {{"cut", "5/8"}, {"base", "flat"}, {"riser", "400"}, {"allowance", "20"}}, 0, ""},
       {"letter", "LETTER.PDF", {"4", "2", "1"}, {{"paper", "letter"}}, 0, ""},
       {"not a pdf", "dome.csv", {"5", "3", "0"}, {}, 2, "doit avoir la terminaison .pdf"},
-      {"paper", "paper.pdf", {"5", "3", "0"}, {{"paper", "a3"}}, 2, "papier incorrect « a3 »"},
+      {"paper", "paper.pdf", {"5", "3", "0"}, {{"paper", "A5"}}, 2, "papier inconnu « A5 »"},
       {"allowance", "allowance.pdf", {"5", "3", "0"}, {{"allowance", "-2"}}, 2, "réserve du connecteur incorrecte"},
       {"words", "words.pdf", {"5", "3"}, {}, 2, "trois nombres"},
       {"foreign", "foreign.pdf", {"5", "3", "0"}, {{"binary", "1"}}, 2, "« --binary » ne s'emploie pas avec --sheet"},
