@@ -4,7 +4,11 @@
 // integer thousandths into one reserved buffer, with nothing else of the line.
 
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
 #include <stdlib.h>
+#include <unistd.h>
+
+#include <algorithm>
 
 #include <cmath>
 #include <filesystem>
@@ -123,6 +127,35 @@ void BM_BareThousandths(benchmark::State& state) {
     benchmark::DoNotOptimize(text.data());
   }
 }
+
+// What reaching the disc costs a file of the scene file's size: the same number of bytes
+// written to a new file and closed, without (fsync:0) or with (fsync:1) waiting for the
+// disc, as the program's files now do.
+void BM_FileOfSceneSize(benchmark::State& state) {
+  SceneBench b;
+  if (!b.ready) {
+    state.SkipWithError("no temporary folder");
+    return;
+  }
+  b.WriteLines();
+  CloseSceneFile(b.st, b.win);
+  std::uintmax_t size = 0;
+  for (const auto& e : std::filesystem::recursive_directory_iterator(b.folder))
+    if (e.is_regular_file()) size = std::max<std::uintmax_t>(size, e.file_size());
+  const std::string bytes(static_cast<std::size_t>(size), 'x');
+  const std::string path = b.folder + "/plain.bin";
+  for (auto _ : state) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (fd < 0 || ::write(fd, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size())) {
+      state.SkipWithError("not written");
+      break;
+    }
+    if (state.range(0) != 0) ::fsync(fd);
+    ::close(fd);
+  }
+  state.counters["bytes"] = static_cast<double>(size);
+}
+BENCHMARK(BM_FileOfSceneSize)->Arg(0)->Arg(1)->ArgName("fsync")->Unit(benchmark::kMillisecond)->UseRealTime();
 }  // namespace
 
 BENCHMARK(BM_SceneLines)->Unit(benchmark::kMillisecond);
