@@ -697,6 +697,9 @@ void Driver::BetweenSessions() {
     for (const char* name : {".Dôme_5-3-1.~orbelo-k3x9q0ab.g3d", ".GéoWik005.~orbelo-00000000.bmp",
                              ".Dôme_4-2-0_Dual.~orbelo-abcdefgh.bmp", ".Orbelo.~orbelo-zzzzzzzz.htm", "Orbelo_new.htm"}) {
       if (!Chance(0.5)) continue;
+      // A folder the monkey put in the way of a file («Orbelo_new.htm») is no leftover.
+      std::error_code ec;
+      if (fs::exists(fs::symlink_status(fs::path(folder_) / name, ec))) continue;
       std::ofstream(fs::path(folder_) / name) << "coupé";
       staleNames_.push_back(name);
     }
