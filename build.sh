@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # ./build.sh run   installs what is missing, builds the program in Release, starts Orbelo
 # ./build.sh test  the same, builds everything (tests and benchmarks too), runs the whole
 #                  test suite (no display needed)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Orbelo: the command line first; then the record, the main window and its rules, wired
 // together; then the start-up and the event loop.
 #include <QApplication>

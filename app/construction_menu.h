@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The «Construction» menu: the table of the dome in the boxes N, a and b, its mesh
 // file and its paper model. A box that names no dome the program can build gets a message, and nothing opens.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The Draw command: check N, size the tables, build the polyhedron and the lattice, run
 // the steps.

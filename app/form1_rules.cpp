@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/form1_rules.h"
 
 #include "app/choice_of_n.h"

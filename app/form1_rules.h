@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The event rules of the main window Form1: each control's event runs its procedure over
 // the one record.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The menus and view controls of the main window: step selection, pauses, tints, the
 // file options, the view scroll bars with their display boxes, the animation-frame mode.

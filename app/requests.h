@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The requests of the window rules: a Draw command (cmdGo, a table row) and a redraw after
 // a scroll-bar change. A request that arrives while a run lets events run is kept and run

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The step sequencer: the selected steps in their fixed order, with captions, pauses,
 // the scene file around steps 6 and 7 and the viewer page at the end.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Start-up of the main window: constants, the world window of the canvas, the default
 // options and the view presets for the default N. Nothing is drawn.

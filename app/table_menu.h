@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The menu items «Tables»: the density list or the characteristics table takes the place
 // of the canvas in lstDensité.

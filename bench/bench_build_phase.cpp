@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The build phase of a drawing: vertices, topology and the model-face lattice, as a
 // table pick runs them, for the icosahedron with the two largest lattices.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What one polygon fill costs the real canvas (offscreen): triangles from the size of the
 // largest dome's to the size of a polyhedron face, hexagons, and polygons whose corners
 // lie far off the canvas, so that only their visible part is worth drawing.

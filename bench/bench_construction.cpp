@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Speed of the builder's outputs for the largest icosahedral dome, N = 5, a = 33, b = 0
 // (21 780 triangles): the construction table of the 5/8 cap as CSV, as `--table 5 33 0
 // --cut 5/8` prints it, and the mesh file of the whole dome in each format, built and

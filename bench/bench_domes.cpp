@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Speed of the largest domes on the real canvas (offscreen): step 6 and step 7 for
 // N = 5, a = 33, b = 0 (71 040 triangle computations), the bare fill of the faces each
 // picture shows, the growth of step 6 with a, and the 36 frames of step 6 kept in memory.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The 36 animation frames of the largest dome (N = 5, a = 33, b = 0) at the size the
 // animation mode draws them, with their BMP files as the program writes them into its
 // folder, beside the same frames kept in memory (each frame's image copied, no file):

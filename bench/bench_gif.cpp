@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The animated GIF of the largest dome: the 36 frames of step 6 for N = 5, a = 33, b = 0
 // in the animation mode, drawn once on the real canvas, then assembled with each palette
 // choice. Counters: the size of the file in bytes, and the mean error per channel (of

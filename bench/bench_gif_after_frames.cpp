@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The animated GIF of the largest dome (N = 5, a = 33, b = 0; and N = 4, whose loop runs
 // forward then back) as the program makes it: the
 // 36 frames of step 6 or step 7 drawn with their BMP files into a folder, the GIF kept

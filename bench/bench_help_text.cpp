@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A help text shown in the real help window, from the store "Orbelo.bin" to the laid-out
 // page: one long paragraph of many formatting runs (bold and plain words in turn), one
 // word of 400 000 letters, or 400 000 non-breaking spaces. The window is shown on the

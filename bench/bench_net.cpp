@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Speed of the paper model: the net of (5, 8, 0), and of the largest dome (5, 33, 0),
 // normal and dual, unfolded and laid on pages; then the same written as a PDF file, as
 // «Patron à imprimer…» and --net do. The yardstick is the solid the net starts from,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Steps 6 and 7 of the largest dome (N = 5, a = 33, b = 0) beside the least they can cost:
 // a plain scanline fill, written apart from the canvas, of the distinct polygons each
 // picture shows (the same pixels: tests/platform/plain_fill_test.cpp), into a 633 × 481

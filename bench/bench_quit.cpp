@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How long the real window takes to end a Draw command once "Quitter !" is clicked: in a
 // pause of 8 s of the all-steps mode, and while the 36 animation frames of step 6 (a = 33)
 // are drawn and written. The time of one iteration is from the click to the return of the command;

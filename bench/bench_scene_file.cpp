@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The largest scene file: 71 040 triangle lines (a = 33, b = 0 on the icosahedron), built
 // line by line and written under its temporary name, then renamed, with its companion
 // script. Beside it, what the numbers alone cost: the same 639 360 coordinates written as

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One run of the step sequencer on the real canvas for steps 1, 4 and 5 at N = 5,
 // a = 33, b = 0: what a scroll-bar move redraws. A frame at 60 Hz is 16.7 ms. And a
 // scroll-bar move in the real window at step 6 of that dome, beside the step alone and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The main of a benchmark that draws on the real Qt canvas: a QApplication on the
 // offscreen platform around the usual Google Benchmark run.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // One dome as the builder's window and sheet see it: the piece chosen (whole, cut, with
 // its base flattened or not), its table of parts, its sizes. Built once per choice and

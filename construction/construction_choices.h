@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the construction window lets the user choose, kept apart from the window: the
 // dome it follows, the radius and the cut as typed. A refused entry gets its French

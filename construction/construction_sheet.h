@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The construction table as the builder reads it: a few tables of text at the chosen
 // radius and cut, with one set of columns shared by the window and the CSV file.

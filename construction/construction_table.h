@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The builder's bill of materials of a dome: its struts grouped by length, its hubs by
 // the struts that meet there, its panels by their struts, and the base ring of a cap.

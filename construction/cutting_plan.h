@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The struts cut from stock bars of one length: how many bars, what each bar gives, and
 // what is left over. Longest struts first, each into the bar that it leaves the least of

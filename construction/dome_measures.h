@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The sizes of a dome or a cap as a whole, on the unit sphere: the panels' area, the floor
 // it covers, the room it encloses, its height and the length of its base ring.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "construction/dome_naming.h"
 
 DomeClass ClassOf(int a, int b) {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A flat base for a cap: the cut leaves a jagged rim of hubs a little above and below the
 // plane; flattening moves each hub of that rim along its meridian, on the sphere, onto

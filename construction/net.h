@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A paper model of a dome: its faces unfolded into a few flat pieces, laid out on pages,
 // each cut edge numbered on both sides with a glue tab on one of them, and a first page

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // «Orbelo --net FICHIER N a b [--dual] [--cut F] [--diameter MM] [--paper A4|A3|Letter]»:
 // what the command asks, read from its words and options. The drawing of the pages into

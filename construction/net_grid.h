@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The convex shapes of one piece of the net, filed by the squares of a grid, to find
 // quickly whether a new shape would overlap one already laid.

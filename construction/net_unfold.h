@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The dome's faces unfolded into flat pieces: each piece grows from a face across its
 // edges, a face joining when it lies flat beside the piece without overlapping it and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // «Orbelo --table N a b [--radius R] [--cut F] [--dual] [--allowance MM] [--stock MM]
 // [--base flat|cut] [--riser MM] [--decimal-comma]»: the construction table as CSV on the

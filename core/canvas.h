@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The drawing surface the pictures call: the canvas pct1 of the main window. Drawing goes
 // into an image the canvas keeps; RefreshCanvas shows it on screen.

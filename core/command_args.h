@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What a command given on the command line receives: the words that follow it and the
 // options that modify it, already split by the command-line parser. A command that needs

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The construction window as the menu rules see it: the builder's table of one dome, with
 // the radius and the cut the user chose there, which the mesh files follow as well. Its

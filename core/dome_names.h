@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The names a dome's files are built from, in one place for the pictures, the scene file,
 // the animation, the construction table and the meshes.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Where a dome picture sends what it leaves behind: the lines of the scene file, the
 // finished picture and the animation frames. The drawing knows nothing of files; the

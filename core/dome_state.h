@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The one record of the program: everything the main window knows, field by field, in
 // the order the program declares them. Tables are indexed from 1 (see one_based.h).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The drawing request: what the window's menus and scroll bars ask of a drawing, read by
 // the commands into plain data so that the pictures and the files below them never look

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The files of the program, in one place for every folder: UTF-8 names as paths, a folder
 // and a name joined, a whole file read, and a file written so that it is never seen half

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The help window frmHelp as the help commands see it: a rich-text box rtbAide, a
 // picture box pctFormules and the window itself. Positions in the text are counted in

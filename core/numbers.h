@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Number rules shared by every folder: rounding to nearest with ties to even, the
 // reading of a number typed into a text box, and numbers written in a field of blanks.

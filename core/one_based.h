@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Tables indexed from 1, as the record numbers them. Sizing a table makes it anew,
 // every entry empty; an index out of range is a bug and stops a debug build.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What a drawing or a file writer below the commands asks of the program around it, in
 // the words of a run, not of the window: let pending events run, learn that the program

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Blanks around a text, as the fixed-width rows and the page lines are padded with them.
 

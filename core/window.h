@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The main window as the logic sees it, in the window's own vocabulary. Controls are
 // named by their design names ("txtN", "csh", "mnuE6", "lstDensité" ...).

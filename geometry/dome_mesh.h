@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The dome as a solid, for the builder's tables and the mesh files: every distinct point
 // of the construction once, every face once, each face wound the same way.

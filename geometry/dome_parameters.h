@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The rules of a dome's parameters and every word said about them, in one place: N is
 // 3, 4 or 5; 1 ≤ a ≤ 33; 0 ≤ b ≤ a; a² + ab + b² ≤ 1092. The window and the command

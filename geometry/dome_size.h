@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The size and the cut of a dome as the user types them: "1,5" or "1.5" metres, and a
 // cut as a fraction of the height ("3/8", "0,375" or "1" for the whole sphere).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The (a, b) lattice of the model face: point, segment and triangle records, and the
 // barycentric weights that carry a lattice point onto a face. The rules of a and b are

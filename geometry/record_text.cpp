@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "geometry/record_text.h"
 
 #include "core/numbers.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The fixed-width texts of the record, written and read here only:
 //   the vertex number, two digits:         7 → «07»;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The key stream of the help store. The generator is std::mt19937, whose sequence the
 // C++ standard fixes, so "Orbelo.bin" is the same on every machine and compiler; each key

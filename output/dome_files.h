@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The files a dome picture leaves in the program's folder: the scene file, the picture
 // and the animation frames, with a French message when one cannot be written.

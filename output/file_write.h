@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the user is told when a file of the output folder could not be written, and the
 // folder made ready before a file goes into it. The writing itself is the file helper's,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The builder's sheet on paper: the picture, the naming and size, every table, the
 // cutting plan and the parts list, page after page with their numbers; and the strut

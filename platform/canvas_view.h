@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The view turned by the mouse and the keyboard as by the two scroll bars: a drag on the
 // picture moves the bars (across: the turn about the vertical, csh; up and down: the

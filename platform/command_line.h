@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The command line, read once before any window exists. Help, version and the commands
 // that need no window run here and end the program; anything else opens the window.

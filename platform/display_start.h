@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The Qt application on the window system. With no display to open a window on, the
 // program says so in French on standard error and ends with status 1, instead of Qt's

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The main window Form1 on Qt: every control of the window design at its place, the menu
 // bar, and the window operations the logic asks for. Controls and menu items carry their

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window as it follows its size and the screen: the layout of its controls, the
 // canvas drawn again at its new size, the window kept on the screen.
 #include <QGuiApplication>

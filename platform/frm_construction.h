@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The construction window frmConstruction: the builder's tables of one dome, its radius,
 // cut and shape, and the CSV file of the tables; it also writes the mesh files at the

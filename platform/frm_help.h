@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The help window frmHelp: the rich-text box rtbAide, the picture box pctFormules and
 // the button cmdFermer. Modeless, created once and reused.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // How a message of the program is shown in its box: the icon of its kind, and the text
 // laid out so that a closing mark never stands alone at the start of a line.

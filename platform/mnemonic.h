@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The Alt+letter of a menu or a menu item, marked with "&" in its caption so that the
 // caption reads the same with the letter underlined.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The paper model of a dome drawn into files: the pages of a net laid out by the core,
 // painted with QPainter into one PDF file or one SVG file per page, and the command

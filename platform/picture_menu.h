@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What can be done with the picture on screen: copied to the clipboard, saved as PNG, BMP
 // or SVG, printed fitted to the page. The window's menu "Image" and the canvas's own menu

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The canvas pct1: a widget that keeps an off-screen QImage. Drawing goes into the
 // image; RefreshCanvas shows it; the image survives covering the window.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A small reader of Rich Text Format for the help document: groups, \par, \line, \tab,
 // \b, \i, \ul, \fs, \cf with its colour table, \'hh in Windows-1252, \uN with its

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the main window shows of a run beyond the picture: the button «Arrêter» (and
 // Escape) while the run is under way, and, in the mode «Etapes 1 à 7», a tip on the menu

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The settings the program keeps from one session to the next, in the usual settings file
 // of the desktop (~/.config/Orbelo/Orbelo.conf): the options of the menus and the pauses,

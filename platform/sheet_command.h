@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // «Orbelo --sheet FILE.pdf N a b [--dual] [--cut F] [--radius R] [--allowance MM]
 // [--stock MM] [--base flat|cut] [--riser MM] [--paper A4|A3|Letter]»: the builder's sheet

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The line at the bottom of the main window that tells where the drawing's files went:
 // the folder and how many files the last run put there; a click opens the folder in the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The builder's picture of a dome: its struts in one colour and dash per type, lettered,
 // its hubs marked by type, the base ring and the cut plane, seen from a turn and a tilt.

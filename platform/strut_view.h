@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The strut picture in the construction window: a drag turns it, the wheel zooms it, and
 // a row chosen in a table lights its parts.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Qt's own texts in French: the buttons of the message boxes, the file dialogs, the
 // context menus of the text boxes. Orbelo speaks French whatever the desktop's language,

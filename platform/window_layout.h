@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // How the controls of the main window follow its size: at the window's first size each
 // control stands where the design puts it; as the window grows or shrinks, the canvas

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Fills of a picture waiting for their turn, and the ones a later fill covers exactly.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The normal geodesic dome (step 6), its wire frame (step 5), the corner tables of the
 // dual, and the 36 animation frames.

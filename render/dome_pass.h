@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What one pass over the faces of a dome does, shared by the normal and the dual dome.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Lattice points of the model face carried onto a face of the polyhedron and onto the
 // sphere, and the small-triangle table of the model face read once per picture.

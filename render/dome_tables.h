@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The small triangles of the dome as tables built once per lattice and kept for every
 // redraw: the lattice points a face carries with their weights, the entries of the

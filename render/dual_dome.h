@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The dual dome (step 7): N-gons about the polyhedron vertices, then hexagons; its scene
 // lines, picture and frames go through out.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The faces of the dual dome, in drawing order: one N-gon about each polyhedron vertex,
 // then the hexagons, every corner on the sphere as 32-bit floats.

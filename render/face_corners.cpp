@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "render/face_corners.h"
 
 float FaceMeanDepth(const DomeState& st, const std::array<int, 3>& corners) {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The model face nearest the viewer, and the lattice points of every face carried to
 // the sphere (step 5).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The lattice lines of steps 2 to 5 on the faces of the turned polyhedron.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The shades of the fills of one picture, worked out ahead by the helper threads while the
 // caller fills the canvas in drawing order. A shade not ready when its fill comes, or

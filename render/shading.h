@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The four lights and the shading rule of the filled faces of steps 6 and 7.
 

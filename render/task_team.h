@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A few helper threads that work ahead of the caller on the computations of a picture:
 // the points and shades of thousands of faces are independent of one another, while the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The view turns of the polyhedron (tilt, then spin, by the view angles), the turn about the
 // preset axis used by the animation frames, and the world seen in canvas pixels.

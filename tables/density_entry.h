@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // An entry of TableEntries: «0013 = [3;1]», T with four digits and leading zeros, then the
 // pair (a, b) as plain decimals.

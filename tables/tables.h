@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The ordered density list and the characteristics table, as the rows of the list that
 // shows them.

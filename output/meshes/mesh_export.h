@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // One dome written as a mesh file, the same work for the menu and for the command line:
 // the solid of (N, a, b), its dual if asked, cut to a cap if asked, at the radius.

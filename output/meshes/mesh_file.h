@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The dome as a mesh file for other programs (modellers, slicers, CNC): Wavefront OBJ,
 // binary STL or OFF, chosen by the file's ending, at the radius in metres. The points

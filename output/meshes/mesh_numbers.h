@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the three mesh writers share: a point at the chosen radius held as the 32-bit
 // float every format ends up with, its text, and the count of the mesh's edges.

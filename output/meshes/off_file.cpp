@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "output/meshes/off_file.h"
 
 #include "output/meshes/mesh_numbers.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // OFF text: "OFF", then the counts of points, faces and edges, the points one a line and
 // each face as its corner count followed by its corners (counted from 0), polygons whole.

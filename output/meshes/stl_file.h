@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Binary STL: an 80-byte header, the triangle count, then per triangle its outward unit
 // normal and three corners as little-endian 32-bit floats and two zero bytes.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A picture as a Windows bitmap file: 24 bits a pixel, rows from the bottom up, each row
 // padded with zeros to a multiple of four bytes, no palette, no compression.

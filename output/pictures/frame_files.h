@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The BMP files of a frame sequence: each frame is encoded on a thread of its own while
 // the next frames are drawn, and the drawing's own thread writes the encoded file (under

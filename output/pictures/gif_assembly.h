@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The animated GIF of an animation-mode drawing, "Dôme_<N>-<a>-<b>.gif" (or "_Dual.gif"),
 // when the item mnuGif is checked: the frames' pictures are kept as they are saved, and

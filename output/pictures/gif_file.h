@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Animated GIF files made of pictures: the palette comes from libimagequant, the encoding
 // from giflib. Plain pictures in, bytes or a file out; no window.

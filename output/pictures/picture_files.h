@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Pictures of the canvas as 24-bit BMP files: the dome and the animation frames.
 

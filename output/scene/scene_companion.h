@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The companion script of a scene file: "Dôme_5-3-1.g3d.js" beside "Dôme_5-3-1.g3d".
 // A page opened from the disc may not read another file of the disc, but it may run a

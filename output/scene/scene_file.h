@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The scene file DomeFileBase + ".g3d": Graphics3D text, one polygon a line, the light
 // sources and plot range on the last line.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The viewer page "Orbelo.htm", rewritten so that its viewer shows the new scene file.
 

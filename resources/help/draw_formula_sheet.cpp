@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Draws the formula sheet "Orbelo_formulaire.bmp" from its text source, one line of the
 // source to one line of the sheet:
 //   % comment            (not drawn)

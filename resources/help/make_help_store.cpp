@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Turns the plain help document into the help store "Orbelo.bin" with the program's own
 // conversion, keyed as the start-up keys it (from "Orbelo_bak.rtf" into "Orbelo.bin"), so
 // the help commands decode it into "Orbelo.rtf".

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Orbelo viewer: shows the dome of a Graphics3D scene file (".g3d") on a canvas, lit by
 // the light sources of the file. A classic script with no module and no network access
 // beyond the scene file beside the page, so that the page works when opened from disc.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A started program on the fake window and canvas: the record, the window rules wired,
 // and the start-up run.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The «Construction» menu reads the dome from the boxes N, a and b and the shape from the
 // step chosen, and refuses a dome the program cannot build with a message.
 #include <gtest/gtest.h>

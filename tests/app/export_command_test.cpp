@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The export command as the command-line parser hands it over: the words N a b, the file
 // and the modifiers. Good arguments write the file; each wrong one is a single French line
 // on the error stream, status 2, and no file.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The fake window stands for the real one only if it refuses what the real one lacks: a
 // misspelt control name, or a control asked for as another kind, fails the test.
 #include <gtest/gtest-spi.h>

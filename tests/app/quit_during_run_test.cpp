@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // "Quitter !" during a run: the run ends at the next point where it lets events run (or at
 // once inside a pause), and nothing is written after the click: no picture, no frame, no
 // scene file, no viewer page. A scene file being built is dropped.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The step sequencer: what a run shows and leaves, its pauses, and the requests that
 // arrive while it lets events run.
 

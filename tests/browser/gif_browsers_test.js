@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The animated GIFs of the animation mode in Debian's chromium and firefox-esr, both driven
 // by puppeteer-core: make_gif_files writes them through the program's own drawings, a
 // small page served from this process shows each one, and the browser must read it at the

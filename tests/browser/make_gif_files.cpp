@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writes the animated GIFs of the animation mode as the program makes them, for the browser
 // test: the drawings of (5, 3, 1) at step 6 and at step 7 on the real canvas (offscreen),
 // leaving "Dôme_5-3-1.gif" and "Dôme_5-3-1_Dual.gif" in FOLDER.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writes what the program leaves in its folder after real drawings, for the browser test of
 // the viewer page: each case in a folder of its own (the scene file, its companion script
 // and the rewritten page "Orbelo.htm"), plus "picture.json", the step-6 picture as the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The viewer page opened from the disc (file://, no flag), in Debian's chromium and in
 // Debian's firefox-esr, both driven by puppeteer-core (Chromium over its DevTools
 // protocol, Firefox over WebDriver BiDi), on the files the program itself wrote:

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The viewer page "Orbelo.htm" in a real browser: Debian's chromium driven by
 // playwright-core. The page, its script and scene files are served from a temporary
 // folder by a small http server on localhost; the page must show the dome, turn it when

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The builder's numbers beyond the parts list: exact strut types, a flat base, areas and
 // volumes, mirror panels, cut lengths, the cutting plan, the riser, the French CSV and
 // the builder's values as typed.

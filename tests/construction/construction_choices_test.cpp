@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The choices of the construction window: the radius and the cut as typed, a refused
 // entry keeping the previous value, and the tables following them.
 #include "construction/construction_choices.h"

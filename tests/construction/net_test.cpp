@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The paper model of a dome, checked as a pupil would check it with scissors and glue:
 // every edge of the dome is on the pages, a cut edge twice with its number beside each
 // side and one tab, the printed faces have the dome's edges and angles at the scale,

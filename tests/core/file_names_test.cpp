@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The names a dome's files are built from, and the two readings of a path every writer
 // shares: its ending and its name apart from its folder.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The construction table as the --table command and the construction window take it: N,
 // a, b, the dual or not, and the radius and the cut as typed. A request is refused with
 // its reason, or its table holds every row whole, only finite numbers, the radius

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main of a fuzz target when libFuzzer is not linked: every file of the folders (and
 // every file) named on the command line is given to the target once, in name order. This
 // is how the normal build runs the seed corpus as a regression test.

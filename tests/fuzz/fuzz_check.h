@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What every fuzz target shares: the entry point libFuzzer calls, and a check that stops
 // the run at once with the broken rule, so that libFuzzer keeps the input that broke it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The help store from end to end: the input is a plain help document, put into
 // "Orbelo.bin" by the store's own conversion as the build does; each help command then
 // decodes it, reads it and cuts its section in the real help window. What the window

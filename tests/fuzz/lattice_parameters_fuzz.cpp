@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The reading of a and b from their text boxes: the input is the text of txta, a line
 // end, then the text of txtb. Whatever is typed, the values kept are a lattice the
 // program can build, the boxes show them, and every refusal is a message of its own.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The Qt application a fuzz target of the help window needs, made once on the offscreen
 // platform before the first input. It lives until the process ends: destroyed among the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The reader of the help text's Rich Text Format, then the layout of what it read at the
 // width of the help window. Whatever the bytes, it ends soon, gives valid Unicode without
 // control characters and lines that can break every so often, and refuses a text that is

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # tests/fuzz/run.sh TARGET MINUTES [BUILD_DIR]
 # Fuzzes one target of the libFuzzer build for MINUTES minutes, with a time limit of one
 # second per input, then reads every input it kept once more to find the slowest one.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The viewer page "Orbelo.htm" read line by line and rewritten so that its viewer shows
 // the new scene file. The program reads no scene file; this page is the one text it reads
 // back. Whatever the page holds, the rewritten page keeps every other line in order, puts

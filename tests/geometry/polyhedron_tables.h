@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Sizes the polyhedron tables of a record for N the way a drawing does before the
 // vertices and the topology are built.

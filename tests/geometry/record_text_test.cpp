@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The fixed-width texts of the record, written and read back, and damaged texts read as
 // no value.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A fresh application folder for one help test, removed afterwards, with small helpers
 // to write and read its files.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # check_install.sh BUILD_DIR DESKTOP_FILE_VALIDATE
 set -uo pipefail
 build=$1

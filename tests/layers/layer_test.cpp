@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The layers of the program, as the includes of its sources draw them:
 //   core/      the foundation: standard C++ only, and nothing of the other folders;
 //   geometry/  sees only the foundation, construction/ only geometry and the foundation;

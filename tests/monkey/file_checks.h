@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Readers of the files the program leaves in its folder, written from the file formats
 // alone: each says whether a file is whole, and why not. The monkey runs them on every

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The monkey: the real main window, offscreen, driven by random input from a seed.
 // Clicks on every control, menu items found by name in the window's menu tree, random
 // text typed into every text box, scroll-bar clicks, drags and wheels, table rows, the

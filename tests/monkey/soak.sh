@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The monkey for a long while on the build with the address and undefined-behaviour
 # sanitizers, leaks checked at the end.
 #

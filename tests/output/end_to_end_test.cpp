@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The files of a whole drawing: the program started on the fake window with a temporary
 // folder as its own, the user's clicks, and what the folder holds afterwards.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The frames of a sequence as BMP files written away from the drawing: the bytes of the
 // format, one file a frame under its own name, one message for a sequence that cannot be
 // written, and nothing more once the program is ending.

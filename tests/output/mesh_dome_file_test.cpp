@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The domes themselves as mesh files, read back by assimp and admesh: the counts of the
 // characteristics table (F = F0·T, A = E0·T, S = A − F + 2, read in reverse for the dual),
 // a closed surface turned outwards for the whole sphere, an open one for a cap.

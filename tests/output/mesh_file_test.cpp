@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The mesh files of small known solids, read back by outside readers: the octahedron
 // (triangles) and the cube (squares, as the dual's polygons are) must come back with their
 // 6 and 8 points, 12 edges, 8 and 6 faces, closed and turned outwards, at the radius asked.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Outside readers of the mesh files: assimp (the Open Asset Import Library's command line)
 // reads OBJ, STL and OFF and writes what it read back as OBJ; admesh checks an STL. The

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A fresh temporary folder as the application folder of one test, removed afterwards, and
 // the small file helpers the checks need.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The companion script beside each complete scene file: its text, and when it is written.
 
 #include <filesystem>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where the files of a drawing go, and what the user is told when one cannot be written:
 // the program started on the fake window, driven by its clicks and scroll-bar moves.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The animated GIF of the animation mode, drawn on the real canvas in a folder of its own
 // and read back by giflib's reader and by ImageMagick: 36 frames at the canvas's size,
 // looping forever, a turn in 3.6 s, and frames that are the BMP frames within the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The builder's sheet and drawing, read back by outside readers: the PDF by pdftotext and
 // pdfinfo (poppler), the SVG by Qt SVG; the buttons of the construction window that write
 // them; and the --sheet command.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The canvas pct1 on its off-screen image: world units, one-pixel drawing in exact
 // colours, GDI-like polygons, labels, and the BMP file.
 

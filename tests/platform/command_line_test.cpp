@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program run as a process with a command line: help, version and wrong options end
 // it without a display; with no display it says so in French and ends with status 1.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The «Construction» menu through the real window: the table window of the dome in the
 // boxes, its radius, cut and shape, its CSV file, and the mesh file dialog, with the save
 // dialogs answered by a hook.

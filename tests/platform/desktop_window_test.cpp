@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window as a desktop shows it, offscreen: every value that a text box can hold
 // is seen whole in its font, and the windows carry the program's icon.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The domes of steps 6 and 7 as the real canvas shows them.
 
 #include <gtest/gtest.h>

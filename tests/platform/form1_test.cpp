@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window on the offscreen platform: its controls and menus as designed, and the
 // user's actions reaching the rules.
 #include <gtest/gtest.h>

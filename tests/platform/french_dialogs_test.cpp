@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Qt's own dialogs in the program's language: the file dialog, the Yes/No question, the
 // context menu of a text box, once Qt's French translation is loaded.
 #include <gtest/gtest.h>

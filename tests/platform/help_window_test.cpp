@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The real help window frmHelp driven by the help commands, on the offscreen platform.
 #include "platform/frm_help.h"
 

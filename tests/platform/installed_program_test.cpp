@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The real window of a program installed in a folder that its user cannot write: the
 // drawing's files go to "Orbelo" in the user's documents, with a viewer page of their own.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window and the help window driven from the keyboard alone, on the offscreen
 // platform: Enter draws, Alt+letter opens the menus, F1, Ctrl+Q, Escape, and Tab walks the
 // controls in reading order.

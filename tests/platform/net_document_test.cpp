@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The paper model as files, read back by outside readers: pdfinfo counts the pages and
 // names their size, pdftotext finds the guide and every edge number, Qt's SVG reader
 // opens each SVG page; and the command «Orbelo --net» run as a process.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The pictures of steps 1 to 5 on the real canvas, checked on the pixels that matter.
 
 #include <gtest/gtest.h>

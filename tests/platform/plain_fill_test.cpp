@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The pictures of steps 6 and 7 on the real canvas against a plain scanline fill of the
 // distinct polygons each picture receives, written apart from the canvas: pixel for pixel
 // the same, so that the plain fill is a fair yardstick of what the pictures cost.

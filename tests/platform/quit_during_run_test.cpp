@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // "Quitter !" clicked on the real window while a run pauses or writes its frames: the Draw
 // command returns at once and no file appears after the click.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Pictures on the real window after a sequence of the user's commands: each must be the
 // picture that a program just started draws of the same dome, in the same view and tint.
 #include <gtest/gtest.h>

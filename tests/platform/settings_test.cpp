@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The settings kept from one session to the next, in a settings file of the test's own:
 // every kept value back after a new start, a damaged or foreign file left aside with one
 // line, --reset, and the first run's state.

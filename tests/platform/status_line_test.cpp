@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The line at the bottom of the main window: the folder the last files went to and how
 // many, a click that opens it; in the mode «Etapes 1 à 7», the tips of the items whose
 // files that mode does not write.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // «Arrêter» and Escape on the real window: the run ends at its next event point, the window
 // stays and draws again, and no file of the stopped run is left half written.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The strut picture of the construction window: drawn from the dome's own parts, lit by
 // the rows of the tables, turned by a drag and zoomed by the wheel; and the builder's
 // boxes of the window.

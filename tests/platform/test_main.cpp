@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window and pixel tests need a Qt application; CTest runs them on the offscreen platform.
 #include <QApplication>
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Fills by the edge of a face that a later fill covers exactly: the same pixel polygon met
 // again from the neighbouring face. Only the same corners the same way round cover.
 

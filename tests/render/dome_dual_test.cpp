@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The dual dome of step 7: N-gons about the polyhedron vertices, then hexagons.
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The normal dome of step 6, its wire frame of step 5, and the corner tables it leaves
 // for the dual dome.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the domes of steps 6 and 7 write into the scene file, hidden faces included.
 
 #include <gtest/gtest.h>

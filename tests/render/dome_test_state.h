@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A dome built the way the Draw command builds it, for the tests of steps 6 and 7.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The model face nearest the viewer, and the lattice points of step 5.
 
 #include <gtest/gtest.h>

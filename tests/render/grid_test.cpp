@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The lattice lines of steps 2 to 5 and the red edges over them.
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A polyhedron laid down by hand: vertices at chosen places and faces by their texts, for
 // the cases no regular solid shows (a face seen edge-on, two faces equally near).

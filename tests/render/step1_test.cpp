@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The picture of step 1 as the canvas is asked to draw it.
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The helper threads of the pictures: every job done exactly once whoever takes it, the
 // caller never left waiting on a job a helper holds, and a team that ends while an offer
 // stands.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The names of the main window's controls and menu items, with their kind, so that the
 // fake window fails a test that reaches a control the window does not have: a misspelt

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Every face of the dual dome in drawing order, N-gons first, as the tests look at them.
 

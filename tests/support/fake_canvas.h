@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A canvas for logic tests: it records every operation in order, in the units it was
 // given, and keeps the pen, fill colour and world window.

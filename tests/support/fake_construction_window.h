@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A construction window for logic tests: it records each dome it is asked to show or to
 // write as a mesh or as a paper model.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A help window for logic tests: the "rich text" it loads is taken as plain UTF-8 text,
 // positions are counted in code points as the real window counts them, every state kept.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A window for logic tests: it keeps the controls' state, records messages and
 // captions, and raises change rules synchronously when a text or a value changes, as the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A disc that takes no more bytes, for the tests of failed writes: while one of these
 // lives, every write of this process beyond `bytes` into a file fails (EFBIG), as on a full

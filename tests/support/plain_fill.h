@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A plain picture of filled polygons, drawn the simplest way and apart from the program's
 // canvas: the yardstick its pictures are measured against, and a second opinion on their

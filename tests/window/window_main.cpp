@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window tests at one scale: the screen's pixels to the point are set before Qt starts.
 #include <QApplication>
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window as it follows its size and the screen's pixels, the mouse and the
 // keyboard on the view, a dark theme, the names a screen reader reads, the picture's
 // commands and the message boxes. Each test runs at one and at two screen pixels to the
