@@ -126,10 +126,12 @@ void QtCanvas::StartDirectWriting() {
     bits_ = image_.bits();
     stride_ = image_.bytesPerLine();
   }
+  cols_ = image_.width();
+  rows_ = image_.height();
 }
 
 void QtCanvas::PutPixel(int x, int y, std::uint32_t argb) {
-  if (x < 0 || y < 0 || x >= image_.width() || y >= image_.height()) return;
+  if (x < 0 || y < 0 || x >= cols_ || y >= rows_) return;
   reinterpret_cast<std::uint32_t*>(bits_ + y * stride_)[x] = argb;
 }
 
@@ -164,7 +166,7 @@ void QtCanvas::PutLine(double px1, double py1, double px2, double py2, Rgb colou
 // pixels whichever way round each polygon runs. Steps off the image are skipped by
 // computing where the line enters it, not by walking there.
 void QtCanvas::PutSegment(std::int64_t x0, std::int64_t y0, std::int64_t x1, std::int64_t y1, std::uint32_t argb) {
-  const std::int64_t cols = image_.width(), rows = image_.height();
+  const std::int64_t cols = cols_, rows = rows_;
   if (std::max(x0, x1) < 0 || std::max(y0, y1) < 0 || std::min(x0, x1) >= cols || std::min(y0, y1) >= rows) return;
   uchar* const bits = bits_;
   const qsizetype stride = stride_;
@@ -330,7 +332,7 @@ std::int64_t QtCanvas::EdgeWalk::Column(std::int64_t row) {
 }
 
 void QtCanvas::PutPolygonInside(const PixelPoint* points, int count, std::uint32_t argb) {
-  const int cols = image_.width(), rows = image_.height();
+  const int cols = cols_, rows = rows_;
   int yMin = points[0].Y, yMax = points[0].Y;
   for (int i = 1; i < count; ++i) {
     yMin = std::min(yMin, points[i].Y);
@@ -366,6 +368,25 @@ void QtCanvas::PutPolygonInside(const PixelPoint* points, int count, std::uint32
 
   uchar* const bits = bits_;
   const qsizetype stride = stride_;
+  if (count == 3) {
+    // A triangle's rows each cross exactly two of its edges (a row through a corner meets
+    // one edge that ends there and one that starts): the inside runs from the one further
+    // left to the other.
+    for (int y = yFirst; y < yEnd; ++y) {
+      std::int64_t a = -1, b = -1;
+      for (int i = 0; i < edgeCount; ++i) {
+        EdgeWalk& e = edges[i];
+        if (y < e.top || y >= e.bottom) continue;
+        const std::int64_t x = std::clamp<std::int64_t>(e.Column(y), 0, cols);
+        if (a < 0) a = x;
+        else b = x;
+      }
+      if (b < 0) continue;
+      std::uint32_t* const line = reinterpret_cast<std::uint32_t*>(bits + y * stride);
+      std::fill(line + std::min(a, b), line + std::max(a, b), argb);
+    }
+    return;
+  }
   for (int y = yFirst; y < yEnd; ++y) {
     int n = 0;
     for (int i = 0; i < edgeCount; ++i) {

@@ -119,6 +119,7 @@ class QtCanvas : public QWidget, public Canvas {
   // image was replaced, painted on, cleared, or handed out and perhaps shared).
   mutable uchar* bits_ = nullptr;
   mutable qsizetype stride_ = 0;
+  int cols_ = 0, rows_ = 0;  // the image's size, taken with bits_ for the direct writes
   mutable QPainter painter_;
   QFont labelFont_;
   Rgb pen_ = 0;
