@@ -65,10 +65,11 @@ DomeTables& DomeTablesOf(DomeState& st) {
 }
 
 int PictureHelpers(const DomeState& st) {
-  // Measured with bench_plain_fill (BM_StepHelpers): below T = 64 triangles a face a
-  // helper's wake-ups cost what it saves; above, one helper at a quarter of the jobs saves
-  // a fifth of the picture's time within a fifth more processor time, while more helpers
-  // or a larger share spend more processor time than they save.
+  // Measured with bench_plain_fill (BM_StepHelpers): below T = 256 triangles a face a
+  // helper's wake-ups cost what it saves; above, one helper at an eighth of the jobs saves
+  // a tenth or more of the picture's time for at most an eighth more processor time, while
+  // more helpers or a larger share spend over a fifth more processor time than the picture
+  // takes.
   return st.Density >= kHelpedDensity ? 1 : 0;
 }
 

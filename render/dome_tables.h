@@ -71,7 +71,7 @@ DomeTables& DomeTablesOf(DomeState& st);
 // How many helper threads the pictures of the dome use beside the caller: only where they
 // pay for the processor time they take.
 int PictureHelpers(const DomeState& st);
-constexpr int kHelpedDensity = 64;
+constexpr int kHelpedDensity = 256;
 // The helper threads kept with them, as many as PictureHelpers tells.
 TaskTeam& PictureTeam(DomeState& st);
 

@@ -26,10 +26,10 @@ class TaskTeam {
 
   static constexpr int kMostHelpers = 3;
   // The helpers together take at most this share of an offer's jobs, so that the process
-  // spends little more processor time than the picture takes: the caller does the rest
-  // (a fifth of the picture's time or less, when the jobs are the computations of a picture
-  // the caller also paints).
-  static constexpr double kHelperShare = 0.25;
+  // spends little more processor time than the picture takes (at most a fifth more, when
+  // the jobs are the computations of a picture the caller also paints): the caller does
+  // the rest.
+  static constexpr double kHelperShare = 0.125;
 
   // Jobs 0 .. Count − 1, taken in increasing order. The job owns (through what it holds)
   // everything it reads and writes, since a helper may still be at it when the caller has
