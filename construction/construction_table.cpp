@@ -8,17 +8,12 @@
 #include <numbers>
 #include <tuple>
 
+#include "construction/space_vectors.h"
+
 namespace {
 
-using Vec = std::array<double, 3>;
+using namespace space;
 
-Vec At(const DomeMesh& mesh, int p) {
-  const MeshPoint& m = mesh.points[std::size_t(p)];
-  return {m.x, m.y, m.z};
-}
-Vec Minus(const Vec& p, const Vec& q) { return {p[0] - q[0], p[1] - q[1], p[2] - q[2]}; }
-double Dot(const Vec& p, const Vec& q) { return p[0] * q[0] + p[1] * q[1] + p[2] * q[2]; }
-double Length(const Vec& p) { return std::sqrt(Dot(p, p)); }
 double Degrees(double radians) { return radians * 180 / std::numbers::pi; }
 double AngleBetween(const Vec& p, const Vec& q) {
   return Degrees(std::acos(std::clamp(Dot(p, q) / (Length(p) * Length(q)), -1.0, 1.0)));
@@ -60,9 +55,6 @@ std::size_t FirstTurn(const std::vector<int>& ring) {
   return best;
 }
 
-Vec Cross(const Vec& p, const Vec& q) {
-  return {p[1] * q[2] - p[2] * q[1], p[2] * q[0] - p[0] * q[2], p[0] * q[1] - p[1] * q[0]};
-}
 
 Vec Centre(const DomeMesh& mesh, const std::vector<int>& face) {
   Vec c{0, 0, 0};

@@ -7,22 +7,9 @@
 #include <set>
 #include <utility>
 
-namespace {
+#include "construction/space_vectors.h"
 
-using Vec = std::array<double, 3>;
-
-Vec At(const DomeMesh& mesh, int p) {
-  const MeshPoint& m = mesh.points[std::size_t(p)];
-  return {m.x, m.y, m.z};
-}
-Vec Minus(const Vec& p, const Vec& q) { return {p[0] - q[0], p[1] - q[1], p[2] - q[2]}; }
-Vec Cross(const Vec& p, const Vec& q) {
-  return {p[1] * q[2] - p[2] * q[1], p[2] * q[0] - p[0] * q[2], p[0] * q[1] - p[1] * q[0]};
-}
-double Dot(const Vec& p, const Vec& q) { return p[0] * q[0] + p[1] * q[1] + p[2] * q[2]; }
-double Length(const Vec& p) { return std::sqrt(Dot(p, p)); }
-
-}  // namespace
+using namespace space;
 
 DomeMeasures MeasureDome(const DomeMesh& piece) {
   DomeMeasures measures;
