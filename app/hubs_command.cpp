@@ -57,8 +57,7 @@ int RunHubsCommand(const CommandArgs& args, std::ostream& out, std::ostream& err
   if (auto text = args.values.find("cut"); text != args.values.end()) {
     const std::optional<double> cut = ParseCutFraction(text->second);
     if (!cut) {
-      return Refuse(err, "la coupe « " + text->second +
-                             " » n'est pas une fraction de la hauteur au-dessus de 0 et jusqu'à 1 (« 3/8 », « 0,5 », « 1 »).");
+      return Refuse(err, CutFractionRefusal(text->second) + ".");
     }
     request.dome.cutFraction = *cut;
     request.dome.cutText = text->second;

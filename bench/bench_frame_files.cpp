@@ -26,6 +26,7 @@
 #include "app/form1_rules.h"
 #include "app/startup.h"
 #include "output/pictures/bmp_file.h"
+#include "animated_dome.h"
 #include "output/dome_files.h"
 #include "platform/form1.h"
 #include "platform/qt_canvas.h"
@@ -59,39 +60,6 @@ class FramesInMemory final : public DomeOutput {
 
  private:
   QtCanvas& canvas_;
-};
-
-struct AnimatedDome {
-  DomeState st;
-  FakeWindow win;
-  DomeFiles files{st, win};
-  QtCanvas canvas;
-  std::string folder = (std::filesystem::temp_directory_path() / "orbelo-frames-XXXXXX").string();
-  bool ready = false;
-
-  AnimatedDome() {
-    ready = mkdtemp(folder.data()) != nullptr;
-    canvas.resize(633, 481);
-    st.GifMode = 1;  // the animation mode builds the polyhedron at 6/13 of its size
-    BuildDome(st, win, 5, 33, 0, true, canvas.PixelWidth(), canvas.PixelHeight());
-    st.AppDir = folder + "/";
-    canvas.SetWorldWindow(st.WorldLeft, st.WorldTop, st.WorldRight, st.WorldBottom);
-    canvas.SetPenColour(MakeRgb(0, 0, 0));
-    canvas.ClearCanvas();
-  }
-  ~AnimatedDome() {
-    std::error_code ec;
-    std::filesystem::remove_all(folder, ec);
-  }
-  // Step 7 is drawn from the corner tables of a pass of step 6's routine.
-  void Select(int step) {
-    SelectStep(st, step);
-    if (step == 7) DrawDome(st, canvas, win, files, PassKind::WireFrame);
-  }
-  void Frames(int step, DomeOutput& out) {
-    if (step == 6) DrawDomeFrames(st, canvas, win, out);
-    else DrawDualFrames(st, canvas, win, out);
-  }
 };
 
 AnimatedDome& Dome() {

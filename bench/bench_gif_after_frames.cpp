@@ -22,6 +22,7 @@
 #include <string>
 #include <thread>
 
+#include "animated_dome.h"
 #include "output/dome_files.h"
 #include "output/pictures/gif_assembly.h"
 #include "platform/qt_canvas.h"
@@ -81,42 +82,6 @@ class TimedFiles final : public DomeOutput {
 
  private:
   DomeFiles& files_;
-};
-
-struct AnimatedDome {
-  DomeState st;
-  FakeWindow win;
-  DomeFiles files{st, win};
-  QtCanvas canvas;
-  std::string folder = (std::filesystem::temp_directory_path() / "orbelo-gif-XXXXXX").string();
-  bool ready = false;
-
-  explicit AnimatedDome(int n = 5) {
-    ready = mkdtemp(folder.data()) != nullptr;
-    canvas.resize(633, 481);
-    st.GifMode = 1;
-    BuildDome(st, win, n, 33, 0, true, canvas.PixelWidth(), canvas.PixelHeight());
-    st.AppDir = folder + "/";
-    canvas.SetWorldWindow(st.WorldLeft, st.WorldTop, st.WorldRight, st.WorldBottom);
-    canvas.SetPenColour(MakeRgb(0, 0, 0));
-    canvas.ClearCanvas();
-  }
-  ~AnimatedDome() {
-    std::error_code ec;
-    std::filesystem::remove_all(folder, ec);
-  }
-  // Step 7 is drawn from the corner tables of a pass of step 6's routine.
-  void Select(int step) {
-    SelectStep(st, step);
-    if (step == 7) DrawDome(st, canvas, win, files, PassKind::WireFrame);
-  }
-  void Frames(int step, DomeOutput& out) {
-    if (step == 6) DrawDomeFrames(st, canvas, win, out);
-    else DrawDualFrames(st, canvas, win, out);
-  }
-  std::string GifPath(int step) const {
-    return folder + "/" + AnimationGifName(st, step == 6 ? DomeShape::Normal : DomeShape::Dual);
-  }
 };
 
 AnimatedDome& Dome(int n = 5) {

@@ -60,8 +60,7 @@ NetCommandReading ReadNetCommand(const CommandArgs& args) {
   if (const auto it = args.values.find("cut"); it != args.values.end()) {
     const std::optional<double> cut = ParseCutFraction(it->second);
     if (!cut) {
-      return Refused("la coupe « " + it->second +
-                     " » n'est pas une fraction de la hauteur au-dessus de 0 et jusqu'à 1 (« 3/8 », « 0,5 », « 1 »)");
+      return Refused(CutFractionRefusal(it->second));
     }
     request.cutFraction = *cut;
     request.cutText = it->second;

@@ -42,6 +42,10 @@ std::optional<double> PlainDecimal(std::string_view text) {
 
 std::string RadiusRangeText() { return "un nombre de mètres de 0,001 à 1 000 000"; }
 
+std::string CutFractionRefusal(const std::string& typed) {
+  return "la coupe « " + typed + " » n'est pas une fraction de la hauteur au-dessus de 0 et jusqu'à 1 (« 3/8 », « 0,5 », « 1 »)";
+}
+
 std::optional<double> ParseRadius(std::string_view text) {
   const std::optional<double> value = PlainDecimal(text);
   if (!value || !(*value >= kSmallestRadius && *value <= kLargestRadius)) return std::nullopt;

@@ -20,3 +20,6 @@ std::optional<double> ParseRadius(std::string_view text);
 
 // A fraction of the height in (0, 1], as "p/q" or a decimal. Nothing when the text is bad.
 std::optional<double> ParseCutFraction(std::string_view text);
+// Why a cut typed on a command line is refused, without a final stop: «la coupe « 0 »
+// n'est pas une fraction de la hauteur…».
+std::string CutFractionRefusal(const std::string& typed);
