@@ -351,6 +351,11 @@ std::size_t EndingStart(const std::string& path) {
   return dot == std::string::npos || path[dot] != '.' ? std::string::npos : dot;
 }
 
+bool NameIsOnlyAnEnding(const std::string& path) {
+  const std::string name = path.substr(path.find_last_of('/') + 1);
+  return !name.empty() && name[0] == '.' && name.find('.', 1) == std::string::npos;
+}
+
 std::string FileEnding(const std::string& path) {
   const std::size_t dot = EndingStart(path);
   if (dot == std::string::npos) return "";

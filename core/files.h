@@ -26,6 +26,9 @@ std::pair<std::string, std::string> NameAndFolder(const std::string& path);
 // ".obj"; "" when the name has no point ("a.b/Dôme").
 std::size_t EndingStart(const std::string& path);
 std::string FileEnding(const std::string& path);
+// Whether the file's own name is an ending and nothing else (".obj"): a hidden file with
+// no name, not a file of that kind.
+bool NameIsOnlyAnEnding(const std::string& path);
 
 // The bytes of the regular file at path; false, and bytes emptied, when it is absent, is
 // not a regular file (a folder, for instance) or cannot be read to its end.

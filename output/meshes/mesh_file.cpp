@@ -32,16 +32,8 @@ const char* DualCorners(int facesPerVertex) {
 
 }  // namespace
 
-namespace {
-// ".obj" alone names a hidden file without a name, not a mesh: it has only an ending.
-bool OnlyAnEnding(const std::string& path) {
-  const std::string name = path.substr(path.find_last_of('/') + 1);
-  return !name.empty() && name.find('.', 1) == std::string::npos && name[0] == '.';
-}
-}  // namespace
-
 std::optional<MeshFormat> MeshFormatOf(const std::string& path) {
-  if (OnlyAnEnding(path)) return std::nullopt;
+  if (NameIsOnlyAnEnding(path)) return std::nullopt;
   const std::string ending = FileEnding(path);
   if (ending == ".obj") return MeshFormat::Obj;
   if (ending == ".stl") return MeshFormat::Stl;
@@ -79,7 +71,7 @@ std::string MeshFileBytes(MeshFormat format, const DomeMesh& mesh, double radius
 }
 
 std::string MeshEndingMessage(const std::string& name) {
-  if (OnlyAnEnding(name)) {
+  if (NameIsOnlyAnEnding(name)) {
     return "Le nom \"" + name + "\" n'est qu'une terminaison : donnez un nom au fichier avant elle, par exemple " +
            "\"Dôme" + name + "\"." + kSorry;
   }
