@@ -7,7 +7,8 @@
 // programs. Each process gets a settings folder of its own, empty, so no stored window
 // state tells one run from another; each is killed and reaped once its window is mapped.
 //
-// Needs an X server: `Xvfb :99 -screen 0 1280x1024x24 & DISPLAY=:99 bench_startup`.
+// Needs an X server: `Xvfb :99 -screen 0 1280x1024x24 & DISPLAY=:99 bench_startup`. Other builds
+// are compared by naming them in ORBELO_START_PROGRAM and ORBELO_START_BARE.
 
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
@@ -48,6 +49,7 @@ class ServerWatch {
     xcb_generic_error_t* error =
         xcb_request_check(connection_, xcb_change_window_attributes_checked(connection_, root_, XCB_CW_EVENT_MASK, &mask));
     if (error) {
+      std::fprintf(stderr, "the root window refused the watch: X error %d\n", error->error_code);
       std::free(error);
       return;
     }
@@ -113,9 +115,24 @@ class ServerWatch {
 };
 
 struct Launch {
-  double seconds = 0;  // from the start of the process to its window mapped
+  double seconds = 0;     // from the start of the process to its window mapped
+  double cpuSeconds = 0;  // the processor time of all its threads by then
   std::pair<int, int> size{0, 0};
 };
+
+// The processor time a process's threads have had so far (the scheduler's own count).
+double CpuSecondsOf(pid_t pid) {
+  double total = 0;
+  std::error_code ec;
+  for (const auto& task : std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/task", ec)) {
+    if (FILE* f = std::fopen((task.path() / "schedstat").c_str(), "r")) {
+      unsigned long long ns = 0;
+      if (std::fscanf(f, "%llu", &ns) == 1) total += static_cast<double>(ns) * 1e-9;
+      std::fclose(f);
+    }
+  }
+  return total;
+}
 
 // Starts `program` with `args`, its output to /dev/null and an empty settings folder of its
 // own; the seconds until its first top-level window is mapped, then the process is killed.
@@ -146,7 +163,8 @@ std::optional<Launch> LaunchOnce(ServerWatch& x, const std::string& program, con
   const double start = Now();
   if (posix_spawn(&child, program.c_str(), &files, nullptr, argv.data(), envp.data()) == 0) {
     if (const auto window = x.NextMapped(10.0, child)) {
-      result = Launch{Now() - start, x.Size(*window)};
+      const double seconds = Now() - start;
+      result = Launch{seconds, CpuSecondsOf(child), x.Size(*window)};
       kill(child, SIGKILL);
       waitpid(child, nullptr, 0);
       x.WaitDestroyed(*window, 2.0);
@@ -174,22 +192,27 @@ void BM_StartUpAgainstBareWindow(benchmark::State& state) {
     state.SkipWithError("no X server: DISPLAY is not set (start Xvfb :99 and set DISPLAY=:99)");
     return;
   }
-  ServerWatch x;
+  // One connection for the whole run.
+  static ServerWatch& x = *new ServerWatch;
   if (!x.Ok()) {
     state.SkipWithError("the X server named by DISPLAY does not answer");
     return;
   }
-  const std::string orbelo = ORBELO_PROGRAM;
-  const std::string bare = ORBELO_BARE_WINDOW;
+  // Other builds may be compared by naming them: ORBELO_START_PROGRAM, ORBELO_START_BARE.
+  const char* otherProgram = std::getenv("ORBELO_START_PROGRAM");
+  const char* otherBare = std::getenv("ORBELO_START_BARE");
+  const std::string orbelo = otherProgram && *otherProgram ? otherProgram : ORBELO_PROGRAM;
+  const std::string bare = otherBare && *otherBare ? otherBare : ORBELO_BARE_WINDOW;
   // Once each beforehand: the files in the page cache, and the program's window size for
   // the bare one.
   const auto first = LaunchOnce(x, orbelo, {});
   if (!first || !LaunchOnce(x, bare, {})) {
+    std::fprintf(stderr, "the first start of %s did not map a window\n", first ? bare.c_str() : orbelo.c_str());
     state.SkipWithError("a program did not map its window");
     return;
   }
   const std::vector<std::string> size{std::to_string(first->size.first), std::to_string(first->size.second)};
-  std::vector<double> program, yardstick;
+  std::vector<double> program, yardstick, programCpu, yardstickCpu;
   bool orbeloFirst = false;
   for (auto _ : state) {
     std::optional<Launch> o, b;
@@ -202,17 +225,26 @@ void BM_StartUpAgainstBareWindow(benchmark::State& state) {
     }
     orbeloFirst = !orbeloFirst;
     if (!o || !b || b->size != first->size) {
+      std::fprintf(stderr, "program mapped: %s, bare window mapped: %s at %d × %d\n", o ? "yes" : "no", b ? "yes" : "no",
+                   b ? b->size.first : 0, b ? b->size.second : 0);
       state.SkipWithError("a window was not mapped, or not at the program's size");
       return;
     }
     program.push_back(o->seconds);
     yardstick.push_back(b->seconds);
+    programCpu.push_back(o->cpuSeconds);
+    yardstickCpu.push_back(b->cpuSeconds);
     state.SetIterationTime(o->seconds);
   }
   const double p = Median(program), y = Median(yardstick);
   state.counters["orbelo_ms"] = p * 1000;
   state.counters["bare_ms"] = y * 1000;
   state.counters["ratio"] = y > 0 ? p / y : 0;
+  // The processor time each took to its window mapped, less sensitive to the machine's load.
+  const double pc = Median(programCpu), yc = Median(yardstickCpu);
+  state.counters["orbelo_cpu_ms"] = pc * 1000;
+  state.counters["bare_cpu_ms"] = yc * 1000;
+  state.counters["cpu_ratio"] = yc > 0 ? pc / yc : 0;
   state.counters["width"] = first->size.first;
   state.counters["height"] = first->size.second;
 }

@@ -418,8 +418,16 @@ void QtCanvas::CopyInto(QImage& to, const QImage& from) {
 }
 
 void QtCanvas::Show(const QImage& picture, bool whole) {
+  // A canvas cleared and nothing drawn is all white: shown over one just as blank, the
+  // screen would not change, so it is neither copied nor painted again.
+  const bool blank = !whole && !drawnSinceClear_;
+  if (blank && shownBlank_ && shown_.size() == picture.size() && shown_.format() == picture.format()) {
+    shownWhole_ = false;
+    return;
+  }
   CopyInto(shown_, picture);
   shownWhole_ = whole;
+  shownBlank_ = blank;
   // Shown at once: a run lets no events run between its pictures.
   if (isVisible()) repaint();
 }
@@ -454,6 +462,7 @@ void QtCanvas::HoldPictures(bool held) {
   readyPending_ = false;
   std::swap(shown_, ready_);
   shownWhole_ = readyWhole_;
+  shownBlank_ = false;
   if (isVisible()) repaint();
 }
 
@@ -579,7 +588,12 @@ void QtCanvas::paintEvent(QPaintEvent* event) {
 
 void QtCanvas::resizeEvent(QResizeEvent*) {
   EndPainting();
-  if (!sized_) EnsureImage();
+  // Before anything is drawn the image is made when first needed, at the size then: the
+  // window opens without one.
+  if (!sized_) {
+    if (image_.isNull()) UpdateScale();
+    else EnsureImage();
+  }
   NoticePictureSize();
 }
 

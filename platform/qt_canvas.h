@@ -108,6 +108,7 @@ class QtCanvas : public QWidget, public Canvas {
   bool sized_ = false;  // the image's size is fixed by SizeToScreen, not by the widget
   QImage shown_;        // what the screen shows
   bool shownWhole_ = false;  // a finished picture, not a blank canvas or one being drawn
+  bool shownBlank_ = false;  // a canvas cleared with nothing drawn on it: all white
   bool drawnSinceClear_ = false;
   bool held_ = false;
   QImage ready_;  // the last picture refreshed while held

@@ -61,10 +61,9 @@ void StatusLine::ShowFolder(const QString& folder) {
 void StatusLine::RunBegins(const QString& folder) {
   // A run that writes no file leaves the count of the last files going on.
   if (folder.isEmpty()) return;
-  if (watcher_) {
-    delete watcher_;
-    watcher_ = nullptr;
-  }
+  // The watcher is kept, only deaf while the run writes: ending a watch of the system
+  // waits for the kernel, several milliseconds of the click.
+  running_ = true;
   watchedFolder_ = folder;
   before_ = Listing(folder);
 }
@@ -76,11 +75,19 @@ void StatusLine::RunEnds(const QString& folder) {
     watchedFolder_ = folder;
     before_.clear();
   }
+  running_ = false;
   Recount();
   // What still comes into the folder for this run (the GIF) is counted when it arrives.
-  watcher_ = new QFileSystemWatcher(this);
-  if (QDir(folder).exists()) watcher_->addPath(folder);
-  connect(watcher_, &QFileSystemWatcher::directoryChanged, this, [this] { Recount(); });
+  if (!watcher_) {
+    watcher_ = new QFileSystemWatcher(this);
+    connect(watcher_, &QFileSystemWatcher::directoryChanged, this, [this] {
+      if (!running_) Recount();
+    });
+  }
+  if (!watcher_->directories().contains(folder)) {
+    if (!watcher_->directories().isEmpty()) watcher_->removePaths(watcher_->directories());
+    if (QDir(folder).exists()) watcher_->addPath(folder);
+  }
 }
 
 void StatusLine::Recount() {

@@ -52,5 +52,6 @@ class StatusLine : public QLabel {
   QString watchedFolder_;
   std::map<QString, Stamp> before_;
   QFileSystemWatcher* watcher_ = nullptr;
+  bool running_ = false;  // a run that writes files is under way: the watcher is not heard
   std::function<void(const QUrl&)> opener_;
 };

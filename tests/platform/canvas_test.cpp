@@ -422,6 +422,52 @@ TEST_F(CanvasTest, TheImageSurvivesShowingHidingAndGrowing) {
   EXPECT_TRUE(Is(250, 120, kWhite));
 }
 
+// Each refresh puts on the screen what the image holds: the picture, a cleared canvas as
+// white (after a picture and again after a blank), then what is drawn next.
+TEST_F(CanvasTest, TheScreenFollowsEachRefresh) {
+  const Rgb c = MakeRgb(255, 0, 0);
+  canvas.show();
+  auto screen = [&] { return canvas.grab().toImage().convertToFormat(QImage::Format_RGB32); };
+  auto allWhite = [](const QImage& image) {
+    for (int y = 0; y < image.height(); ++y)
+      for (int x = 0; x < image.width(); ++x)
+        if ((image.pixel(x, y) & 0xFFFFFF) != 0xFFFFFF) return false;
+    return true;
+  };
+  canvas.DrawLine(2, 5, 8, 5, c);
+  canvas.RefreshCanvas();
+  EXPECT_EQ(screen().pixel(50, 50) & 0xFFFFFF, Q(c) & 0xFFFFFF);
+  for (int i = 0; i < 2; ++i) {
+    SCOPED_TRACE(i);
+    canvas.ClearCanvas();
+    canvas.RefreshCanvas();
+    EXPECT_TRUE(allWhite(screen()));
+    EXPECT_TRUE(allWhite(canvas.ShownImage()));
+  }
+  canvas.DrawLine(2, 3, 8, 3, c);
+  canvas.ShowProgress();
+  EXPECT_EQ(screen().pixel(50, 70) & 0xFFFFFF, Q(c) & 0xFFFFFF) << "the drawing under way is shown";
+  EXPECT_EQ(canvas.ShownImage().pixel(50, 70) & 0xFFFFFF, Q(c) & 0xFFFFFF);
+}
+
+// A canvas resized before anything is drawn on it draws at its new size.
+TEST(CanvasSize, ResizedBeforeTheFirstDrawing) {
+  QtCanvas fresh;
+  fresh.resize(200, 100);
+  fresh.SetWorldWindow(0, 10, 20, 0);
+  fresh.show();
+  fresh.resize(400, 200);
+  QCoreApplication::processEvents();
+  fresh.DrawLine(2, 5, 8, 5, MakeRgb(0, 0, 255));
+  const QImage image = fresh.Image();
+  ASSERT_EQ(image.size(), QSize(400, 200));
+  // 20 pixels a world unit now: from (40, 100) to (160, 100).
+  EXPECT_EQ(image.pixel(40, 100) & 0xFFFFFF, 0x0000FFu);
+  EXPECT_EQ(image.pixel(160, 100) & 0xFFFFFF, 0x0000FFu);
+  EXPECT_EQ(image.pixel(30, 100) & 0xFFFFFF, 0xFFFFFFu);
+  EXPECT_EQ(image.pixel(170, 100) & 0xFFFFFF, 0xFFFFFFu);
+}
+
 class CanvasFile : public CanvasTest {
  protected:
   void SetUp() override {

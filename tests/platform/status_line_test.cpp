@@ -106,6 +106,28 @@ TEST_F(FilesLine, CountsTheGifThatComesAfterTheRun) {
   EXPECT_TRUE(Eventually([&] { return Line().Count() == 37; })) << Line().Count() << " " << Line().FullText().toStdString();
 }
 
+// The next run's GIF is counted too, in the folder that run wrote to.
+TEST_F(FilesLine, CountsTheGifOfEachRunInItsOwnFolder) {
+  QPushButton* go = form.findChild<QPushButton*>(QStringLiteral("cmdGo"));
+  QTest::mouseClick(go, Qt::RightButton, {}, go->rect().center());
+  ASSERT_EQ(st.GifMode, 1);
+  form.findChild<QLineEdit*>(QStringLiteral("txta"))->setText(QStringLiteral("1"));
+  form.findChild<QLineEdit*>(QStringLiteral("txtb"))->setText(QStringLiteral("0"));
+  Draw();
+  ASSERT_TRUE(Eventually([&] { return Line().Count() == 37; })) << Line().Count();
+  const fs::path other = folder / "autre";
+  fs::create_directories(other);
+  for (const fs::path& to : {other, folder}) {
+    SCOPED_TRACE(to.string());
+    st.AppDir = to.string() + "/";
+    fs::remove(to / u8"Dôme_5-1-0.gif");
+    Draw();
+    EXPECT_TRUE(Eventually([&] { return fs::exists(to / u8"Dôme_5-1-0.gif"); }));
+    EXPECT_TRUE(Eventually([&] { return Line().Count() == 37; })) << Line().Count() << " " << Line().FullText().toStdString();
+    EXPECT_EQ(Line().Folder().toStdString(), to.string() + "/");
+  }
+}
+
 TEST_F(FilesLine, TheModeOfAllStepsTellsWhichFilesItLeavesOut) {
   QAction* bmp = form.findChild<QAction*>(QStringLiteral("mnuBmp"));
   QAction* shade = form.findChild<QAction*>(QStringLiteral("mnuG3DOmbre"));
