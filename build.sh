@@ -18,9 +18,10 @@ fi
 # palette quantiser of the animation, the test and benchmark libraries, the fixed-pitch
 # font of the tables, the SVG renderer of the icon, Qt's own texts in French, and Qt SVG
 # for the strut drawing, the pages of a paper model and the picture saved as SVG (Qt Print
-# Support, for the builder's sheet and the printed picture, is in qt6-base-dev), and CGAL, whose
-# corefinement builds the hubs to print.
-packages=(g++ cmake ninja-build qt6-base-dev libgl-dev libgif-dev libimagequant-dev libgtest-dev libgmock-dev libbenchmark-dev fonts-liberation librsvg2-bin qt6-translations-l10n qt6-svg-dev libcgal-dev)
+# Support, for the builder's sheet and the printed picture, is in qt6-base-dev), CGAL, whose
+# corefinement builds the hubs to print, and libxcb, with which the start-up benchmark
+# watches the X server.
+packages=(g++ cmake ninja-build qt6-base-dev libgl-dev libgif-dev libimagequant-dev libgtest-dev libgmock-dev libbenchmark-dev libxcb1-dev fonts-liberation librsvg2-bin qt6-translations-l10n qt6-svg-dev libcgal-dev)
 if [[ "$mode" == package || "$mode" == test ]]; then
   # The package's dependencies found by dpkg-shlibdeps, which CPack runs on the files that
   # file(1) names as programs.
