@@ -13,9 +13,9 @@ constexpr double kPieceSeconds = 60e-6;
 void ShadesAhead::Start() {
   const int pieces = static_cast<int>((jobs_->Centre.size() + ShadeJobs::kPiece - 1) / ShadeJobs::kPiece);
   offer_ = std::make_shared<TaskTeam::Offer>(pieces, [jobs = jobs_](int i) {
-    const std::size_t end = std::min(jobs->Centre.size(), (static_cast<std::size_t>(i) + 1) * ShadeJobs::kPiece);
-    for (std::size_t k = static_cast<std::size_t>(i) * ShadeJobs::kPiece; k < end; ++k)
-      jobs->Colour[k] = jobs->Shading.Colour(jobs->Centre[k][0], jobs->Centre[k][1], jobs->Centre[k][2]);
+    const std::size_t begin = static_cast<std::size_t>(i) * ShadeJobs::kPiece;
+    const std::size_t end = std::min(jobs->Centre.size(), begin + ShadeJobs::kPiece);
+    jobs->Shading.Colours(jobs->Centre.data() + begin, end - begin, jobs->Colour.data() + begin);
   });
   team_.Post(offer_);
 }

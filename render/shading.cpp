@@ -3,6 +3,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <limits>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "core/numbers.h"
 
@@ -38,7 +45,11 @@ double LuminanceCurve(double d, bool exactPower) {
 // is worked out again with the library's power: the two powers lead to values far closer
 // than this (below 1e-12 on the 0..255 scale).
 constexpr double kNearTie = 1e-9;
-bool NearHalf(double v) { return std::fabs(v - std::floor(v) - 0.5) < kNearTie; }
+// ⌊v⌋, by a cut toward zero where that is the floor (no call to the library).
+double Floor(double v) {
+  return v >= 0 && v < 4503599627370496.0 ? static_cast<double>(static_cast<std::int64_t>(v)) : std::floor(v);
+}
+bool NearHalf(double v) { return std::fabs(v - Floor(v) - 0.5) < kNearTie; }
 
 // ⌊v⌋ as a whole number; for v ≥ 0, the cut toward zero is the floor, without a call.
 int FloorOfPositive(double v) { return v >= 0 ? static_cast<int>(v) : static_cast<int>(std::floor(v)); }
@@ -50,6 +61,116 @@ int Channel(double v) {
   if (v >= 255) return 255;
   constexpr double kShift = 4503599627370496.0;  // 2^52
   return static_cast<int>((v + kShift) - kShift);
+}
+
+// The quick shade below works the three colour channels out with its own arccosine and
+// powers, within kChannelError of the library's, and keeps the result only when no
+// rounding and no choice on the way to the whole hue and saturation lies that close to a
+// change; otherwise the library's functions decide.
+//
+// The arcsine of |z| ≤ 1/2 by its first kAsinTerms terms: asin z = Σ a_k z^(2k+1),
+// a_0 = 1, a_k = a_(k−1)·(2k − 1)² / (2k·(2k + 1)). The coefficients fall and z² ≤ 1/4,
+// so the terms left out sum to less than a_11·2^−23·4/3 < 1.17e−9.
+constexpr int kAsinTerms = 11;
+struct AsinSeries {
+  double A[kAsinTerms];
+  constexpr AsinSeries() : A() {
+    A[0] = 1;
+    for (int k = 1; k < kAsinTerms; ++k) A[k] = A[k - 1] * ((2.0 * k - 1) * (2.0 * k - 1)) / ((2.0 * k) * (2.0 * k + 1));
+  }
+};
+constexpr AsinSeries kAsin;
+
+// Σ a_k w^k, w = z²: asin z = z times it.
+double AsinSeriesSum(double w) {
+  double p = kAsin.A[kAsinTerms - 1];
+  for (int k = kAsinTerms - 2; k >= 0; --k) p = p * w + kAsin.A[k];
+  return p;
+}
+
+// The square roots of w[0..m), two at a time where the processor has them (each correctly
+// rounded, as one at a time).
+void RootsOf(const double* w, double* root, std::size_t m) {
+  std::size_t i = 0;
+#if defined(__SSE2__)
+  for (; i + 2 <= m; i += 2) _mm_storeu_pd(root + i, _mm_sqrt_pd(_mm_loadu_pd(w + i)));
+#endif
+  for (; i < m; ++i) root[i] = std::sqrt(w[i]);
+}
+
+// The arccosine of c in [−1, 1] within 2.4e−9: of |c| ≤ 1/2 as π/2 − asin |c|, of
+// |c| > 1/2 as 2 asin √((1 − |c|)/2), where 1 − |c|, its half and the root are exact or
+// correctly rounded; then π less it for c < 0 (the series' error, at most doubled, and a
+// few units in the last place). Without branches, so that a block of them goes together.
+constexpr double kPi = 3.141592653589793;
+constexpr double kHuge = std::numeric_limits<double>::max();
+double ArcCosine(double c) {
+  const double a = std::fabs(c);
+  const bool far = a > 0.5;
+  const double w = far ? (1 - a) * 0.5 : a * a;
+  const double p = (far ? std::sqrt(w) : a) * AsinSeriesSum(w);
+  const double ofAbs = far ? p + p : kPi / 2 - p;
+  return c < 0 ? kPi - ofAbs : ofAbs;
+}
+
+// q^0.8 and q^0.6 for q in [2^−6, 1]: q is read in a table of 64 steps an octave, whose
+// middles u have u^p from the library; with x = (q − u)/u, |x| ≤ 1/128, and
+// (1 + x)^p = 1 + p·x + p(p−1)/2·x² + p(p−1)(p−2)/6·x³ + … leaves out terms falling by
+// a factor below |x| from |C(p, 4)|·x⁴ ≤ 0.0336·2^−28: less than 1.3e−10 of u^p ≤ 1.008.
+constexpr double kLeastPowerBase = 1.0 / 64;
+constexpr int kStepBits = 6;
+constexpr int kOctaves = 7;  // 2^−6 … 2^0, the last holding 1 itself
+
+}  // namespace
+
+struct ShadePowerTable {
+  struct Step {
+    double Middle, Inverse, Power08, Power06;
+  };
+  Step Steps[kOctaves << kStepBits];
+  ShadePowerTable() {
+    for (int i = 0; i < (kOctaves << kStepBits); ++i) {
+      const double octave = std::ldexp(1.0, i / (1 << kStepBits) - (kOctaves - 1));
+      const double u = octave * (1 + (2.0 * (i % (1 << kStepBits)) + 1) / (2 << kStepBits));
+      Steps[i] = {u, 1 / u, std::pow(u, 0.8), std::pow(u, 0.6)};
+    }
+  }
+};
+
+namespace {
+
+const ShadePowerTable& Powers() {
+  static const ShadePowerTable table;
+  return table;
+}
+
+// The step of q ≥ 2^−6 (and ≤ 1): its exponent and first six bits after the point.
+int StepOf(double q) {
+  std::uint64_t bits;
+  std::memcpy(&bits, &q, sizeof bits);
+  constexpr std::uint64_t kFirst = std::uint64_t{1023 - (kOctaves - 1)} << kStepBits;
+  return static_cast<int>((bits >> (52 - kStepBits)) - kFirst);
+}
+
+double Binomial(double x, double p) {
+  return 1 + x * (p + x * (p * (p - 1) / 2 + x * (p * (p - 1) * (p - 2) / 6)));
+}
+
+// How far the quick channels may lie from the library's, on the 0..255 scale. The cosines
+// are the library path's own; the arccosine is within 2.4e−9, so q = (π − θ)/π within
+// 7.7e−10 (π a 32-bit float near 3.14). For q and q' ≥ 2^−6 − 1e−9, |q^p − q'^p| ≤
+// p·(2^−6 − 1e−9)^(p−1)·|q − q'|: 1.9e−9 for p = 0.8 and 3.2e−9 for p = 0.6, the table adds
+// 1.3e−10, and 249 times the worst, with the roundings, is below 9e−7; the blue channel,
+// 75q², moves by at most 150·7.7e−10. The margin kept is above that.
+constexpr double kChannelError = 1.5e-6;
+// Roundings of the hue and saturation arithmetic itself, in either path (values below 512).
+constexpr double kArithmeticSlack = 1e-9;
+
+// v's distance to the nearest whole number, for v ≥ 0 (anything else gives 0).
+double ToWhole(double v) {
+  if (!(v >= 0 && v < 4503599627370496.0)) return 0;
+  const double f = v - static_cast<double>(static_cast<std::int64_t>(v));
+  return std::min(f, 1 - f);
 }
 
 }  // namespace
@@ -104,7 +225,100 @@ std::array<double, 3> HlsToRgb(int hue, double luminance, double saturation) {
   }
 }
 
-FaceShading::FaceShading(const DomeState& st, bool colour) : colour_(colour), pi_(st.PiValue) {
+namespace {
+
+// s/240 and h/40 for whole s and h, divided once and for all (the same quotients).
+struct WholeShares {
+  double Sat[241], Hue[240];
+  constexpr WholeShares() : Sat(), Hue() {
+    for (int s = 0; s <= 240; ++s) Sat[s] = s / 240.0;
+    for (int h = 0; h < 240; ++h) Hue[h] = h / 40.0;
+  }
+};
+constexpr WholeShares kShares;
+
+// HlsToRgb step for step, for a whole hue in 0..239 and a whole saturation in 0..240.
+std::array<double, 3> WholeHlsToRgb(int hue, double luminance, int sat) {
+  const double saturation = sat, share = kShares.Sat[sat];
+  double big, small;
+  if (luminance <= 120) {
+    big = (1.0 + share) * (luminance * 1.0625);
+    small = (1.0 - share) * (luminance * 1.0625);
+  } else {
+    big = (saturation + (1.0 - share) * luminance) * 1.0625;
+    small = ((1.0 + share) * luminance - saturation) * 1.0625;
+  }
+  const double d = big - small;
+  const double t = kShares.Hue[hue];
+  switch (hue / 40) {
+    case 0: return {big, small + d * t, small};
+    case 1: return {small + d * (2.0 - t), big, small};
+    case 2: return {small, big, small + d * (t - 2.0)};
+    case 3: return {small, small + d * (4.0 - t), big};
+    case 4: return {small + d * (t - 4.0), small, big};
+    default: return {big, small, small + d * (6.0 - t)};
+  }
+}
+
+// The channels from the shares of the first three lights, far from the lights' opposites
+// only (false otherwise, and for a NaN).
+bool QuickChannels(const ShadePowerTable& powers, double q1, double q2, double q3, double& red, double& green,
+                   double& blue) {
+  if (!(q1 >= kLeastPowerBase && q3 >= kLeastPowerBase && q2 >= 0)) return false;
+  const ShadePowerTable::Step& s1 = powers.Steps[StepOf(q1)];
+  const ShadePowerTable::Step& s3 = powers.Steps[StepOf(q3)];
+  green = 6.0 + 249.0 * (s1.Power08 * Binomial((q1 - s1.Middle) * s1.Inverse, 0.8));
+  blue = 180.0 + 75.0 * q2 * q2;
+  red = 6.0 + 249.0 * (s3.Power06 * Binomial((q3 - s3.Middle) * s3.Inverse, 0.6));
+  return true;
+}
+
+// RgbToHls's whole hue and saturation from channels each within e of the library's, or
+// false where the library's might differ. The largest must stand clear of the others by
+// 2e for the library to take the same one; the largest and the smallest then move by e at
+// most, their sum and difference by 2e. Products stand for the library's divisions here:
+// they differ by a unit in the last place, within the slack. The tests are all made and
+// then put together, without branches.
+bool WholeHueAndSaturation(double red, double green, double blue, int& hue, int& sat) {
+  constexpr double e = kChannelError;
+  const double mx = std::max(std::max(red, green), blue), mn = std::min(std::min(red, green), blue);
+  const double second = std::max(std::min(red, green), std::min(std::max(red, green), blue));
+  const double d = mx - mn;
+  // The luminance only chooses the saturation's rule: whole luminance < 120 ⇔ value < 120.
+  const double lumValue = (mx + mn) * (8.0 / 17.0) + 0.5;
+  // s = 240·d / m with m the sum (or 510 less it), d ≤ m in the library's values:
+  // |Δ(d/m)| ≤ (2e·m + d·2e)/(m·m') ≤ 4e/m', m' the quick value.
+  const double m = lumValue < 120 ? mx + mn : 510.0 - mx - mn;
+  // One division for both: 1/(d·m).
+  const double inverse = 1 / (d * m);
+  const double satValue = 240.0 * (d * d) * inverse + 0.5;
+  // h = N/d with |N| ≤ d: |Δh| ≤ 4e/d, and the hue is 40(h + 6): 160e/d.
+  const bool redTop = mx == red, greenTop = mx == green;
+  const double n = redTop ? green - blue : (greenTop ? blue - red : red - green);
+  const double h = (redTop ? 0.0 : (greenTop ? 2.0 : 4.0)) + n * m * inverse;
+  const double hueValue = 40.0 * (h + 6.0) + 0.5;
+  const bool clear = (mx - second > 2 * e + kArithmeticSlack) & (mx > 1) &
+                     (std::fabs(lumValue - 120) > e + kArithmeticSlack) & (m > 4 * e) & (mn < 255 - e) &
+                     (ToWhole(satValue) * m > 960 * e + kArithmeticSlack * m) &
+                     (ToWhole(hueValue) * d > 160 * e + kArithmeticSlack * d);
+  hue = clear ? static_cast<int>(hueValue) % 240 : 0;
+  sat = clear ? static_cast<int>(satValue) : 0;
+  return clear;
+}
+
+// From the whole hue and saturation on, the library path's own steps; false when the
+// quick fourth power might round otherwise.
+bool Finished(int hue, int sat, double d4, Rgb& colour) {
+  const double lum4 = 155.0 + 45.0 * LuminanceCurve(d4, false);
+  const std::array<double, 3> rgb = WholeHlsToRgb(hue, lum4, sat);
+  colour = MakeRgb(Channel(rgb[0]), Channel(rgb[1]), Channel(rgb[2]));
+  return !(NearHalf(rgb[0]) | NearHalf(rgb[1]) | NearHalf(rgb[2]) | (std::fabs(lum4 - 120) < kNearTie));
+}
+
+}  // namespace
+
+FaceShading::FaceShading(const DomeState& st, bool colour)
+    : colour_(colour), pi_(st.PiValue), inversePi_(1 / pi_), powers_(&Powers()) {
   const FixedTable<float, 3>* lights[4] = {&st.Light1, &st.Light2, &st.Light3, &st.Light4};
   for (int k = 0; k < 4; ++k)
     for (int r = 0; r < 3; ++r) light_[k][r] = (*lights[k])(r + 1);
@@ -112,9 +326,85 @@ FaceShading::FaceShading(const DomeState& st, bool colour) : colour_(colour), pi
 
 Rgb FaceShading::Colour(double cx, double cy, double cz) const {
   Rgb colour = 0;
-  if (Shaded(cx, cy, cz, false, colour)) return colour;
+  if (colour_ ? QuickColour(cx, cy, cz, colour) : Shaded(cx, cy, cz, false, colour)) return colour;
   Shaded(cx, cy, cz, true, colour);
   return colour;
+}
+
+bool FaceShading::QuickColour(double cx, double cy, double cz, Rgb& colour) const {
+  const double n = std::sqrt(cx * cx + cy * cy + cz * cz);
+  if (!(n > 0)) return false;
+  // The cosines exactly as the library path has them.
+  const auto cosine = [&](int k) { return (light_[k][0] * cx + light_[k][1] * cy + light_[k][2] * cz) / n; };
+  const double q1 = (pi_ - ArcCosine(std::clamp(cosine(0), -1.0, 1.0))) * inversePi_;
+  const double q2 = (pi_ - ArcCosine(std::clamp(cosine(1), -1.0, 1.0))) * inversePi_;
+  const double q3 = (pi_ - ArcCosine(std::clamp(cosine(2), -1.0, 1.0))) * inversePi_;
+  return FromShares(q1, q2, q3, cosine(3), colour);
+}
+
+// q = (π − θ)/π for the cosines c[0..m), θ = ArcCosine(c) on two lanes at a time where
+// the processor has them: the same steps, each choice made by a mask between two results.
+void FaceShading::Shares(const double* c, double* q, std::size_t m) const {
+  std::size_t i = 0;
+#if defined(__SSE2__)
+  const __m128d one = _mm_set1_pd(1.0), half = _mm_set1_pd(0.5), pi = _mm_set1_pd(kPi);
+  const __m128d halfPi = _mm_set1_pd(kPi / 2), sign = _mm_set1_pd(-0.0);
+  const __m128d ownPi = _mm_set1_pd(pi_), inverse = _mm_set1_pd(inversePi_);
+  const auto choose = [](__m128d mask, __m128d yes, __m128d no) {
+    return _mm_or_pd(_mm_and_pd(mask, yes), _mm_andnot_pd(mask, no));
+  };
+  for (; i + 2 <= m; i += 2) {
+    const __m128d x = _mm_loadu_pd(c + i);
+    // Cosines here are numbers: the lanes of a length 0 or beyond the doubles are not kept.
+    const __m128d a = _mm_andnot_pd(sign, _mm_min_pd(_mm_max_pd(x, _mm_set1_pd(-1.0)), one));
+    const __m128d far = _mm_cmpgt_pd(a, half);
+    const __m128d w = choose(far, _mm_mul_pd(_mm_sub_pd(one, a), half), _mm_mul_pd(a, a));
+    __m128d sum = _mm_set1_pd(kAsin.A[kAsinTerms - 1]);
+    for (int k = kAsinTerms - 2; k >= 0; --k) sum = _mm_add_pd(_mm_mul_pd(sum, w), _mm_set1_pd(kAsin.A[k]));
+    const __m128d p = _mm_mul_pd(choose(far, _mm_sqrt_pd(w), a), sum);
+    const __m128d ofAbs = choose(far, _mm_add_pd(p, p), _mm_sub_pd(halfPi, p));
+    const __m128d theta = choose(_mm_cmplt_pd(x, _mm_setzero_pd()), _mm_sub_pd(pi, ofAbs), ofAbs);
+    _mm_storeu_pd(q + i, _mm_mul_pd(_mm_sub_pd(ownPi, theta), inverse));
+  }
+#endif
+  for (; i < m; ++i) q[i] = (pi_ - ArcCosine(std::clamp(c[i], -1.0, 1.0))) * inversePi_;
+}
+
+void FaceShading::Colours(const std::array<double, 3>* centre, std::size_t count, Rgb* colour) const {
+  if (!colour_) {
+    for (std::size_t i = 0; i < count; ++i) colour[i] = Colour(centre[i][0], centre[i][1], centre[i][2]);
+    return;
+  }
+  // Stage by stage over a block, each stage a loop without branches, so that the steps of
+  // many faces go together; the cosines are the library path's own, lane by lane.
+  constexpr std::size_t kBlock = 64;
+  alignas(16) double c[4][kBlock], q[3][kBlock], w[kBlock], length[kBlock];
+  int hue[kBlock], sat[kBlock];  // the channels take the place of the first three cosines
+  for (std::size_t start = 0; start < count; start += kBlock) {
+    const std::size_t m = std::min(kBlock, count - start);
+    const std::array<double, 3>* v = centre + start;
+    for (std::size_t i = 0; i < m; ++i) w[i] = v[i][0] * v[i][0] + v[i][1] * v[i][1] + v[i][2] * v[i][2];
+    RootsOf(w, length, m);
+    for (int k = 0; k < 4; ++k)
+      for (std::size_t i = 0; i < m; ++i)
+        c[k][i] = (light_[k][0] * v[i][0] + light_[k][1] * v[i][1] + light_[k][2] * v[i][2]) / length[i];
+    for (int k = 0; k < 3; ++k) Shares(c[k], q[k], m);
+    bool quick[kBlock];
+    for (std::size_t i = 0; i < m; ++i)
+      quick[i] = length[i] > 0 && length[i] < kHuge && QuickChannels(*powers_, q[0][i], q[1][i], q[2][i], c[0][i], c[1][i], c[2][i]);
+    for (std::size_t i = 0; i < m; ++i) quick[i] &= WholeHueAndSaturation(c[0][i], c[1][i], c[2][i], hue[i], sat[i]);
+    for (std::size_t i = 0; i < m; ++i) quick[i] &= Finished(hue[i], sat[i], c[3][i], colour[start + i]);
+    // No direction (no length, or not a number), or a rounding too close: the whole rule.
+    for (std::size_t i = 0; i < m; ++i)
+      if (!quick[i]) Shaded(v[i][0], v[i][1], v[i][2], true, colour[start + i]);
+  }
+}
+
+bool FaceShading::FromShares(double q1, double q2, double q3, double d4, Rgb& colour) const {
+  double red, green, blue;
+  int hue, sat;
+  return QuickChannels(*powers_, q1, q2, q3, red, green, blue) && WholeHueAndSaturation(red, green, blue, hue, sat) &&
+         Finished(hue, sat, d4, colour);
 }
 
 bool FaceShading::Shaded(double cx, double cy, double cz, bool exactPower, Rgb& colour) const {
