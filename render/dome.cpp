@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -265,7 +266,9 @@ void FrontTrianglesOfFace(const FrontInput& in, int f, DomeTables::Work& work, s
     for (int at = shape.TriangleStart[g + 1] - 1; at >= shape.TriangleStart[g]; --at) {
       const int j = shape.TriangleEntry[at];
       const auto& e = lat.EntryPoints[j - 1];
-      if ((work.Sphere[e[0]][1] + work.Sphere[e[1]][1] + work.Sphere[e[2]][1]) / 3 > 0) {
+      // The mean of the heights, s/3, is above 0 exactly when s is above the least
+      // positive double (a third of that one rounds to 0): no division.
+      if (work.Sphere[e[0]][1] + work.Sphere[e[1]][1] + work.Sphere[e[2]][1] > std::numeric_limits<double>::denorm_min()) {
         work.Drawn[j - 1] = 1;
         break;
       }

@@ -38,16 +38,6 @@ Vec3 CarryOntoFace(const DomeState& st, const FaceFrame& frame, int s, int t) {
   return CarryWithWeights(frame, u, st.Density);
 }
 
-Vec3 PushOntoSphere(double radius, const Vec3& q) {
-  const double length = std::sqrt(q[0] * q[0] + q[1] * q[1] + q[2] * q[2]);
-  if (length == 0) return q;  // only the centre itself, which no lattice point reaches
-  return {radius * q[0] / length, radius * q[1] / length, radius * q[2] / length};
-}
-
-Vec3 Centroid(const Vec3& a, const Vec3& b, const Vec3& c) {
-  return {(a[0] + b[0] + c[0]) / 3, (a[1] + b[1] + c[1]) / 3, (a[2] + b[2] + c[2]) / 3};
-}
-
 DomeLattice ReadDomeLattice(const DomeState& st) {
   DomeLattice lat;
   if (!st.Lattice) return lat;

@@ -4,6 +4,7 @@
 // sphere, and the small-triangle table of the model face read once per picture.
 
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -27,9 +28,15 @@ FaceFrame ReadFaceFrame(const DomeState& st, int f);
 // The flat point Q of lattice point (s, t) on the face: (u1·C1 + u2·C2 + u3·C3) ÷ T.
 Vec3 CarryOntoFace(const DomeState& st, const FaceFrame& frame, int s, int t);
 // R · Q ÷ |Q|.
-Vec3 PushOntoSphere(double radius, const Vec3& q);
+inline Vec3 PushOntoSphere(double radius, const Vec3& q) {
+  const double length = std::sqrt(q[0] * q[0] + q[1] * q[1] + q[2] * q[2]);
+  if (length == 0) return q;  // only the centre itself, which no lattice point reaches
+  return {radius * q[0] / length, radius * q[1] / length, radius * q[2] / length};
+}
 // (S1 + S2 + S3) ÷ 3, coordinate by coordinate.
-Vec3 Centroid(const Vec3& a, const Vec3& b, const Vec3& c);
+inline Vec3 Centroid(const Vec3& a, const Vec3& b, const Vec3& c) {
+  return {(a[0] + b[0] + c[0]) / 3, (a[1] + b[1] + c[1]) / 3, (a[2] + b[2] + c[2]) / 3};
+}
 
 // The used entries 1..6(P − 3) of the lattice's triangles (Lattice, the numbers of
 // LatticeTriangles), read once: the distinct lattice points they name, the three point numbers of each entry, and for each entry the next entry of
