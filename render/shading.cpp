@@ -238,7 +238,7 @@ struct WholeShares {
 constexpr WholeShares kShares;
 
 // HlsToRgb step for step, for a whole hue in 0..239 and a whole saturation in 0..240.
-std::array<double, 3> WholeHlsToRgb(int hue, double luminance, int sat) {
+[[gnu::always_inline]] inline std::array<double, 3> WholeHlsToRgb(int hue, double luminance, int sat) {
   const double saturation = sat, share = kShares.Sat[sat];
   double big, small;
   if (luminance <= 120) {
@@ -262,7 +262,7 @@ std::array<double, 3> WholeHlsToRgb(int hue, double luminance, int sat) {
 
 // The channels from the shares of the first three lights, far from the lights' opposites
 // only (false otherwise, and for a NaN).
-bool QuickChannels(const ShadePowerTable& powers, double q1, double q2, double q3, double& red, double& green,
+[[gnu::always_inline]] inline bool QuickChannels(const ShadePowerTable& powers, double q1, double q2, double q3, double& red, double& green,
                    double& blue) {
   if (!(q1 >= kLeastPowerBase && q3 >= kLeastPowerBase && q2 >= 0)) return false;
   const ShadePowerTable::Step& s1 = powers.Steps[StepOf(q1)];
@@ -279,7 +279,7 @@ bool QuickChannels(const ShadePowerTable& powers, double q1, double q2, double q
 // most, their sum and difference by 2e. Products stand for the library's divisions here:
 // they differ by a unit in the last place, within the slack. The tests are all made and
 // then put together, without branches.
-bool WholeHueAndSaturation(double red, double green, double blue, int& hue, int& sat) {
+[[gnu::always_inline]] inline bool WholeHueAndSaturation(double red, double green, double blue, int& hue, int& sat) {
   constexpr double e = kChannelError;
   const double mx = std::max(std::max(red, green), blue), mn = std::min(std::min(red, green), blue);
   const double second = std::max(std::min(red, green), std::min(std::max(red, green), blue));
@@ -308,12 +308,105 @@ bool WholeHueAndSaturation(double red, double green, double blue, int& hue, int&
 
 // From the whole hue and saturation on, the library path's own steps; false when the
 // quick fourth power might round otherwise.
-bool Finished(int hue, int sat, double d4, Rgb& colour) {
+[[gnu::always_inline]] inline bool Finished(int hue, int sat, double d4, Rgb& colour) {
   const double lum4 = 155.0 + 45.0 * LuminanceCurve(d4, false);
   const std::array<double, 3> rgb = WholeHlsToRgb(hue, lum4, sat);
   colour = MakeRgb(Channel(rgb[0]), Channel(rgb[1]), Channel(rgb[2]));
   return !(NearHalf(rgb[0]) | NearHalf(rgb[1]) | NearHalf(rgb[2]) | (std::fabs(lum4 - 120) < kNearTie));
 }
+
+// The whole hues and saturations of m faces from their shares, and whether each may be
+// kept (QuickChannels and WholeHueAndSaturation two lanes at a time where the processor
+// has them: the same tests, each choice made by a mask).
+void HuesAndSaturations(const ShadePowerTable& powers, const double (*q)[64], const double* length, int* hue,
+                        int* sat, bool* quick, std::size_t m) {
+  std::size_t i = 0;
+#if defined(__SSE2__)
+  constexpr double e = kChannelError;
+  const auto choose = [](__m128d mask, __m128d yes, __m128d no) {
+    return _mm_or_pd(_mm_and_pd(mask, yes), _mm_andnot_pd(mask, no));
+  };
+  const auto set = [](double x) { return _mm_set1_pd(x); };
+  // The step of each lane's share, the share first kept within the table.
+  const auto steps = [&](__m128d share, const ShadePowerTable::Step*& a, const ShadePowerTable::Step*& b) {
+    alignas(16) double within[2];
+    _mm_store_pd(within, _mm_min_pd(_mm_max_pd(share, set(kLeastPowerBase)), set(1.0)));
+    a = &powers.Steps[StepOf(within[0])];
+    b = &powers.Steps[StepOf(within[1])];
+  };
+  const auto toWhole = [&](__m128d v) {
+    const __m128d f = _mm_sub_pd(v, _mm_cvtepi32_pd(_mm_cvttpd_epi32(v)));
+    return _mm_min_pd(f, _mm_sub_pd(set(1.0), f));
+  };
+  for (; i + 2 <= m; i += 2) {
+    const __m128d q1 = _mm_loadu_pd(q[0] + i), q2 = _mm_loadu_pd(q[1] + i), q3 = _mm_loadu_pd(q[2] + i);
+    const __m128d n = _mm_loadu_pd(length + i);
+    __m128d clear = _mm_and_pd(_mm_and_pd(_mm_cmpgt_pd(n, _mm_setzero_pd()), _mm_cmplt_pd(n, set(kHuge))),
+                               _mm_and_pd(_mm_and_pd(_mm_cmpge_pd(q1, set(kLeastPowerBase)),
+                                                     _mm_cmpge_pd(q3, set(kLeastPowerBase))),
+                                          _mm_cmpge_pd(q2, _mm_setzero_pd())));
+    const ShadePowerTable::Step *g0, *g1, *r0, *r1;
+    steps(q1, g0, g1);
+    steps(q3, r0, r1);
+    const __m128d gx = _mm_mul_pd(_mm_sub_pd(q1, _mm_set_pd(g1->Middle, g0->Middle)), _mm_set_pd(g1->Inverse, g0->Inverse));
+    const __m128d rx = _mm_mul_pd(_mm_sub_pd(q3, _mm_set_pd(r1->Middle, r0->Middle)), _mm_set_pd(r1->Inverse, r0->Inverse));
+    const auto binomial = [&](__m128d x, double p) {
+      __m128d b = _mm_add_pd(set(p * (p - 1) / 2), _mm_mul_pd(x, set(p * (p - 1) * (p - 2) / 6)));
+      b = _mm_add_pd(set(p), _mm_mul_pd(x, b));
+      return _mm_add_pd(set(1.0), _mm_mul_pd(x, b));
+    };
+    const __m128d green = _mm_add_pd(
+        set(6.0), _mm_mul_pd(set(249.0), _mm_mul_pd(_mm_set_pd(g1->Power08, g0->Power08), binomial(gx, 0.8))));
+    const __m128d blue = _mm_add_pd(set(180.0), _mm_mul_pd(_mm_mul_pd(set(75.0), q2), q2));
+    const __m128d red = _mm_add_pd(
+        set(6.0), _mm_mul_pd(set(249.0), _mm_mul_pd(_mm_set_pd(r1->Power06, r0->Power06), binomial(rx, 0.6))));
+
+    const __m128d mx = _mm_max_pd(_mm_max_pd(red, green), blue), mn = _mm_min_pd(_mm_min_pd(red, green), blue);
+    const __m128d second = _mm_max_pd(_mm_min_pd(red, green), _mm_min_pd(_mm_max_pd(red, green), blue));
+    const __m128d d = _mm_sub_pd(mx, mn), sum = _mm_add_pd(mx, mn);
+    const __m128d lumValue = _mm_add_pd(_mm_mul_pd(sum, set(8.0 / 17.0)), set(0.5));
+    const __m128d dark = _mm_cmplt_pd(lumValue, set(120.0));
+    const __m128d rest = _mm_sub_pd(_mm_sub_pd(set(510.0), mx), mn);
+    const __m128d ms = choose(dark, sum, rest);
+    const __m128d inverse = _mm_div_pd(set(1.0), _mm_mul_pd(d, ms));
+    const __m128d satValue = _mm_add_pd(_mm_mul_pd(_mm_mul_pd(set(240.0), _mm_mul_pd(d, d)), inverse), set(0.5));
+    const __m128d redTop = _mm_cmpeq_pd(mx, red), greenTop = _mm_cmpeq_pd(mx, green);
+    const __m128d nn = choose(redTop, _mm_sub_pd(green, blue), choose(greenTop, _mm_sub_pd(blue, red), _mm_sub_pd(red, green)));
+    const __m128d base = choose(redTop, _mm_setzero_pd(), choose(greenTop, set(2.0), set(4.0)));
+    const __m128d h = _mm_add_pd(base, _mm_mul_pd(_mm_mul_pd(nn, ms), inverse));
+    const __m128d hueValue = _mm_add_pd(_mm_mul_pd(set(40.0), _mm_add_pd(h, set(6.0))), set(0.5));
+    const __m128d slack = set(kArithmeticSlack);
+    const __m128d lumOff = _mm_andnot_pd(set(-0.0), _mm_sub_pd(lumValue, set(120.0)));
+    clear = _mm_and_pd(clear, _mm_cmpgt_pd(_mm_sub_pd(mx, second), set(2 * e + kArithmeticSlack)));
+    clear = _mm_and_pd(clear, _mm_cmpgt_pd(mx, set(1.0)));
+    clear = _mm_and_pd(clear, _mm_cmpgt_pd(lumOff, set(e + kArithmeticSlack)));
+    clear = _mm_and_pd(clear, _mm_cmpgt_pd(ms, set(4 * e)));
+    clear = _mm_and_pd(clear, _mm_cmplt_pd(mn, set(255 - e)));
+    // Within the range whole numbers are read in (a lane outside it is not kept).
+    clear = _mm_and_pd(clear, _mm_and_pd(_mm_cmpge_pd(satValue, _mm_setzero_pd()), _mm_cmplt_pd(satValue, set(1024.0))));
+    clear = _mm_and_pd(clear, _mm_and_pd(_mm_cmpge_pd(hueValue, _mm_setzero_pd()), _mm_cmplt_pd(hueValue, set(1024.0))));
+    clear = _mm_and_pd(clear, _mm_cmpgt_pd(_mm_mul_pd(toWhole(satValue), ms),
+                                           _mm_add_pd(set(960 * e), _mm_mul_pd(slack, ms))));
+    clear = _mm_and_pd(clear, _mm_cmpgt_pd(_mm_mul_pd(toWhole(hueValue), d),
+                                           _mm_add_pd(set(160 * e), _mm_mul_pd(slack, d))));
+    alignas(16) double keep[2];
+    _mm_store_pd(keep, clear);
+    alignas(16) std::int32_t whole[4];
+    for (int lane = 0; lane < 2; ++lane) quick[i + lane] = std::signbit(keep[lane]);  // all ones: kept
+    _mm_store_si128(reinterpret_cast<__m128i*>(whole), _mm_cvttpd_epi32(_mm_and_pd(clear, hueValue)));
+    for (int lane = 0; lane < 2; ++lane) hue[i + lane] = whole[lane] >= 240 ? whole[lane] - 240 : whole[lane];
+    _mm_store_si128(reinterpret_cast<__m128i*>(whole), _mm_cvttpd_epi32(_mm_and_pd(clear, satValue)));
+    for (int lane = 0; lane < 2; ++lane) sat[i + lane] = whole[lane];
+  }
+#endif
+  for (; i < m; ++i) {
+    double red = 0, green = 0, blue = 0;
+    quick[i] = length[i] > 0 && length[i] < kHuge && QuickChannels(powers, q[0][i], q[1][i], q[2][i], red, green, blue) &&
+               WholeHueAndSaturation(red, green, blue, hue[i], sat[i]);
+    if (!quick[i]) hue[i] = sat[i] = 0;
+  }
+}
+
 
 }  // namespace
 
@@ -379,7 +472,8 @@ void FaceShading::Colours(const std::array<double, 3>* centre, std::size_t count
   // many faces go together; the cosines are the library path's own, lane by lane.
   constexpr std::size_t kBlock = 64;
   alignas(16) double c[4][kBlock], q[3][kBlock], w[kBlock], length[kBlock];
-  int hue[kBlock], sat[kBlock];  // the channels take the place of the first three cosines
+  static_assert(kBlock == 64);  // HuesAndSaturations reads the shares by rows of 64
+  int hue[kBlock], sat[kBlock];
   for (std::size_t start = 0; start < count; start += kBlock) {
     const std::size_t m = std::min(kBlock, count - start);
     const std::array<double, 3>* v = centre + start;
@@ -390,9 +484,7 @@ void FaceShading::Colours(const std::array<double, 3>* centre, std::size_t count
         c[k][i] = (light_[k][0] * v[i][0] + light_[k][1] * v[i][1] + light_[k][2] * v[i][2]) / length[i];
     for (int k = 0; k < 3; ++k) Shares(c[k], q[k], m);
     bool quick[kBlock];
-    for (std::size_t i = 0; i < m; ++i)
-      quick[i] = length[i] > 0 && length[i] < kHuge && QuickChannels(*powers_, q[0][i], q[1][i], q[2][i], c[0][i], c[1][i], c[2][i]);
-    for (std::size_t i = 0; i < m; ++i) quick[i] &= WholeHueAndSaturation(c[0][i], c[1][i], c[2][i], hue[i], sat[i]);
+    HuesAndSaturations(*powers_, q, length, hue, sat, quick, m);
     for (std::size_t i = 0; i < m; ++i) quick[i] &= Finished(hue[i], sat[i], c[3][i], colour[start + i]);
     // No direction (no length, or not a number), or a rounding too close: the whole rule.
     for (std::size_t i = 0; i < m; ++i)
