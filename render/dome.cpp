@@ -279,14 +279,13 @@ void FrontTrianglesOfFace(const FrontInput& in, int f, DomeTables::Work& work, s
   for (int j = 1; j <= lat.EntryCount; ++j) {
     if (!work.Drawn[j - 1]) continue;
     const auto& e = lat.EntryPoints[j - 1];
-    PendingFill fill;
+    PendingFill& fill = fills.emplace_back();  // made in its place, not copied there
     for (int k = 0; k < 3; ++k) fill.Corner[k] = work.Pixel[e[k]];
     fill.Count = 3;
     fill.Centre = Centroid(work.Sphere[e[0]], work.Sphere[e[1]], work.Sphere[e[2]]);
     fill.Face = f;
     fill.NearEdge = lat.NearEdge[j - 1] != 0;
     if (fill.NearEdge) fill.Mix = PolygonMix(fill);  // for the covered ones, found after
-    fills.push_back(fill);
   }
 }
 

@@ -68,20 +68,20 @@ int Channel(double v) {
 // rounding and no choice on the way to the whole hue and saturation lies that close to a
 // change; otherwise the library's functions decide.
 //
-// The arcsine of |z| ≤ 1/2 by its first kAsinTerms terms: asin z = Σ a_k z^(2k+1),
-// a_0 = 1, a_k = a_(k−1)·(2k − 1)² / (2k·(2k + 1)). The coefficients fall and z² ≤ 1/4,
-// so the terms left out sum to less than a_11·2^−23·4/3 < 1.17e−9.
-constexpr int kAsinTerms = 11;
+// The arcsine of |z| ≤ 1/2 as z·p(z²), p of degree 6: the series asin z / z =
+// Σ a_k w^k (a_0 = 1, a_k = a_(k−1)·(2k − 1)² / (2k·(2k + 1)), w = z² ≤ 1/4) taken to 60
+// terms in exact fractions (the rest below 1e−35), written in Chebyshev polynomials of
+// 8w − 1 and cut after the seventh: the terms cut have coefficients summing to 2.77e−10,
+// and each |T_n| ≤ 1, so |p(w) − asin z / z| < 2.8e−10 (the coefficients' own rounding
+// adds some 1e−16), and asin z is within 1.4e−10.
+constexpr int kAsinTerms = 7;
 struct AsinSeries {
-  double A[kAsinTerms];
-  constexpr AsinSeries() : A() {
-    A[0] = 1;
-    for (int k = 1; k < kAsinTerms; ++k) A[k] = A[k - 1] * ((2.0 * k - 1) * (2.0 * k - 1)) / ((2.0 * k) * (2.0 * k + 1));
-  }
+  double A[kAsinTerms] = {1.0000000002453038,   0.1666665721387794,   0.07500591501960488, 0.044505242015329426,
+                          0.031884142973420244, 0.014198827965636922, 0.03780636152096081};
 };
 constexpr AsinSeries kAsin;
 
-// Σ a_k w^k, w = z²: asin z = z times it.
+// p(w), w = z²: asin z = z times it.
 double AsinSeriesSum(double w) {
   double p = kAsin.A[kAsinTerms - 1];
   for (int k = kAsinTerms - 2; k >= 0; --k) p = p * w + kAsin.A[k];
@@ -98,7 +98,7 @@ void RootsOf(const double* w, double* root, std::size_t m) {
   for (; i < m; ++i) root[i] = std::sqrt(w[i]);
 }
 
-// The arccosine of c in [−1, 1] within 2.4e−9: of |c| ≤ 1/2 as π/2 − asin |c|, of
+// The arccosine of c in [−1, 1] within 3e−10: of |c| ≤ 1/2 as π/2 − asin |c|, of
 // |c| > 1/2 as 2 asin √((1 − |c|)/2), where 1 − |c|, its half and the root are exact or
 // correctly rounded; then π less it for c < 0 (the series' error, at most doubled, and a
 // few units in the last place). Without branches, so that a block of them goes together.
@@ -157,11 +157,11 @@ double Binomial(double x, double p) {
 }
 
 // How far the quick channels may lie from the library's, on the 0..255 scale. The cosines
-// are the library path's own; the arccosine is within 2.4e−9, so q = (π − θ)/π within
-// 7.7e−10 (π a 32-bit float near 3.14). For q and q' ≥ 2^−6 − 1e−9, |q^p − q'^p| ≤
-// p·(2^−6 − 1e−9)^(p−1)·|q − q'|: 1.9e−9 for p = 0.8 and 3.2e−9 for p = 0.6, the table adds
-// 1.3e−10, and 249 times the worst, with the roundings, is below 9e−7; the blue channel,
-// 75q², moves by at most 150·7.7e−10. The margin kept is above that.
+// are the library path's own; the arccosine is within 3e−10, so q = (π − θ)/π within
+// 1e−10 (π a 32-bit float near 3.14). For q and q' ≥ 2^−6 − 1e−9, |q^p − q'^p| ≤
+// p·(2^−6 − 1e−9)^(p−1)·|q − q'|: below 2e−10 for p = 0.8 and 3.2e−10 for p = 0.6, the
+// table adds 1.3e−10, and 249 times the worst, with the roundings, is below 1.2e−7; the
+// blue channel, 75q², moves by at most 150·1e−10. The margin kept is well above that.
 constexpr double kChannelError = 1.5e-6;
 // Roundings of the hue and saturation arithmetic itself, in either path (values below 512).
 constexpr double kArithmeticSlack = 1e-9;
