@@ -10,6 +10,10 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#define ORBELO_FOUR_LANES 1
+#endif
 
 #include "core/numbers.h"
 
@@ -172,6 +176,36 @@ double ToWhole(double v) {
   const double f = v - static_cast<double>(static_cast<std::int64_t>(v));
   return std::min(f, 1 - f);
 }
+
+#if defined(ORBELO_FOUR_LANES)
+// Four lanes at a time, with fused products in the series, where the processor has them;
+// returns how many shares it has worked out (a multiple of four).
+[[gnu::target("avx2,fma")]] std::size_t FourSharesAtATime(const double* c, double* q, std::size_t m, double ownPi,
+                                                          double inversePi) {
+  const __m256d one = _mm256_set1_pd(1.0), half = _mm256_set1_pd(0.5), pi = _mm256_set1_pd(kPi);
+  const __m256d halfPi = _mm256_set1_pd(kPi / 2), sign = _mm256_set1_pd(-0.0);
+  std::size_t i = 0;
+  for (; i + 4 <= m; i += 4) {
+    const __m256d x = _mm256_loadu_pd(c + i);
+    const __m256d a = _mm256_andnot_pd(sign, _mm256_min_pd(_mm256_max_pd(x, _mm256_set1_pd(-1.0)), one));
+    const __m256d far = _mm256_cmp_pd(a, half, _CMP_GT_OQ);
+    const __m256d w = _mm256_blendv_pd(_mm256_mul_pd(a, a), _mm256_mul_pd(_mm256_sub_pd(one, a), half), far);
+    __m256d sum = _mm256_set1_pd(kAsin.A[kAsinTerms - 1]);
+    for (int k = kAsinTerms - 2; k >= 0; --k) sum = _mm256_fmadd_pd(sum, w, _mm256_set1_pd(kAsin.A[k]));
+    const __m256d p = _mm256_mul_pd(_mm256_blendv_pd(a, _mm256_sqrt_pd(w), far), sum);
+    const __m256d ofAbs = _mm256_blendv_pd(_mm256_sub_pd(halfPi, p), _mm256_add_pd(p, p), far);
+    const __m256d theta =
+        _mm256_blendv_pd(ofAbs, _mm256_sub_pd(pi, ofAbs), _mm256_cmp_pd(x, _mm256_setzero_pd(), _CMP_LT_OQ));
+    _mm256_storeu_pd(q + i, _mm256_mul_pd(_mm256_sub_pd(_mm256_set1_pd(ownPi), theta), _mm256_set1_pd(inversePi)));
+  }
+  return i;
+}
+
+bool HasFourLanes() {
+  static const bool has = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma");
+  return has;
+}
+#endif
 
 }  // namespace
 
@@ -439,6 +473,9 @@ bool FaceShading::QuickColour(double cx, double cy, double cz, Rgb& colour) cons
 // the processor has them: the same steps, each choice made by a mask between two results.
 void FaceShading::Shares(const double* c, double* q, std::size_t m) const {
   std::size_t i = 0;
+#if defined(ORBELO_FOUR_LANES)
+  if (HasFourLanes()) i = FourSharesAtATime(c, q, m, pi_, inversePi_);
+#endif
 #if defined(__SSE2__)
   const __m128d one = _mm_set1_pd(1.0), half = _mm_set1_pd(0.5), pi = _mm_set1_pd(kPi);
   const __m128d halfPi = _mm_set1_pd(kPi / 2), sign = _mm_set1_pd(-0.0);
