@@ -199,6 +199,23 @@ void QtCanvas::PutSegment(std::int64_t x0, std::int64_t y0, std::int64_t x1, std
     f = num / twoDu;
     rem = num % twoDu;
   }
+  const bool inside = std::min(x0, x1) >= 0 && std::min(y0, y1) >= 0 && std::max(x0, x1) < cols && std::max(y0, y1) < rows;
+  if (inside) {
+    // Both ends on the image, and so every step: one pixel a step, along x or along y.
+    const qsizetype uStep = xMajor ? 1 : stride / 4, vStep = (xMajor ? stride / 4 : 1) * sv;
+    std::uint32_t* at = reinterpret_cast<std::uint32_t*>(bits + (xMajor ? v0 : u0) * stride) + (xMajor ? u0 : v0);
+    for (std::int64_t k = 0;; ++k) {
+      *at = argb;
+      if (k == du) break;
+      at += uStep;
+      rem += 2 * dv;
+      if (rem >= twoDu) {
+        rem -= twoDu;
+        at += vStep;
+      }
+    }
+    return;
+  }
   for (std::int64_t k = kLo; k <= kHi; ++k) {
     const std::int64_t u = u0 + k, v = v0 + sv * f;
     const std::int64_t x = xMajor ? u : v, y = xMajor ? v : u;
@@ -303,11 +320,36 @@ void QtCanvas::EdgeWalk::Start(std::int64_t xTop, std::int64_t yTop, std::int64_
   exact_ = dy_ <= kSafe && dx_ <= kSafe && dx_ >= -kSafe;
   if (!exact_) return;
   row_ = firstRow;
-  const std::int64_t c = CeilDiv((firstRow - yTop) * dx_, dy_);
-  column_ = xTop + c;
-  rest_ = c * dy_ - (firstRow - yTop) * dx_;
-  step_ = dx_ / dy_;
-  stepRest_ = dx_ % dy_;
+  if (firstRow == yTop) {
+    // Most edges start on the image: the top row's crossing is the top corner itself.
+    column_ = xTop;
+    rest_ = 0;
+  } else {
+    const std::int64_t c = CeilDiv((firstRow - yTop) * dx_, dy_);
+    column_ = xTop + c;
+    rest_ = c * dy_ - (firstRow - yTop) * dx_;
+  }
+  // dx = step_·dy + stepRest_ with 0 ≤ stepRest_ < dy: an edge steeper than 45° needs no
+  // division, and the others fit a 32-bit one.
+  if (dx_ >= 0 && dx_ < dy_) {
+    step_ = 0;
+    stepRest_ = dx_;
+    return;
+  }
+  if (dx_ < 0 && -dx_ <= dy_) {
+    step_ = -1;
+    stepRest_ = dx_ + dy_;
+    return;
+  }
+  constexpr std::int64_t kNarrow = std::int64_t{1} << 30;
+  if (dx_ < kNarrow && dx_ > -kNarrow && dy_ < kNarrow) {
+    const auto dx = static_cast<std::int32_t>(dx_), dy = static_cast<std::int32_t>(dy_);
+    step_ = dx / dy;
+    stepRest_ = dx % dy;
+  } else {
+    step_ = dx_ / dy_;
+    stepRest_ = dx_ % dy_;
+  }
   if (stepRest_ < 0) {
     stepRest_ += dy_;
     --step_;
