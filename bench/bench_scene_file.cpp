@@ -13,6 +13,8 @@
 
 #include <cmath>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -77,6 +79,8 @@ struct SceneBench {
 void BM_SceneLines(benchmark::State& state) {
   SceneBench b;
   b.win.QuitCalled = true;  // an ending program drops the finished text unwritten
+  // A user's folder not made yet: the text stays in memory until its end.
+  b.st.UserFilesDir = b.folder + "/absent/";
   for (auto _ : state) {
     b.WriteLines();
     benchmark::DoNotOptimize(b.st.Scene.Text.data());
@@ -100,31 +104,68 @@ void BM_LargestSceneFile(benchmark::State& state) {
 
 // The reference: each coordinate rounded to thousandths and written as digits, a point
 // and three decimals, into one buffer reserved beforehand.
+void BareThousandths(const std::vector<ScenePoint>& corners, std::string& text) {
+  text.clear();
+  text.reserve(corners.size() * 3 * 8);
+  for (const ScenePoint& p : corners) {
+    for (double v : {p.X, p.Y, -p.Z}) {
+      long long k = std::llround(v * 1000);
+      char digits[24];
+      char* end = digits + sizeof digits;
+      char* at = end;
+      const bool negative = k < 0;
+      unsigned long long u = negative ? -static_cast<unsigned long long>(k) : static_cast<unsigned long long>(k);
+      for (int d = 0; d < 3; ++d, u /= 10) *--at = static_cast<char>('0' + u % 10);
+      *--at = '.';
+      do {
+        *--at = static_cast<char>('0' + u % 10);
+        u /= 10;
+      } while (u != 0);
+      if (negative) *--at = '-';
+      text.append(at, end);
+      text += ' ';
+    }
+  }
+}
+
+// The numbers of the scene file's polygon lines, in order, each followed by a blank: the
+// reference must write the same digits for the same coordinates.
+std::string NumbersOfSceneFile(const std::string& file) {
+  std::string numbers;
+  std::size_t at = 0;
+  while ((at = file.find("Polygon[{{", at)) != std::string::npos) {
+    at += 10;
+    const std::size_t end = file.find("}}]", at);
+    if (end == std::string::npos) break;
+    std::string line = file.substr(at, end - at);
+    for (char& c : line)
+      if (c == ',' || c == '{' || c == '}') c = ' ';
+    std::istringstream words(line);
+    for (std::string word; words >> word;) numbers += word + ' ';
+    at = end;
+  }
+  return numbers;
+}
+
 void BM_BareThousandths(benchmark::State& state) {
   const std::vector<ScenePoint>& corners = Corners();
   std::string text;
-  for (auto _ : state) {
-    text.clear();
-    text.reserve(corners.size() * 3 * 8);
-    for (const ScenePoint& p : corners) {
-      for (double v : {p.X, p.Y, -p.Z}) {
-        long long k = std::llround(v * 1000);
-        char digits[24];
-        char* end = digits + sizeof digits;
-        char* at = end;
-        const bool negative = k < 0;
-        unsigned long long u = negative ? -static_cast<unsigned long long>(k) : static_cast<unsigned long long>(k);
-        for (int d = 0; d < 3; ++d, u /= 10) *--at = static_cast<char>('0' + u % 10);
-        *--at = '.';
-        do {
-          *--at = static_cast<char>('0' + u % 10);
-          u /= 10;
-        } while (u != 0);
-        if (negative) *--at = '-';
-        text.append(at, end);
-        text += ' ';
-      }
+  {
+    // The same digits as the file, checked once: the file as the program writes it.
+    SceneBench b;
+    b.WriteLines();
+    CloseSceneFile(b.st, b.win);
+    std::ifstream in(b.folder + "/Dôme_5-33-0.g3d", std::ios::binary);
+    std::ostringstream file;
+    file << in.rdbuf();
+    BareThousandths(corners, text);
+    if (!b.win.Messages.empty() || NumbersOfSceneFile(file.str()) != text) {
+      state.SkipWithError("the reference does not write the file's digits");
+      return;
     }
+  }
+  for (auto _ : state) {
+    BareThousandths(corners, text);
     benchmark::DoNotOptimize(text.data());
   }
 }
@@ -160,7 +201,9 @@ BENCHMARK(BM_FileOfSceneSize)->Arg(0)->Arg(1)->ArgName("fsync")->Unit(benchmark:
 }  // namespace
 
 BENCHMARK(BM_SceneLines)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LargestSceneFile)->Unit(benchmark::kMillisecond);
+// Its lines are made, written and made into script on several threads: the time is the
+// wall's, and the CPU column the whole process's.
+BENCHMARK(BM_LargestSceneFile)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
 BENCHMARK(BM_BareThousandths)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

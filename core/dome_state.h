@@ -12,11 +12,17 @@
 #include "core/drawing_request.h"
 #include "core/one_based.h"
 
+class SceneStream;
+
 // The scene file of the current run, held in memory until its trailer and then written
-// under a temporary name and renamed, so no half-written file ever carries its name.
+// under a temporary name and renamed, so no half-written file ever carries its name. A
+// large one goes to the disc as it is made, into files that have no name until the
+// trailer (output/scene/scene_file.cpp).
 struct SceneInProgress {
   std::string FileBase;  // the DomeFileBase of the file opened by this run
-  std::string Text;      // the lines so far, CR LF ended
+  std::string Text;      // the lines so far (since the last piece handed to Stream), CR LF ended
+  std::shared_ptr<SceneStream> Stream;  // the files being written, once the text is large
+  bool KeptWhole = false;  // no such files could be had: the text waits whole for its end
   bool Open = false;
   bool LastLineWritten = false;
   bool Written = false;  // complete and in place

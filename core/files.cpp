@@ -153,21 +153,32 @@ std::string ReplacedFile(const std::string& path) noexcept {
   }
 }
 
+namespace {
+// Gives a temporary name for path to a new file, through take(name), which makes the
+// file under that name exclusively (false with EEXIST when the name is taken already).
+template <class Take>
+std::string TemporaryNameTaken(const std::string& path, Take&& take) {
+  const std::string target = ReplacedFile(path);
+  std::string stem, extension;
+  SplitExtension(FileNameOf(target), stem, extension);
+  const std::string front = FolderOf(target) + "." + stem + kTemporaryMark;
+  for (int attempt = 0; attempt < 16; ++attempt) {
+    const std::string name = front + RandomPart() + extension;
+    if (take(name)) return name;
+    if (errno != EEXIST) return "";
+  }
+  return "";
+}
+}  // namespace
+
 std::string ClaimTemporaryFor(const std::string& path) noexcept {
   try {
-    const std::string target = ReplacedFile(path);
-    std::string stem, extension;
-    SplitExtension(FileNameOf(target), stem, extension);
-    const std::string front = FolderOf(target) + "." + stem + kTemporaryMark;
-    for (int attempt = 0; attempt < 16; ++attempt) {
-      const std::string name = front + RandomPart() + extension;
+    return TemporaryNameTaken(path, [](const std::string& name) {
       const int fd = ::open(PathOf(name).c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-      if (fd >= 0) {
-        ::close(fd);
-        return name;
-      }
-      if (errno != EEXIST) return "";
-    }
+      if (fd < 0) return false;
+      ::close(fd);
+      return true;
+    });
   } catch (...) {
   }
   return "";
@@ -204,13 +215,13 @@ bool PutInPlace(const std::string& temporary, const std::string& path, Flush flu
     const std::string target = ReplacedFile(path);
     const int fd = ::open(PathOf(temporary).c_str(), O_RDONLY | O_CLOEXEC);
     if (fd >= 0) {
-      const bool kept = KeepModeOf(target, fd) && (flush == Flush::Later || ::fsync(fd) == 0);
+      const bool kept = KeepModeOf(target, fd) && (flush != Flush::ToDisc || ::fsync(fd) == 0);
       ::close(fd);
       if (kept) {
         std::error_code ec;
         fs::rename(PathOf(temporary), PathOf(target), ec);  // replaces the file in one step
         placed = !ec;
-        if (placed && flush == Flush::ToDisc) FlushFolder(target);
+        if (placed && flush != Flush::Later) FlushFolder(target);
       }
     }
   } catch (...) {
@@ -220,9 +231,20 @@ bool PutInPlace(const std::string& temporary, const std::string& path, Flush flu
   return placed;
 }
 
-ReplacingFile::ReplacingFile(const std::string& path, Flush flush) noexcept : flush_(flush) {
+ReplacingFile::ReplacingFile(const std::string& path, Flush flush, Naming naming) noexcept
+    : flush_(flush == Flush::Later ? Flush::Later : Flush::ToDisc) {
   try {
     path_ = path;
+    if (naming == Naming::Unnamed) {
+#if defined(__linux__) && defined(O_TMPFILE)
+      // In the folder of the file it replaces, where its rename will go; the mode of a
+      // new file as any other (0666 less the umask).
+      const std::string folder = FolderOf(ReplacedFile(path));
+      fd_ = ::open(PathOf(folder.empty() ? "." : folder).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+      unnamed_ = good_ = fd_ >= 0;
+#endif
+      return;
+    }
     temporary_ = ClaimTemporaryFor(path);
     if (temporary_.empty()) return;
     fd_ = ::open(PathOf(temporary_).c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
@@ -240,7 +262,37 @@ ReplacingFile::~ReplacingFile() {
 bool ReplacingFile::Write(const char* data, std::size_t size) noexcept {
   if (!good_ || finished_) return false;
   good_ = WriteAll(fd_, data, size);
+  if (good_) written_ += size;
   return good_;
+}
+
+void ReplacingFile::SendAhead() noexcept {
+#if defined(__linux__)
+  if (!good_ || finished_ || complete_ || flush_ == Flush::Later || written_ == sent_) return;
+  // Only a start: the wait for the data is Complete's fsync.
+  if (::sync_file_range(fd_, static_cast<off_t>(sent_), static_cast<off_t>(written_ - sent_), SYNC_FILE_RANGE_WRITE) == 0)
+    sent_ = written_;
+#endif
+}
+
+bool ReplacingFile::GiveTemporaryName() noexcept {
+#if defined(__linux__)
+  try {
+    const std::string self = "/proc/self/fd/" + std::to_string(fd_);
+    temporary_ = TemporaryNameTaken(path_, [&](const std::string& name) {
+      // Through the process's own view of the file, which needs no privilege; the
+      // file itself where that view is not mounted.
+      if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, PathOf(name).c_str(), AT_SYMLINK_FOLLOW) == 0) return true;
+      if (errno == EEXIST) return false;
+      return ::linkat(fd_, "", AT_FDCWD, PathOf(name).c_str(), AT_EMPTY_PATH) == 0;
+    });
+  } catch (...) {
+    temporary_.clear();
+  }
+  return !temporary_.empty();
+#else
+  return false;
+#endif
 }
 
 bool ReplacingFile::Finish() noexcept {
@@ -251,10 +303,20 @@ bool ReplacingFile::Finish() noexcept {
 bool ReplacingFile::Complete() noexcept {
   if (complete_) return true;
   if (finished_ || !good_) return false;  // the destructor removes the temporary file
-  // A full disc may show only when the data reaches it; the mode is kept and the data
-  // flushed once more by PutInPlace, which costs nothing once it is done.
-  const bool flushed = flush_ == Flush::Later || ::fsync(fd_) == 0;
-  const bool closed = ::close(fd_) == 0;
+  // A full disc may show only when the data reaches it. The mode of the file replaced
+  // goes with the data, so that the rename alone is left to wait for (every wait for the
+  // disc costs a flush of its cache, even with nothing left to write).
+  bool flushed = flush_ == Flush::Later;
+  if (!flushed) {
+    try {
+      flushed = KeepModeOf(ReplacedFile(path_), fd_) && ::fsync(fd_) == 0;
+    } catch (...) {
+      flushed = false;  // no room for the name
+    }
+  }
+  // An unnamed file is named once its data is complete (and on the disc).
+  const bool named = flushed && (!unnamed_ || GiveTemporaryName());
+  const bool closed = ::close(fd_) == 0 && named;
   fd_ = -1;
   good_ = flushed && closed;
   complete_ = good_;
@@ -264,7 +326,7 @@ bool ReplacingFile::Complete() noexcept {
 bool ReplacingFile::Place(FileMover& mover) noexcept {
   if (!complete_ || finished_) return false;
   finished_ = true;
-  if (mover.Place(temporary_, path_, flush_)) return true;
+  if (mover.Place(temporary_, path_, flush_ == Flush::ToDisc ? Flush::RenameOnly : flush_)) return true;
   RemoveQuietly(temporary_);  // a mover that did not place it may have left it
   return false;
 }

@@ -41,7 +41,9 @@ bool WriteWholeFile(const std::string& path, const std::string& bytes) noexcept;
 // Whether a replacing write waits for its data and its rename to reach the disc. Every
 // file does, but the animation's frames: dozens a second, drawn again at the next run, and
 // still never seen half written (the rename comes after the whole file).
-enum class Flush { ToDisc, Later };
+// RenameOnly is for a temporary whose data and mode its writer has flushed already (as
+// ReplacingFile does): only the rename is then waited for.
+enum class Flush { ToDisc, Later, RenameOnly };
 
 // The whole content under a temporary name, then renamed to path. False when any of it
 // failed; the temporary file is then removed and an existing file at path is untouched.
@@ -58,13 +60,22 @@ class FileMover {
   virtual bool Move(const std::string& from, const std::string& to) noexcept;
 };
 
+// Where the pieces of a replacing write wait until the file is complete: under its
+// temporary name from the start, or in a file of the same folder that has no name yet
+// and takes its temporary name only once complete, so that nothing of it is seen in the
+// folder while it is written and nothing is left there when the program stops part way.
+// A file without a name needs the system's help (Linux, and a file system that allows
+// it): where it cannot be had the writer is not good, and the caller writes it otherwise.
+enum class Naming { Temporary, Unnamed };
+
 // A file written piece by piece, for contents too large to be held twice: the pieces go
-// to the temporary name of path, and Finish puts the whole file in place. A writer that
-// failed, or is dropped without Finish, removes its temporary file and leaves an existing
-// file at path untouched.
+// to the temporary name of path (or to the file without a name), and Finish puts the
+// whole file in place. A writer that failed, or is dropped without Finish, removes its
+// temporary file and leaves an existing file at path untouched.
 class ReplacingFile {
  public:
-  explicit ReplacingFile(const std::string& path, Flush flush = Flush::ToDisc) noexcept;
+  explicit ReplacingFile(const std::string& path, Flush flush = Flush::ToDisc,
+                         Naming naming = Naming::Temporary) noexcept;
   ~ReplacingFile();
   ReplacingFile(const ReplacingFile&) = delete;
   ReplacingFile& operator=(const ReplacingFile&) = delete;
@@ -72,17 +83,30 @@ class ReplacingFile {
   // False once any write has failed (later writes are then skipped).
   bool Write(const char* data, std::size_t size) noexcept;
   bool Write(const std::string& bytes) noexcept { return Write(bytes.data(), bytes.size()); }
+  // Whether the writer can still take pieces (false once anything failed).
+  bool Good() const noexcept { return good_ && !finished_; }
+  // Sends the pieces written so far on their way to the disc without waiting for them,
+  // so that the wait for the disc when the file is complete is short (nothing for a file
+  // that is not flushed to the disc, and where the system cannot do it).
+  void SendAhead() noexcept;
   // Closes the temporary file and renames it to path; false when any of it failed.
   bool Finish() noexcept;
   // The same in two steps, for a file that goes in place only with others: the data
   // flushed and the temporary closed, then the temporary put in place by the mover.
   bool Complete() noexcept;
   bool Place(FileMover& mover) noexcept;
+  // The path the file goes to.
+  const std::string& Path() const noexcept { return path_; }
 
  private:
+  // The unnamed file takes its temporary name beside the file it replaces.
+  bool GiveTemporaryName() noexcept;
+
   std::string path_, temporary_;
   int fd_ = -1;
   Flush flush_ = Flush::ToDisc;
+  bool unnamed_ = false;
+  std::size_t written_ = 0, sent_ = 0;  // bytes written, and sent on their way to the disc
   bool good_ = false, complete_ = false, finished_ = false;
 };
 

@@ -7,6 +7,10 @@
 #include <cstring>
 #include <string_view>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "output/file_write.h"
 
 namespace {
@@ -56,6 +60,18 @@ bool PlainWord(const char* bytes) {
   return !hasZeroByte(word ^ ('\\' * kOnes)) && !hasZeroByte(word ^ ('"' * kOnes));
 }
 
+#if defined(__SSE2__)
+// How many of sixteen bytes, from the first, go into a literal as they are (16: all).
+unsigned PlainLead16(const char* bytes) {
+  const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes));
+  // Signed bytes: those from 0x80 up are below zero, so not above 0x1f.
+  const __m128i printable = _mm_and_si128(_mm_cmpgt_epi8(v, _mm_set1_epi8(0x1f)), _mm_cmplt_epi8(v, _mm_set1_epi8(0x7f)));
+  const __m128i special = _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('\\')), _mm_cmpeq_epi8(v, _mm_set1_epi8('"')));
+  const auto plain = static_cast<unsigned>(_mm_movemask_epi8(_mm_andnot_si128(special, printable)));
+  return plain == 0xffffu ? 16u : static_cast<unsigned>(__builtin_ctz(~plain));
+}
+#endif
+
 // text as the inside of a double-quoted string literal. A line end of the text becomes
 // its escape followed by a line continuation, so the literal keeps the text's lines.
 void AppendLiteral(std::string& out, std::string_view text) {
@@ -65,9 +81,12 @@ void AppendLiteral(std::string& out, std::string_view text) {
     return table;
   }();
   for (std::size_t i = 0; i < text.size(); ++i) {
-    // A run of plain letters goes over as it is, in one piece; it is looked through eight
-    // bytes at a time.
+    // A run of plain letters goes over as it is, in one piece; it is looked through
+    // sixteen or eight bytes at a time.
     std::size_t end = i;
+#if defined(__SSE2__)
+    for (unsigned lead = 16; lead == 16 && end + 16 <= text.size(); end += lead) lead = PlainLead16(text.data() + end);
+#endif
     while (end + 8 <= text.size() && PlainWord(text.data() + end)) end += 8;
     while (end < text.size() && plain[static_cast<unsigned char>(text[end])]) ++end;
     if (end > i) {
@@ -78,7 +97,10 @@ void AppendLiteral(std::string& out, std::string_view text) {
     const unsigned char c = static_cast<unsigned char>(text[i]);
     if (c == '\\') out += "\\\\";
     else if (c == '"') out += "\\\"";
-    else if (c == '\r') out += "\\r";
+    else if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') {
+      out += "\\r\\n\\\r\n";  // the line end of every scene line, in one go
+      ++i;
+    } else if (c == '\r') out += "\\r";
     else if (c == '\n') out += "\\n\\\r\n";
     else if (c >= 0x20 && c < 0x7f) out += static_cast<char>(c);
     else if (c < 0x80) AppendUnit(out, c);
@@ -94,14 +116,21 @@ void AppendLiteral(std::string& out, std::string_view text) {
 // The script in pieces of about kPiece bytes, each handed to put as it is made.
 constexpr std::size_t kPiece = 1 << 16;
 
+std::string CompanionHead(const std::string& sceneName) {
+  std::string head = "// Orbelo: the scene file named below, for its viewer page opened from the disc.\r\n";
+  head += "OrbeloSceneFile(\"";
+  AppendLiteral(head, sceneName);
+  head += "\", \"";
+  return head;
+}
+
+constexpr const char* kCompanionEnd = "\");\r\n";
+
 template <class Put>
 void MakeCompanion(const std::string& sceneName, const std::string& sceneText, Put&& put) {
   std::string piece;
   piece.reserve(kPiece + kPiece / 4 + 64);
-  piece += "// Orbelo: the scene file named below, for its viewer page opened from the disc.\r\n";
-  piece += "OrbeloSceneFile(\"";
-  AppendLiteral(piece, sceneName);
-  piece += "\", \"";
+  piece += CompanionHead(sceneName);
   // The text is cut after a line feed, so that no letter is split between two pieces.
   for (std::size_t at = 0; at < sceneText.size();) {
     std::size_t end = at + kPiece < sceneText.size() ? sceneText.find('\n', at + kPiece) : std::string::npos;
@@ -113,7 +142,7 @@ void MakeCompanion(const std::string& sceneName, const std::string& sceneText, P
       piece.clear();
     }
   }
-  piece += "\");\r\n";
+  piece += kCompanionEnd;
   put(piece);
 }
 }  // namespace
@@ -139,15 +168,24 @@ SceneCompanionWriter::SceneCompanionWriter(const DomeState& st)
       text_(st.Scene.Text),
       // Written as it is made: the script is as large as the scene file.
       file_(std::make_unique<ReplacingFile>(path_)) {
-  try {
-    thread_ = std::thread(&SceneCompanionWriter::Make, this);
-  } catch (...) {
-    Make();  // no thread to be had
-  }
+  worker_.Post([this] { Make(); });
+  End();
+}
+
+SceneCompanionWriter::SceneCompanionWriter(const DomeState& st, Streamed)
+    : sceneName_(st.Scene.FileBase + ".g3d"),
+      name_(SceneCompanionName(sceneName_)),
+      path_(OutputDir(st) + name_),
+      text_(st.Scene.Text),
+      file_(std::make_unique<ReplacingFile>(path_, Flush::ToDisc, Naming::Unnamed)),
+      streamed_(true) {
+  // The head is written here: Good() then tells whether the file could be had at all.
+  if (file_->Good()) file_->Write(CompanionHead(sceneName_));
 }
 
 SceneCompanionWriter::~SceneCompanionWriter() {
-  if (thread_.joinable()) thread_.join();
+  escaper_.Cancel();  // first: it hands its pieces to the writer
+  worker_.Cancel();
 }
 
 void SceneCompanionWriter::Make() {
@@ -158,9 +196,66 @@ void SceneCompanionWriter::Make() {
   }
 }
 
+void SceneCompanionWriter::Add(std::shared_ptr<const std::string> piece) {
+  if (!streamed_ || ended_) return;
+  // Made into script on one thread and written on the other, so that each piece is
+  // made while the one before goes to the disc.
+  escaper_.Post([this, piece = std::move(piece)] {
+    if (lost_) return;
+    std::shared_ptr<std::string> script;
+    try {
+      script = TakeScriptRoom();
+      AppendLiteral(*script, *piece);
+    } catch (...) {
+      lost_ = true;  // no memory for the piece: nothing is left of the companion
+      return;
+    }
+    worker_.Post([this, script = std::move(script)] {
+      if (file_ && file_->Write(*script)) file_->SendAhead();
+      GiveScriptRoom(*script);
+    });
+  });
+}
+
+std::shared_ptr<std::string> SceneCompanionWriter::TakeScriptRoom() {
+  auto room = std::make_shared<std::string>();
+  {
+    std::lock_guard<std::mutex> lock(roomsMutex_);
+    if (!rooms_.empty()) {
+      room->swap(rooms_.back());
+      rooms_.pop_back();
+    }
+  }
+  room->clear();
+  return room;
+}
+
+void SceneCompanionWriter::GiveScriptRoom(std::string& room) noexcept {
+  try {
+    std::lock_guard<std::mutex> lock(roomsMutex_);
+    rooms_.emplace_back().swap(room);
+  } catch (...) {
+    // not kept: the room goes with its piece
+  }
+}
+
+void SceneCompanionWriter::End() {
+  if (ended_) return;
+  ended_ = true;
+  const auto end = [this] {
+    if (streamed_ && file_) file_->Write(kCompanionEnd, std::char_traits<char>::length(kCompanionEnd));
+    complete_ = !lost_ && file_ && file_->Complete();
+  };
+  // After the last piece made into script.
+  if (streamed_) escaper_.Post([this, end] { worker_.Post(end); });
+  else worker_.Post(end);
+}
+
 bool SceneCompanionWriter::Complete() {
-  if (thread_.joinable()) thread_.join();
-  if (file_ && file_->Complete()) return true;
+  End();
+  escaper_.Drain();
+  worker_.Drain();
+  if (complete_) return true;
   file_.reset();
   return false;
 }
@@ -168,8 +263,7 @@ bool SceneCompanionWriter::Complete() {
 bool SceneCompanionWriter::Place(FileMover& mover) { return file_ && file_->Place(mover); }
 
 bool SceneCompanionWriter::Finish(DomeState& st, RunHost& host) {
-  if (thread_.joinable()) thread_.join();
-  if (file_ && file_->Finish()) return true;
+  if (Complete() && file_->Finish()) return true;
   file_.reset();
   // The companion of an earlier scene of this name would show that scene: it goes.
   RemoveQuietly(path_);

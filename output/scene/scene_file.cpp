@@ -1,21 +1,220 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "output/scene/scene_file.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
+#include <memory>
+#include <mutex>
+#include <utility>
+#include <vector>
 
 #include "core/files.h"
 #include "output/file_write.h"
 #include "output/scene/scene_companion.h"
+#include "output/scene/serial_worker.h"
 
 namespace {
 constexpr const char* kLineEnd = "\r\n";
+// A text of this size goes to the disc as it is made (see SceneStream), in pieces of
+// about this size.
+constexpr std::size_t kScenePiece = 1 << 18;
 
 std::string ScenePath(const DomeState& st) { return OutputDir(st) + st.Scene.FileBase + ".g3d"; }
 
+// ".000" to ".999", four letters each.
+struct PointAndThousandths {
+  char Text[1000][4];
+};
+constexpr PointAndThousandths kPointAndThousandths = [] {
+  PointAndThousandths table{};
+  for (int k = 0; k < 1000; ++k) {
+    table.Text[k][0] = '.';
+    table.Text[k][1] = static_cast<char>('0' + k / 100);
+    table.Text[k][2] = static_cast<char>('0' + k / 10 % 10);
+    table.Text[k][3] = static_cast<char>('0' + k % 10);
+  }
+  return table;
+}();
+
+// PutThousandths, for the lines' own use.
+inline char* QuickThousandths(char* at, double value) {
+  // Coordinates are a few units: beyond a million (and for a value that is not finite)
+  // the general formatter takes over.
+  const double size = std::fabs(value);
+  if (!(size < 1e6)) return nullptr;
+  // The product rounds alike for value and -value, and stays below 10^9.
+  const double scaled = size * 1000;
+  const auto whole = static_cast<std::uint32_t>(static_cast<std::int32_t>(scaled));  // toward zero
+  const double fraction = scaled - static_cast<double>(whole);  // exact, in [0, 1)
+  // The product is within half a unit in its last place (under 2^-23 below 1e9) of the
+  // true thousandths of value. Only a true value within that of a half could round the
+  // other way: the general formatter, which rounds the exact binary value, takes those.
+  if (std::fabs(fraction - 0.5) < 1e-6) return nullptr;
+  const std::uint32_t magnitude = whole + (fraction > 0.5 ? 1 : 0);
+  // A negative value that rounds to zero is written as zero, without a sign.
+  if (value < 0 && magnitude != 0) *at++ = '-';
+  const std::uint32_t units = magnitude / 1000;
+  const std::uint32_t thousandths = magnitude - units * 1000;
+  if (units < 10) *at++ = static_cast<char>('0' + units);
+  else at = std::to_chars(at, at + 10, units).ptr;
+  std::memcpy(at, kPointAndThousandths.Text[thousandths], 4);
+  return at + 4;
+}
+
+// The polygon's line being made: put together in a buffer and appended in pieces of it.
+class SceneLine {
+ public:
+  explicit SceneLine(std::string& out) : out_(out) {}
+  ~SceneLine() { Flush(); }
+  SceneLine(const SceneLine&) = delete;
+  SceneLine& operator=(const SceneLine&) = delete;
+
+  // Room for a corner's three numbers and what stands between them.
+  void MakeRoom() {
+    constexpr std::ptrdiff_t kCornerRoom = 3 * static_cast<std::ptrdiff_t>(kThousandthsRoom) + 16;
+    if (line_ + sizeof line_ - at_ < kCornerRoom) Flush();
+  }
+  void Put(const char* text, std::size_t length) {
+    std::memcpy(at_, text, length);
+    at_ += length;
+  }
+  void Number(double value) {
+    if (char* end = QuickThousandths(at_, value)) at_ = end;
+    else General(value);
+  }
+
+ private:
+  void Flush() {
+    out_.append(line_, static_cast<std::size_t>(at_ - line_));
+    at_ = line_;
+  }
+  // The few values the quick way leaves.
+  [[gnu::noinline]] void General(double value) {
+    Flush();
+    out_ += FormatWithPoint(value, "0.000");
+  }
+
+  std::string& out_;
+  char line_[512];
+  char* at_ = line_;
+};
+
+// The polygon's line: its corners, the file's third coordinate minus the view's z; the
+// last line closes the list of faces.
+void AppendSceneLine(std::string& out, const ScenePoint* corners, int count, bool lastLine) {
+  SceneLine line(out);
+  line.Put("Polygon[{{", 10);
+  for (int i = 0; i < count; ++i) {
+    line.MakeRoom();
+    if (i > 0) line.Put("}, {", 4);
+    line.Number(corners[i].X);
+    line.Put(", ", 2);
+    line.Number(corners[i].Y);
+    line.Put(", ", 2);
+    line.Number(-corners[i].Z);
+  }
+  line.MakeRoom();
+  if (lastLine) line.Put("}}]}}, \r\n", 9);
+  else line.Put("}}], \r\n", 7);
+}
+
+// Rooms kept for the next pieces once a piece is done with, shared by the threads.
+template <class Room>
+class Rooms {
+ public:
+  void Give(std::unique_ptr<Room> room) noexcept {
+    try {
+      room->clear();
+      std::lock_guard<std::mutex> lock(mutex_);
+      rooms_.push_back(std::move(room));
+    } catch (...) {
+      // no room to keep it: it goes
+    }
+  }
+  // A room given back, if there is one.
+  std::unique_ptr<Room> TakeGiven() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (rooms_.empty()) return nullptr;
+    std::unique_ptr<Room> room = std::move(rooms_.back());
+    rooms_.pop_back();
+    return room;
+  }
+
+ private:
+  std::mutex mutex_;
+  std::vector<std::unique_ptr<Room>> rooms_;
+};
+}  // namespace
+
+// The scene file and its companion written as the text is made, into files that have no
+// name until the trailer: each piece of the text goes to the scene file on a thread of
+// its own and from there, to be made into script, to the companion's thread. At the end
+// both are flushed to the disc at the same time, then put in place as PlaceSceneFile says.
+class SceneStream {
+ public:
+  explicit SceneStream(const DomeState& st)
+      : scene_(ScenePath(st), Flush::ToDisc, Naming::Unnamed), companion_(st, SceneCompanionWriter::Streamed{}) {}
+  ~SceneStream() { writer_.Cancel(); }
+  SceneStream(const SceneStream&) = delete;
+  SceneStream& operator=(const SceneStream&) = delete;
+
+  // Whether both files could be had (asked before the first piece).
+  bool Good() const { return scene_.Good() && companion_.Good(); }
+
+  // Takes the text (whole lines) as the next piece; text is left empty, with the room of
+  // a piece written already when there is one.
+  void Add(std::string& text) {
+    auto room = std::make_unique<std::string>(std::move(text));
+    // The piece's room comes back once both threads are done with it.
+    Piece piece(room.get(), [rooms = rooms_](const std::string* done) {
+      rooms->Give(std::unique_ptr<std::string>(const_cast<std::string*>(done)));
+    });
+    room.release();
+    writer_.Post([this, piece]() mutable {
+      if (failed_ || !scene_.Write(*piece)) {
+        failed_ = true;
+        return;
+      }
+      scene_.SendAhead();
+      companion_.Add(std::move(piece));
+    });
+    text.clear();
+    if (std::unique_ptr<std::string> spare = rooms_->TakeGiven()) text.swap(*spare);
+  }
+
+  // After the last piece: both files made and flushed at the same time; whether the
+  // scene file is.
+  bool Complete() {
+    writer_.Post([this] {
+      companion_.End();
+      complete_ = !failed_ && scene_.Complete();
+    });
+    writer_.Drain();
+    return complete_;
+  }
+  ReplacingFile& Scene() { return scene_; }
+  SceneCompanionWriter& Companion() { return companion_; }
+
+ private:
+  using Piece = std::shared_ptr<const std::string>;
+
+  ReplacingFile scene_;
+  SceneCompanionWriter companion_;
+  std::shared_ptr<Rooms<std::string>> rooms_ = std::make_shared<Rooms<std::string>>();
+  bool failed_ = false;    // the writer's own
+  bool complete_ = false;  // set by the writer, read once it has drained
+  SerialWorker writer_;    // the last member: it ends first
+};
+
+namespace {
 // About what the file of this dome will hold, so that its text grows in one buffer: a
 // triangle line takes some 85 bytes, a hexagon line twice that.
 std::size_t ExpectedSceneBytes(const DomeState& st) {
@@ -23,6 +222,23 @@ std::size_t ExpectedSceneBytes(const DomeState& st) {
   const std::size_t inner = st.ModelPointCount > 3 ? static_cast<std::size_t>(st.ModelPointCount - 3) : 1;
   const std::size_t triangles = faces * 6 * inner;
   return 1024 + (StepSelected(st, 7) ? triangles / 6 * 170 : triangles * 85);
+}
+
+// From here the text is held whole until its trailer, as a small one always is.
+void KeepWhole(DomeState& st) {
+  st.Scene.KeptWhole = true;
+  st.Scene.Text.reserve(ExpectedSceneBytes(st));
+}
+
+// A text grown large goes to the disc from here on: the files are started, with the text
+// so far as their first piece. Only into a folder ready for files: the user's own folder
+// is made when the file is complete, as for every other file.
+void StartStream(DomeState& st) {
+  if (!st.UserFilesDir.empty() && !st.UserFilesReady) return KeepWhole(st);
+  auto stream = std::make_shared<SceneStream>(st);
+  if (!stream->Good()) return KeepWhole(st);  // no file without a name here: nothing is left of it
+  st.Scene.Stream = std::move(stream);
+  st.Scene.Stream->Add(st.Scene.Text);
 }
 }  // namespace
 
@@ -57,8 +273,10 @@ void OpenSceneFile(DomeState& st) {
   st.Scene.LastLineWritten = false;
   st.Scene.Written = false;
   st.Scene.CompanionFailed = false;
+  st.Scene.Stream.reset();
+  st.Scene.KeptWhole = false;
   st.Scene.Text.clear();
-  st.Scene.Text.reserve(ExpectedSceneBytes(st));
+  st.Scene.Text.reserve(std::min(ExpectedSceneBytes(st), kScenePiece + 1024));
   st.Scene.Text += "Graphics3D[{EdgeForm[GrayLevel[0]], ";
   st.Scene.Text += "EdgeForm[AbsoluteThickness[1.]], {";
   st.Scene.Text += kLineEnd;
@@ -67,46 +285,29 @@ void OpenSceneFile(DomeState& st) {
 void WriteScenePolygon(DomeState& st, const ScenePoint* corners, int count, bool lastLine) {
   // Nothing is ever written to a file that is not open (or already finished).
   if (!st.Scene.Open || st.Scene.LastLineWritten || count <= 0) return;
-  std::string& out = st.Scene.Text;
-  // The line is put together in a small buffer and appended in pieces of it.
-  char line[256];
-  std::size_t used = 0;
-  const auto flush = [&] {
-    out.append(line, used);
-    used = 0;
-  };
-  const auto put = [&](const char* text, std::size_t length) {
-    std::memcpy(line + used, text, length);
-    used += length;
-  };
-  const auto number = [&](double value) {
-    if (sizeof line - used < kThousandthsRoom) flush();
-    char* end = PutThousandths(line + used, value);
-    if (end) {
-      used = static_cast<std::size_t>(end - line);
-      return;
-    }
-    flush();
-    out += FormatWithPoint(value, "0.000");
-  };
-  put("Polygon[{{", 10);
-  for (int i = 0; i < count; ++i) {
-    if (i > 0) {
-      if (sizeof line - used < 4) flush();
-      put("}, {", 4);
-    }
-    number(corners[i].X);
-    put(", ", 2);
-    number(corners[i].Y);
-    put(", ", 2);
-    number(-corners[i].Z);
+  AppendSceneLine(st.Scene.Text, corners, count, lastLine);
+  if (lastLine) {
+    st.Scene.LastLineWritten = true;
+  } else if (!st.Scene.KeptWhole && st.Scene.Text.size() >= kScenePiece) {
+    if (st.Scene.Stream) st.Scene.Stream->Add(st.Scene.Text);
+    else StartStream(st);
+    st.Scene.Text.reserve(kScenePiece + 1024);  // nothing to do once rooms come back
   }
-  if (sizeof line - used < 12) flush();
-  if (lastLine) put("}}]}}, \r\n", 9);
-  else put("}}], \r\n", 7);
-  flush();
-  if (lastLine) st.Scene.LastLineWritten = true;
 }
+
+namespace {
+// The thread that lets go of what a scene file no longer needs once in place (the files
+// it replaced, the threads and rooms of its stream); it lives as long as the program.
+SerialWorker& Releaser() {
+  static SerialWorker worker;
+  return worker;
+}
+
+// The stream's threads end and its rooms go on the releaser's thread.
+void LetGo(std::shared_ptr<SceneStream> stream) {
+  Releaser().Post([stream = std::move(stream)]() mutable { stream.reset(); });
+}
+}  // namespace
 
 void CloseSceneFile(DomeState& st, RunHost& host) {
   if (!st.Scene.Open) return;
@@ -114,20 +315,76 @@ void CloseSceneFile(DomeState& st, RunHost& host) {
   st.Scene.Text += kLineEnd;
   st.Scene.Open = false;
   ReadyOutputDir(st);
-  {
+  st.Scene.CompanionFailed = false;
+  FileMover mover;
+  if (std::shared_ptr<SceneStream> stream = std::exchange(st.Scene.Stream, nullptr)) {
+    // The rest of the text follows what is on its way already.
+    stream->Add(st.Scene.Text);
+    st.Scene.Written = stream->Complete() && PlaceSceneFile(st, host, stream->Scene(), stream->Companion(), mover);
+    // Once both files are in place nothing of the stream is left in the folder; before
+    // that its temporaries go here and now.
+    if (st.Scene.Written) LetGo(std::move(stream));
+  } else {
     // The companion is made while the scene file goes to the disc, and put beside it after.
     SceneCompanionWriter companion(st);
     ReplacingFile scene(ScenePath(st));
-    st.Scene.CompanionFailed = false;
-    FileMover mover;
     st.Scene.Written = scene.Write(st.Scene.Text) && scene.Complete() && PlaceSceneFile(st, host, scene, companion, mover);
-    if (!st.Scene.Written) TellFileNotWritten(st, host, st.Scene.FileBase + ".g3d");
   }
+  if (!st.Scene.Written) TellFileNotWritten(st, host, st.Scene.FileBase + ".g3d");
   std::string().swap(st.Scene.Text);  // the text may be several megabytes
 }
 
+namespace {
+
+// The files a new scene replaces, held open while they are renamed over or removed: the
+// last hold is let go of on the releaser's thread, so that the drawing does not wait
+// while the system frees their room (the old scene and its companion are as large as
+// the new ones).
+class ReplacedFiles {
+ public:
+  ReplacedFiles() = default;
+  ReplacedFiles(const ReplacedFiles&) = delete;
+  ReplacedFiles& operator=(const ReplacedFiles&) = delete;
+  ~ReplacedFiles() {
+    if (!held_ || held_->empty()) return;
+    // Moved into the job, so that the last hold is always the releaser's.
+    Releaser().Post([held = std::move(held_)]() mutable { held.reset(); });
+  }
+  void Hold(const std::string& path) noexcept {
+#if defined(__unix__)
+    // Where a file may be renamed over or removed while it is open (not so on Windows).
+    try {
+      struct stat status {};
+      if (::stat(PathOf(path).c_str(), &status) != 0 || !S_ISREG(status.st_mode)) return;
+      const int fd = ::open(PathOf(path).c_str(), O_RDONLY | O_CLOEXEC);
+      if (fd < 0) return;
+      try {
+        held_->push_back(fd);
+      } catch (...) {
+        ::close(fd);
+      }
+    } catch (...) {
+      // no hold: the drawing lets go of the old file itself
+    }
+#else
+    (void)path;
+#endif
+  }
+
+ private:
+  struct Held : std::vector<int> {
+    ~Held() {
+      for (int fd : *this) ::close(fd);
+    }
+  };
+  std::shared_ptr<Held> held_ = std::make_shared<Held>();
+};
+}  // namespace
+
 bool PlaceSceneFile(DomeState& st, RunHost& host, ReplacingFile& scene, SceneCompanionWriter& companion,
                     FileMover& mover) {
+  ReplacedFiles replaced;  // declared first: let go of once the moves are done
+  replaced.Hold(scene.Path());
   const bool companionReady = companion.Complete();
   std::string aside;
   std::error_code ec;
@@ -145,7 +402,10 @@ bool PlaceSceneFile(DomeState& st, RunHost& host, ReplacingFile& scene, SceneCom
     if (!aside.empty()) mover.Move(aside, companion.Path());
     return false;
   }
-  if (!aside.empty()) RemoveQuietly(aside);
+  if (!aside.empty()) {
+    replaced.Hold(aside);
+    RemoveQuietly(aside);
+  }
   st.Scene.CompanionFailed = !(companionReady && companion.Place(mover));
   if (st.Scene.CompanionFailed) TellFileNotWritten(st, host, companion.Name());
   return true;
@@ -169,6 +429,8 @@ void FinishSceneFile(DomeState& st, RunHost& host) {
 void DropSceneFile(DomeState& st) {
   st.Scene.Open = false;
   st.Scene.Written = false;
+  st.Scene.Stream.reset();  // what went to the disc has no name: nothing of it stays
+  st.Scene.KeptWhole = false;
   std::string().swap(st.Scene.Text);
 }
 
@@ -200,35 +462,4 @@ std::string FormatWithPoint(double value, const std::string& pattern) {
   return negative ? "-" + text : text;
 }
 
-char* PutThousandths(char* at, double value) {
-  // Coordinates are a few units: beyond a million (and for a value that is not finite)
-  // the general formatter takes over.
-  if (!(std::fabs(value) < 1e6)) return nullptr;
-  const double scaled = value * 1000;
-  const auto whole = static_cast<std::int64_t>(scaled);  // toward zero
-  const double fraction = scaled - static_cast<double>(whole);  // exact, in (-1, 1)
-  // The product is within half a unit in its last place (under 2^-23 below 1e9) of the
-  // true thousandths of value. Only a true value within that of a half could round the
-  // other way: the general formatter, which rounds the exact binary value, takes those.
-  if (std::fabs(std::fabs(fraction) - 0.5) < 1e-6) return nullptr;
-  const std::int64_t rounded = whole + (fraction > 0.5 ? 1 : 0) - (fraction < -0.5 ? 1 : 0);
-  // A negative value that rounds to zero is written as zero, without a sign.
-  if (rounded < 0) *at++ = '-';
-  // At most 10^9 thousandths: 32 bits hold them.
-  const auto magnitude = static_cast<std::uint32_t>(rounded < 0 ? -rounded : rounded);
-  const std::uint32_t units = magnitude / 1000;
-  const std::uint32_t thousandths = magnitude % 1000;
-  if (units < 10) {
-    *at++ = static_cast<char>('0' + units);
-  } else {
-    char digits[8];
-    int n = 0;
-    for (auto u = units; u != 0; u /= 10) digits[n++] = static_cast<char>('0' + u % 10);
-    while (n > 0) *at++ = digits[--n];
-  }
-  at[0] = '.';
-  at[1] = static_cast<char>('0' + thousandths / 100);
-  at[2] = static_cast<char>('0' + thousandths / 10 % 10);
-  at[3] = static_cast<char>('0' + thousandths % 10);
-  return at + 4;
-}
+char* PutThousandths(char* at, double value) { return QuickThousandths(at, value); }

@@ -247,3 +247,58 @@ TEST(TrimBlanks, OnlyBlanksAroundTheTextGo) {
 }
 
 }  // namespace
+
+// A file without a name while it is written: nothing of it is seen in the folder until
+// it is complete, it then replaces the old file as a named temporary would (the mode of
+// the old file and a link kept), and dropped it leaves nothing.
+TEST_F(FilesTest, AnUnnamedWriteIsSeenOnlyOnceCompleteAndDroppedLeavesNothing) {
+  Put("Dôme_5-33-0.g3d", "ancien");
+  fs::permissions(PathOf(dir + "Dôme_5-33-0.g3d"), fs::perms(0640));
+  fs::create_directory(PathOf(dir + "ailleurs"));
+  fs::create_symlink("ailleurs/cible.g3d", PathOf(dir + "lien.g3d"));
+  std::string expected;
+  {
+    ReplacingFile file(dir + "Dôme_5-33-0.g3d", Flush::ToDisc, Naming::Unnamed);
+    if (!file.Good()) GTEST_SKIP() << "no file without a name on this file system";
+    ReplacingFile linked(dir + "lien.g3d", Flush::ToDisc, Naming::Unnamed);
+    for (int i = 0; i < 20000; ++i) {
+      const std::string piece = "Polygon[{{" + std::to_string(i) + "}}], \r\n";
+      ASSERT_TRUE(file.Write(piece));
+      if (i % 1000 == 0) file.SendAhead();
+      expected += piece;
+    }
+    ASSERT_TRUE(linked.Write("par le lien"));
+    EXPECT_EQ(Names(), (std::vector<std::string>{"Dôme_5-33-0.g3d", "ailleurs", "lien.g3d"}));
+    std::string read;
+    ASSERT_TRUE(ReadWholeFile(dir + "Dôme_5-33-0.g3d", read));
+    EXPECT_EQ(read, "ancien");
+    ASSERT_TRUE(file.Finish());
+    ASSERT_TRUE(linked.Finish());
+  }
+  std::string read;
+  ASSERT_TRUE(ReadWholeFile(dir + "Dôme_5-33-0.g3d", read));
+  EXPECT_EQ(read, expected);
+  EXPECT_EQ(fs::status(PathOf(dir + "Dôme_5-33-0.g3d")).permissions(), fs::perms(0640));
+  EXPECT_TRUE(fs::is_symlink(fs::symlink_status(PathOf(dir + "lien.g3d"))));
+  ASSERT_TRUE(ReadWholeFile(dir + "ailleurs/cible.g3d", read));
+  EXPECT_EQ(read, "par le lien");
+
+  {
+    ReplacingFile dropped(dir + "Dôme_5-33-0.g3d", Flush::ToDisc, Naming::Unnamed);
+    ASSERT_TRUE(dropped.Write("jamais fini"));
+    ASSERT_TRUE(dropped.Complete());  // named now, but never put in place
+  }
+  {
+    ReplacingFile dropped(dir + "Dôme_5-33-0.g3d", Flush::ToDisc, Naming::Unnamed);
+    ASSERT_TRUE(dropped.Write("jamais fini"));
+  }
+  ASSERT_TRUE(ReadWholeFile(dir + "Dôme_5-33-0.g3d", read));
+  EXPECT_EQ(read, expected);
+  EXPECT_EQ(Names(), (std::vector<std::string>{"Dôme_5-33-0.g3d", "ailleurs", "lien.g3d"}));
+
+  // A folder that is not there: the writer is not good, and says so.
+  ReplacingFile nowhere(dir + "absent/Dôme.g3d", Flush::ToDisc, Naming::Unnamed);
+  EXPECT_FALSE(nowhere.Good());
+  EXPECT_FALSE(nowhere.Write("x"));
+  EXPECT_FALSE(nowhere.Finish());
+}

@@ -131,3 +131,16 @@ TEST(PutThousandths, AgreesWithTheLibraryOverCoordinatesAndNearHalves) {
     ASSERT_EQ(Written(f), LibraryThousandths(f)) << f;
   }
 }
+
+// Values near a half thousandth, around whole numbers and far from zero, signs of zero:
+// the scene writer puts what the C library writes for the exact binary value.
+TEST(PutThousandths, TrickyValuesAsTheLibraryWritesThem) {
+  for (double v : {0.9995, -0.9995, 1.9995, -1.9995, 0.0004999999, -0.0004, -0.0005, 0.0005, 0.0045, -0.0045,
+                   123.4565, -2.0005, 999.9995, 1000.0005, 9999.9995, 12345.6785, 999999.9994, -999999.9996,
+                   0.1 + 0.2, 1.0 / 3, -2.0 / 3, 5e-4 + 1e-12, -1e-9, 0.0, -0.0, 4.0005, 2.675, -2.675}) {
+    SCOPED_TRACE(v);
+    EXPECT_EQ(Written(v), LibraryThousandths(v));
+  }
+  EXPECT_EQ(Written(std::numeric_limits<double>::quiet_NaN()), "NaN");
+  EXPECT_EQ(Written(-std::numeric_limits<double>::infinity()), "-Infinity");
+}
