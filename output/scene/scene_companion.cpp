@@ -5,7 +5,9 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <mutex>
 #include <string_view>
+#include <vector>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -217,13 +219,28 @@ void SceneCompanionWriter::Add(std::shared_ptr<const std::string> piece) {
   });
 }
 
+namespace {
+// The rooms of the scripts written, a few of them kept from one scene to the next, so
+// that the memory of a piece is not asked for and given back again and again.
+struct ScriptRooms {
+  static constexpr std::size_t kKept = 8;
+  std::mutex Mutex;
+  std::vector<std::string> Kept;
+};
+ScriptRooms& TheScriptRooms() {
+  static ScriptRooms rooms;
+  return rooms;
+}
+}  // namespace
+
 std::shared_ptr<std::string> SceneCompanionWriter::TakeScriptRoom() {
   auto room = std::make_shared<std::string>();
+  ScriptRooms& rooms = TheScriptRooms();
   {
-    std::lock_guard<std::mutex> lock(roomsMutex_);
-    if (!rooms_.empty()) {
-      room->swap(rooms_.back());
-      rooms_.pop_back();
+    std::lock_guard<std::mutex> lock(rooms.Mutex);
+    if (!rooms.Kept.empty()) {
+      room->swap(rooms.Kept.back());
+      rooms.Kept.pop_back();
     }
   }
   room->clear();
@@ -231,9 +248,10 @@ std::shared_ptr<std::string> SceneCompanionWriter::TakeScriptRoom() {
 }
 
 void SceneCompanionWriter::GiveScriptRoom(std::string& room) noexcept {
+  ScriptRooms& rooms = TheScriptRooms();
   try {
-    std::lock_guard<std::mutex> lock(roomsMutex_);
-    rooms_.emplace_back().swap(room);
+    std::lock_guard<std::mutex> lock(rooms.Mutex);
+    if (rooms.Kept.size() < ScriptRooms::kKept) rooms.Kept.emplace_back().swap(room);
   } catch (...) {
     // not kept: the room goes with its piece
   }

@@ -9,9 +9,7 @@
 
 #include <atomic>
 #include <memory>
-#include <mutex>
 #include <string>
-#include <vector>
 
 #include "core/dome_state.h"
 #include "core/files.h"
@@ -76,10 +74,8 @@ class SceneCompanionWriter {
   bool streamed_ = false, ended_ = false;
   bool complete_ = false;  // set by the writer's thread; read once it has drained
   // The rooms of the scripts written, for the next ones.
-  std::shared_ptr<std::string> TakeScriptRoom();
-  void GiveScriptRoom(std::string& room) noexcept;
-  std::mutex roomsMutex_;
-  std::vector<std::string> rooms_;
+  static std::shared_ptr<std::string> TakeScriptRoom();
+  static void GiveScriptRoom(std::string& room) noexcept;
   std::atomic<bool> lost_{false};  // a piece could not be made into script
   SerialWorker escaper_;  // makes the streamed pieces into script
   SerialWorker worker_;   // writes the file; the last member: it ends first

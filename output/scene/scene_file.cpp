@@ -126,7 +126,9 @@ void AppendSceneLine(std::string& out, const ScenePoint* corners, int count, boo
   else line.Put("}}], \r\n", 7);
 }
 
-// Rooms kept for the next pieces once a piece is done with, shared by the threads.
+// Rooms kept for the next pieces once a piece is done with, shared by the threads: a few
+// of them, kept from one scene to the next, so that the memory of a piece is not asked
+// for and given back to the system again and again (each time a wait for the drawing).
 template <class Room>
 class Rooms {
  public:
@@ -134,7 +136,7 @@ class Rooms {
     try {
       room->clear();
       std::lock_guard<std::mutex> lock(mutex_);
-      rooms_.push_back(std::move(room));
+      if (rooms_.size() < kKept) rooms_.push_back(std::move(room));
     } catch (...) {
       // no room to keep it: it goes
     }
@@ -149,9 +151,16 @@ class Rooms {
   }
 
  private:
+  static constexpr std::size_t kKept = 8;
   std::mutex mutex_;
   std::vector<std::unique_ptr<Room>> rooms_;
 };
+
+// The rooms of the scene text's pieces, for every stream of the program.
+std::shared_ptr<Rooms<std::string>> TextRooms() {
+  static const auto rooms = std::make_shared<Rooms<std::string>>();
+  return rooms;
+}
 }  // namespace
 
 // The scene file and its companion written as the text is made, into files that have no
@@ -208,7 +217,7 @@ class SceneStream {
 
   ReplacingFile scene_;
   SceneCompanionWriter companion_;
-  std::shared_ptr<Rooms<std::string>> rooms_ = std::make_shared<Rooms<std::string>>();
+  std::shared_ptr<Rooms<std::string>> rooms_ = TextRooms();
   bool failed_ = false;    // the writer's own
   bool complete_ = false;  // set by the writer, read once it has drained
   SerialWorker writer_;    // the last member: it ends first
