@@ -223,7 +223,7 @@ namespace {
 // The rooms of the scripts written, a few of them kept from one scene to the next, so
 // that the memory of a piece is not asked for and given back again and again.
 struct ScriptRooms {
-  static constexpr std::size_t kKept = 8;
+  static constexpr std::size_t kKept = 4;
   std::mutex Mutex;
   std::vector<std::string> Kept;
 };

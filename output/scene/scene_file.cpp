@@ -25,7 +25,7 @@ namespace {
 constexpr const char* kLineEnd = "\r\n";
 // A text of this size goes to the disc as it is made (see SceneStream), in pieces of
 // about this size.
-constexpr std::size_t kScenePiece = 1 << 18;
+constexpr std::size_t kScenePiece = 1 << 19;
 
 std::string ScenePath(const DomeState& st) { return OutputDir(st) + st.Scene.FileBase + ".g3d"; }
 
@@ -151,7 +151,7 @@ class Rooms {
   }
 
  private:
-  static constexpr std::size_t kKept = 8;
+  static constexpr std::size_t kKept = 4;
   std::mutex mutex_;
   std::vector<std::unique_ptr<Room>> rooms_;
 };

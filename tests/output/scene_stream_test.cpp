@@ -130,7 +130,7 @@ TEST_F(LargeScene, StoppedHalfWayItLeavesTheEarlierFiles) {
   st.SceneTrailer = SceneTrailerText(true);
   Write("Dôme_5-33-0_Dual.g3d", "ancienne scène");
   Write("Dôme_5-33-0_Dual.g3d.js", "ancien script");
-  const std::vector<Face> faces = Faces(8000);
+  const std::vector<Face> faces = Faces(16000);  // half of it goes to the disc before the stop
   for (bool ending : {false, true}) {
     SCOPED_TRACE(ending ? "the program ends" : "the run stops");
     win.QuitCalled = ending;
@@ -151,7 +151,7 @@ TEST_F(LargeScene, ThatCannotBePutInPlaceIsReportedAndLeavesNoPiece) {
   st.SceneTrailer = SceneTrailerText(false);
   // A folder in the way of the file's name: the rename fails whoever runs the test.
   std::filesystem::create_directory(U8(dir + "Dôme_5-33-0.g3d"));
-  const std::vector<Face> faces = Faces(6000);
+  const std::vector<Face> faces = Faces(12000);
   OpenSceneFile(st);
   WriteFaces(st, faces, faces.size());
   CloseSceneFile(st, win);
