@@ -44,6 +44,7 @@ class Table2 {
   }
   int Rows() const { return rows_; }
   int Cols() const { return cols_; }
+  bool operator==(const Table2&) const = default;
 
   T& operator()(int r, int c) { return items_[Index(r, c)]; }
   const T& operator()(int r, int c) const { return items_[Index(r, c)]; }
@@ -70,6 +71,7 @@ class Table3 {
   int Size1() const { return n1_; }
   int Size2() const { return n2_; }
   int Size3() const { return n3_; }
+  bool operator==(const Table3&) const = default;
 
   T& operator()(int i, int j, int k) { return items_[Index(i, j, k)]; }
   const T& operator()(int i, int j, int k) const { return items_[Index(i, j, k)]; }

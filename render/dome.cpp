@@ -6,6 +6,7 @@
 #include <cstring>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "render/dome_points.h"
 #include "render/dome_tables.h"
 #include "render/dual_faces.h"
+#include "render/frame_crew.h"
 #include "render/shades_ahead.h"
 #include "render/shading.h"
 #include "render/view.h"
@@ -363,9 +365,14 @@ struct FrontFaces {
   std::vector<std::vector<PendingFill>*> Faces;
 };
 
-FrontFaces FrontTriangles(const DomeState& st, const Counts& n, DomeTables& tab, TaskTeam& team, const Pass& pass) {
+FrontInput FrontInputOf(const DomeState& st, const Counts& n, const DomeTables& tab, const Pass& pass) {
   FrontInput in{tab.Shape, {}, FrameTurn(st, pass), PixelMapping(st), n.R, double(st.Density)};
   for (int f = 1; f <= n.F0; ++f) in.Frames.push_back(ReadFaceFrame(st, f));
+  return in;
+}
+
+FrontFaces FrontTriangles(const DomeState& st, const Counts& n, DomeTables& tab, TaskTeam& team, const Pass& pass) {
+  FrontInput in = FrontInputOf(st, n, tab, pass);
   if (ShadesAhead::Free(tab.LastFront)) tab.LastFront->In = std::move(in);
   else tab.LastFront = std::make_shared<FrontJobs>(FrontJobs{std::move(in), {}, {}});
   const std::shared_ptr<FrontJobs> jobs = tab.LastFront;
@@ -570,15 +577,118 @@ void DrawLatticeFaces(DomeState& st, Canvas& canvas, RunHost& host, DomeOutput& 
   PaintAhead(st, canvas, host, tab, team, front.Faces, t0);
 }
 
+bool SameFaceFrame(const FaceFrame& a, const FaceFrame& b) {
+  return a.Valid == b.Valid && a.Number == b.Number && a.V == b.V && a.Unfolded == b.Unfolded;
+}
+
+bool SameFrontInput(const FrontInput& a, const FrontInput& b) {
+  const FrameTurn &s = a.Turn, &t = b.Turn;
+  if (a.Shape != b.Shape || a.R != b.R || a.Density != b.Density || !(a.ToPixel == b.ToPixel) || s.On != t.On ||
+      s.Kx != t.Kx || s.Ky != t.Ky || s.Kz != t.Kz || s.C != t.C || s.S != t.S || s.OneLessC != t.OneLessC ||
+      a.Frames.size() != b.Frames.size())
+    return false;
+  for (std::size_t f = 0; f < a.Frames.size(); ++f)
+    if (!SameFaceFrame(a.Frames[f], b.Frames[f])) return false;
+  return true;
+}
+
+// One frame of the animation worked out ahead: its front triangles face by face, those a
+// later one covers, and their shades in the tint in force when the frame was offered.
+struct AheadFrame {
+  std::optional<FrontInput> In;
+  std::optional<FaceShading> Shading;
+  std::vector<DomeTables::Work> Work;
+  std::vector<std::vector<PendingFill>> Fills;  // face f at f − 1
+  std::vector<Rgb> Colour;                      // fill after fill, in drawing order
+
+  void WorkOut() {
+    const std::size_t faces = In->Frames.size();
+    Work.resize(faces);
+    Fills.resize(faces);
+    std::vector<std::vector<PendingFill>*> order(faces);
+    for (std::size_t f = 0; f < faces; ++f) {
+      FrontTrianglesOfFace(*In, static_cast<int>(f) + 1, Work[f], Fills[f]);
+      order[f] = &Fills[f];
+    }
+    MarkCoveredFills(order);
+    Colour.clear();
+    for (const auto& face : Fills)
+      for (const PendingFill& fill : face)
+        Colour.push_back(fill.Covered ? Rgb{} : Shading->Colour(fill.Centre[0], fill.Centre[1], fill.Centre[2]));
+  }
+};
+
+// The frames of the lattice branch, a few ahead of the one painted worked out by the
+// frame crew from what the record held when they were offered. A frame whose record has
+// changed since (an event let run between faces) is drawn the plain way.
+class FramesAhead {
+ public:
+  FramesAhead(DomeState& st, const Counts& n, const DomeDrawOptions& options, int helpers)
+      : st_(st), n_(n), options_(options), lead_(helpers + 1), slots_(static_cast<std::size_t>(lead_) + 1),
+        crew_(helpers, kAnimationFrames, [this](int i) { Slot(i).WorkOut(); }) {}
+
+  // Paints frame i as the lattice branch would; false, nothing painted, when its work
+  // does not stand for the record as it is.
+  bool Paint(Canvas& canvas, RunHost& host, const Pass& pass, int i) {
+    const double t0 = host.MonotonicSeconds();
+    DomeTables& tab = DomeTablesOf(st_);
+    crew_.Claim(i);
+    OfferUpTo(std::min(i + lead_, kAnimationFrames - 1));
+    const FrontInput now = FrontInputOf(st_, n_, tab, pass);
+    if (!crew_.Await(i)) return false;
+    const AheadFrame& frame = Slot(i);
+    if (!SameFrontInput(*frame.In, now)) return false;
+    // As the plain pass paints: events let run before each face, the tint read there.
+    std::size_t k = 0;
+    for (const std::vector<PendingFill>& face : frame.Fills) {
+      host.LetEventsRun();
+      if (host.RunStopped()) break;
+      const FaceShading shading(st_, InColour(st_.Drawing));
+      const bool ready = shading.InColour() == frame.Shading->InColour();
+      for (const PendingFill& fill : face) {
+        const std::size_t at = k++;
+        if (fill.Covered) continue;
+        canvas.SetFillColour(ready ? frame.Colour[at] : shading.Colour(fill.Centre[0], fill.Centre[1], fill.Centre[2]));
+        canvas.FillPolygonPx(fill.Corner.data(), fill.Count);
+      }
+      if (host.MonotonicSeconds() - t0 > kRefreshAfterSeconds) canvas.ShowProgress();
+    }
+    return true;
+  }
+
+ private:
+  AheadFrame& Slot(int i) { return slots_[static_cast<std::size_t>(i) % slots_.size()]; }
+  // Frames up to last get their input, read here from the record, and go to the crew.
+  void OfferUpTo(int last) {
+    for (int i = crew_.Offered(); i <= last; i = crew_.Offered()) {
+      AheadFrame& frame = Slot(i);
+      frame.In.emplace(FrontInputOf(st_, n_, DomeTablesOf(st_), AnimationFramePass(st_, options_, i)));
+      frame.Shading.emplace(st_, InColour(st_.Drawing));
+      crew_.Offer(i);
+    }
+  }
+
+  DomeState& st_;
+  const Counts n_;
+  const DomeDrawOptions options_;
+  const int lead_;                  // frames offered beyond the one painted
+  std::vector<AheadFrame> slots_;   // frame i in i mod (lead + 1)
+  FrameCrew crew_;                  // ends before the slots go
+};
+
 void DrawFrames(DomeState& st, Canvas& canvas, RunHost& host, DomeOutput& out, const DomeDrawOptions& options) {
   const Counts n = ReadCounts(st);
   const bool onePoint = LatticeOfOnePoint(st);
-  DrawAnimationFrames(st, canvas, host, out, options, DomeShape::Normal, [&](const Pass& pass) {
+  const int helpers = FrameCrew::Helpers();
+  std::unique_ptr<FramesAhead> ahead;
+  if (!onePoint && !options.FillEveryOccurrence && helpers > 0)
+    ahead = std::make_unique<FramesAhead>(st, n, options, helpers);
+  DrawAnimationFrames(st, canvas, host, out, options, DomeShape::Normal, [&](const Pass& pass, int frame) {
     canvas.SetFillStyle(FillStyle::Solid);
     ComputeLights(st);
     canvas.ClearCanvas();
     if (onePoint) DrawPolyhedronFaces(st, canvas, out, n, pass);
-    else DrawLatticeFaces(st, canvas, host, out, n, pass);
+    else if (!ahead || !ahead->Paint(canvas, host, pass, frame)) DrawLatticeFaces(st, canvas, host, out, n, pass);
   });
 }
 

@@ -2,6 +2,8 @@
 #include "render/dual_dome.h"
 
 #include <algorithm>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -9,6 +11,7 @@
 #include "render/covered_fills.h"
 #include "render/dome_tables.h"
 #include "render/dual_faces.h"
+#include "render/frame_crew.h"
 #include "render/shades_ahead.h"
 #include "render/shading.h"
 #include "render/view.h"
@@ -48,36 +51,48 @@ void FrontHexagons(DomeState& st, const std::vector<char>& onEdge, std::vector<P
   }
 }
 
-// N-gons in vertex order, then hexagons: the scene lines of every face when the pass
+// N-gons in vertex order: the scene lines of every face when out is given and the pass
 // writes them, and the fills of those that look at the viewer.
-std::vector<PendingFill> WorkOutDual(DomeState& st, DomeOutput& out, const Pass& pass) {
-  std::vector<PendingFill> fills;
+void NgonFills(const DomeState& st, DomeOutput* out, const Pass& pass, std::vector<PendingFill>& fills) {
   const bool onePoint = LatticeOfOnePoint(st);
-  const bool turned = pass.Turned;
-  const double angle = pass.Angle;
   const std::vector<int> order = NgonRecordOrder(st);
   const int v0 = st.PolyVertexCount;
-  const int hexagons = HexagonCount(st);
   const PixelMapping toPixel(st);
-  fills.reserve(static_cast<std::size_t>(v0 + hexagons / 2 + 16));
+  fills.reserve(static_cast<std::size_t>(v0 + HexagonCount(st) / 2 + 16));
   PendingFill fill;
   for (int v = 1; v <= v0; ++v) {
-    const DualFace face = NgonFace(st, order, v, turned, angle);
-    if (pass.Scene) WriteDualFace(out, face, onePoint && v == v0);
+    const DualFace face = NgonFace(st, order, v, pass.Turned, pass.Angle);
+    if (pass.Scene && out) WriteDualFace(*out, face, onePoint && v == v0);
     if (FrontDualFill(toPixel, face, fill)) fills.push_back(fill);
   }
-  const std::vector<char> onEdge = HexagonsNearEdge(st);
-  if (!pass.Scene && !turned) {
-    FrontHexagons(st, onEdge, fills);
-    return fills;
-  }
+}
+
+// Then the hexagons, one after another.
+void HexagonFills(const DomeState& st, DomeOutput* out, const Pass& pass, const std::vector<char>& onEdge,
+                  std::vector<PendingFill>& fills) {
+  const int hexagons = HexagonCount(st);
+  const PixelMapping toPixel(st);
+  PendingFill fill;
   for (int h = 1; h <= hexagons; ++h) {
-    const DualFace face = HexagonFace(st, h, turned, angle);
-    if (pass.Scene) WriteDualFace(out, face, h == hexagons);
+    const DualFace face = HexagonFace(st, h, pass.Turned, pass.Angle);
+    if (pass.Scene && out) WriteDualFace(*out, face, h == hexagons);
     if (!FrontDualFill(toPixel, face, fill)) continue;
     fill.NearEdge = HexagonNearEdge(onEdge, h);
     fills.push_back(fill);
   }
+}
+
+// N-gons in vertex order, then hexagons: the scene lines of every face when the pass
+// writes them, and the fills of those that look at the viewer.
+std::vector<PendingFill> WorkOutDual(DomeState& st, DomeOutput& out, const Pass& pass) {
+  std::vector<PendingFill> fills;
+  NgonFills(st, &out, pass, fills);
+  const std::vector<char> onEdge = HexagonsNearEdge(st);
+  if (!pass.Scene && !pass.Turned) {
+    FrontHexagons(st, onEdge, fills);
+    return fills;
+  }
+  HexagonFills(st, &out, pass, onEdge, fills);
   return fills;
 }
 
@@ -141,9 +156,123 @@ void DrawDualDome(DomeState& st, Canvas& canvas, RunHost& host, DomeOutput& out,
   if (options.PictureFiles && st.GifMode == 1) DrawDualFrames(st, canvas, host, out, options);
 }
 
+namespace {
+
+// What the turned faces of the dual are worked out from, copied from the record when the
+// frames start; the frame crew reads this copy, never the record.
+DomeState DualSourceOf(const DomeState& st) {
+  DomeState s;
+  s.FacesPerVertex = st.FacesPerVertex;
+  s.PolyVertexCount = st.PolyVertexCount;
+  s.PolyFaceCount = st.PolyFaceCount;
+  s.ModelPointCount = st.ModelPointCount;
+  s.LatticeA = st.LatticeA;
+  s.LatticeB = st.LatticeB;
+  s.Circumradius = st.Circumradius;
+  s.AxisX = st.AxisX;
+  s.AxisY = st.AxisY;
+  s.AxisZ = st.AxisZ;
+  s.WorldLeft = st.WorldLeft;
+  s.WorldRight = st.WorldRight;
+  s.WorldTop = st.WorldTop;
+  s.WorldBottom = st.WorldBottom;
+  s.CanvasWidth = st.CanvasWidth;
+  s.CanvasHeight = st.CanvasHeight;
+  s.VertexFaces = st.VertexFaces;
+  s.NgonVertices = st.NgonVertices;
+  s.ViewVertices = st.ViewVertices;
+  s.HexagonVertices = st.HexagonVertices;
+  s.Lattice = st.Lattice;
+  return s;
+}
+
+bool SameDualSource(const DomeState& s, const DomeState& st) {
+  return s.FacesPerVertex == st.FacesPerVertex && s.PolyVertexCount == st.PolyVertexCount &&
+         s.PolyFaceCount == st.PolyFaceCount && s.ModelPointCount == st.ModelPointCount && s.LatticeA == st.LatticeA &&
+         s.LatticeB == st.LatticeB && s.Circumradius == st.Circumradius && s.AxisX == st.AxisX && s.AxisY == st.AxisY &&
+         s.AxisZ == st.AxisZ && s.WorldLeft == st.WorldLeft && s.WorldRight == st.WorldRight &&
+         s.WorldTop == st.WorldTop && s.WorldBottom == st.WorldBottom && s.CanvasWidth == st.CanvasWidth &&
+         s.CanvasHeight == st.CanvasHeight && s.Lattice == st.Lattice && s.VertexFaces == st.VertexFaces &&
+         s.NgonVertices == st.NgonVertices && s.ViewVertices == st.ViewVertices &&
+         s.HexagonVertices == st.HexagonVertices;
+}
+
+// One frame of the dual worked out ahead: its front faces, those a later one covers, and
+// their shades in the tint in force when the frame was offered.
+struct AheadDualFrame {
+  Pass Frame;
+  std::optional<FaceShading> Shading;
+  std::vector<PendingFill> Fills;
+  std::vector<Rgb> Colour;
+
+  void WorkOut(const DomeState& source, const std::vector<char>& onEdge) {
+    Fills.clear();
+    NgonFills(source, nullptr, Frame, Fills);
+    HexagonFills(source, nullptr, Frame, onEdge, Fills);
+    if (!Frame.EveryOccurrence) MarkCoveredFills(Fills);
+    Colour.resize(Fills.size());
+    for (std::size_t k = 0; k < Fills.size(); ++k) {
+      const PendingFill& fill = Fills[k];
+      Colour[k] = fill.Covered ? Rgb{} : Shading->Colour(fill.Centre[0], fill.Centre[1], fill.Centre[2]);
+    }
+  }
+};
+
+// The frames of the dual, a few ahead of the one painted worked out by the frame crew.
+class DualFramesAhead {
+ public:
+  DualFramesAhead(const DomeState& st, const DomeDrawOptions& options, int helpers)
+      : source_(DualSourceOf(st)), onEdge_(HexagonsNearEdge(source_)), options_(options), lead_(helpers + 1),
+        slots_(static_cast<std::size_t>(lead_) + 1),
+        crew_(helpers, kAnimationFrames, [this](int i) { Slot(i).WorkOut(source_, onEdge_); }) {}
+
+  // Paints frame i as the plain frame would; false, nothing painted, when the record no
+  // longer holds what the frames are worked out from.
+  bool Paint(const DomeState& st, Canvas& canvas, const Pass& pass, int i) {
+    crew_.Claim(i);
+    OfferUpTo(st, std::min(i + lead_, kAnimationFrames - 1));
+    const FaceShading tint(st, InColour(st.Drawing));
+    if (!SameDualSource(source_, st) || !crew_.Await(i)) return false;
+    const AheadDualFrame& frame = Slot(i);
+    if (frame.Frame.Angle != pass.Angle || frame.Frame.EveryOccurrence != pass.EveryOccurrence) return false;
+    const bool ready = tint.InColour() == frame.Shading->InColour();
+    for (std::size_t k = 0; k < frame.Fills.size(); ++k) {
+      const PendingFill& fill = frame.Fills[k];
+      if (fill.Covered) continue;
+      canvas.SetFillColour(ready ? frame.Colour[k] : tint.Colour(fill.Centre[0], fill.Centre[1], fill.Centre[2]));
+      canvas.FillPolygonPx(fill.Corner.data(), fill.Count);
+    }
+    return true;
+  }
+
+ private:
+  AheadDualFrame& Slot(int i) { return slots_[static_cast<std::size_t>(i) % slots_.size()]; }
+  void OfferUpTo(const DomeState& st, int last) {
+    for (int i = crew_.Offered(); i <= last; i = crew_.Offered()) {
+      AheadDualFrame& frame = Slot(i);
+      frame.Frame = AnimationFramePass(st, options_, i);
+      frame.Shading.emplace(st, InColour(st.Drawing));
+      crew_.Offer(i);
+    }
+  }
+
+  const DomeState source_;
+  const std::vector<char> onEdge_;
+  const DomeDrawOptions options_;
+  const int lead_;
+  std::vector<AheadDualFrame> slots_;
+  FrameCrew crew_;  // ends before the slots go
+};
+
+}  // namespace
+
 void DrawDualFrames(DomeState& st, Canvas& canvas, RunHost& host, DomeOutput& out, const DomeDrawOptions& options) {
-  DrawAnimationFrames(st, canvas, host, out, options, DomeShape::Dual, [&](const Pass& pass) {
+  const int helpers = FrameCrew::Helpers();
+  std::unique_ptr<DualFramesAhead> ahead;
+  if (helpers > 0) ahead = std::make_unique<DualFramesAhead>(st, options, helpers);
+  DrawAnimationFrames(st, canvas, host, out, options, DomeShape::Dual, [&](const Pass& pass, int frame) {
     canvas.ClearCanvas();
+    if (ahead && ahead->Paint(st, canvas, pass, frame)) return;
     std::vector<PendingFill> fills = WorkOutDual(st, out, pass);
     DualShades shades(st, fills, pass);
     for (std::size_t k = 0; k < fills.size(); ++k)

@@ -14,6 +14,7 @@
 #include <thread>
 
 #include "core/files.h"
+#include "core/thread_budget.h"
 
 namespace {
 
@@ -455,9 +456,8 @@ struct GifStream::State {
 };
 
 int GifStream::DefaultWorkers() {
-  const int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
-  // Beside the drawing, the frame files, a picture's helper, the encoder and the job.
-  return std::clamp(cores - 5, 1, 8);
+  // Beside the drawing and its helpers, the frame files, the encoder and the job.
+  return GifQuantiserThreads(MachineCores());
 }
 
 GifStream::GifStream(const GifSettings& settings) : state_(std::make_shared<State>()) {
