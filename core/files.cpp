@@ -427,3 +427,61 @@ std::string FileEnding(const std::string& path) {
     if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
   return ending;
 }
+
+UnnamedFile::UnnamedFile(const std::string& path, const std::string& bytes) noexcept {
+#if defined(O_TMPFILE)
+  try {
+    path_ = path;
+    folder_ = FolderOf(ReplacedFile(path));
+    fd_ = ::open(PathOf(folder_.empty() ? "." : folder_).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+    if (fd_ >= 0 && !WriteAll(fd_, bytes.data(), bytes.size())) {
+      ::close(fd_);
+      fd_ = -1;
+    }
+  } catch (...) {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+  }
+#else
+  (void)path;
+  (void)bytes;
+#endif
+}
+
+UnnamedFile::~UnnamedFile() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
+bool UnnamedFile::Place() noexcept {
+  if (fd_ < 0) return false;
+  bool placed = false;
+  std::string name;
+  try {
+    const std::string target = ReplacedFile(path_);
+    // The link may have turned elsewhere since: a rename cannot cross file systems.
+    if (FolderOf(target) == folder_ && KeepModeOf(target, fd_)) {
+      std::string stem, extension;
+      SplitExtension(FileNameOf(target), stem, extension);
+      const std::string front = folder_ + "." + stem + kTemporaryMark;
+      const std::string self = "/proc/self/fd/" + std::to_string(fd_);
+      for (int attempt = 0; attempt < 16 && name.empty(); ++attempt) {
+        const std::string candidate = front + RandomPart() + extension;
+        if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, PathOf(candidate).c_str(), AT_SYMLINK_FOLLOW) == 0)
+          name = candidate;
+        else if (errno != EEXIST)
+          break;
+      }
+      if (!name.empty()) {
+        std::error_code ec;
+        fs::rename(PathOf(name), PathOf(target), ec);  // replaces the file in one step
+        placed = !ec;
+      }
+    }
+  } catch (...) {
+    placed = false;
+  }
+  if (!placed && !name.empty()) RemoveQuietly(name);
+  ::close(fd_);
+  fd_ = -1;
+  return placed;
+}

@@ -147,3 +147,25 @@ void RemoveStaleTemporariesOf(const std::string& path) noexcept;
 // Trying is the only sure answer; the permission bits do not tell it (they do not bind
 // the superuser, and say nothing of a disc mounted read-only).
 bool FolderTakesFiles(const std::string& folder) noexcept;
+
+// A whole file written ahead under no name, in the folder of the file it is to replace
+// (the file a link at path names), then put in place as a replacing write puts its
+// temporary: the mode of the replaced file kept, a temporary name given and renamed over
+// it. So the writing may run on another thread while nothing of it shows in the folder,
+// and a file never placed vanishes with the object. Where the system cannot make a file
+// without a name, Written() is false and the file is to be written the usual way.
+class UnnamedFile {
+ public:
+  UnnamedFile(const std::string& path, const std::string& bytes) noexcept;
+  ~UnnamedFile();
+  UnnamedFile(const UnnamedFile&) = delete;
+  UnnamedFile& operator=(const UnnamedFile&) = delete;
+
+  bool Written() const { return fd_ >= 0; }
+  // False on failure, nothing left in the folder and an existing file at path untouched.
+  bool Place() noexcept;
+
+ private:
+  std::string path_, folder_;
+  int fd_ = -1;
+};

@@ -269,7 +269,11 @@ class DualFramesAhead {
 void DrawDualFrames(DomeState& st, Canvas& canvas, RunHost& host, DomeOutput& out, const DomeDrawOptions& options) {
   const int helpers = FrameCrew::Helpers();
   std::unique_ptr<DualFramesAhead> ahead;
-  if (helpers > 0) ahead = std::make_unique<DualFramesAhead>(st, options, helpers);
+  if (helpers > 0) {
+    // The frame helpers take the place of the picture's: it is started again when wanted.
+    DomeTablesOf(st).Team.reset();
+    ahead = std::make_unique<DualFramesAhead>(st, options, helpers);
+  }
   DrawAnimationFrames(st, canvas, host, out, options, DomeShape::Dual, [&](const Pass& pass, int frame) {
     canvas.ClearCanvas();
     if (ahead && ahead->Paint(st, canvas, pass, frame)) return;

@@ -52,7 +52,7 @@ void FrameFiles::Write(std::shared_ptr<const CanvasPicture> frame, std::string p
       thread_ = std::thread(&FrameFiles::Run, this);
     } catch (...) {
       // No thread to be had: the frame is encoded here and now.
-      Job job{nullptr, std::move(path), {}, false, nullptr};
+      Job job{nullptr, std::move(path), {}, false, nullptr, nullptr};
       job.Encoded = Encode(*frame, job.Bytes);
       encoded_.push_back(std::move(job));
       WriteEncoded(lock);
@@ -60,7 +60,7 @@ void FrameFiles::Write(std::shared_ptr<const CanvasPicture> frame, std::string p
     }
   }
   changed_.wait(lock, [&] { return waiting_.size() < kWaiting; });
-  waiting_.push_back({std::move(frame), std::move(path), {}, false, nullptr});
+  waiting_.push_back({std::move(frame), std::move(path), {}, false, nullptr, nullptr});
   changed_.notify_all();
 }
 
@@ -85,7 +85,10 @@ void FrameFiles::WriteEncoded(std::unique_lock<std::mutex>& lock) {
   lock.unlock();
   std::vector<std::string> failed;
   for (Job& job : ready) {
-    if (!job.Encoded || !WriteFileReplacing(job.Path, job.Bytes, Flush::Later)) failed.push_back(std::move(job.Path));
+    const bool placed = job.Encoded && job.Unnamed && job.Unnamed->Written() && job.Unnamed->Place();
+    job.Unnamed.reset();
+    if (!placed && (!job.Encoded || !WriteFileReplacing(job.Path, job.Bytes, Flush::Later)))
+      failed.push_back(std::move(job.Path));
   }
   lock.lock();
   for (std::string& path : failed) failed_.push_back(std::move(path));
@@ -120,6 +123,13 @@ void FrameFiles::Run() {
     lock.unlock();
     job.Encoded = Encode(*job.Frame, job.Bytes);
     HoldReplaced(job);
+    if (job.Encoded) {
+      try {
+        job.Unnamed = std::make_unique<UnnamedFile>(job.Path, job.Bytes);
+      } catch (...) {
+        // no memory: the drawing's thread writes the file itself
+      }
+    }
     job.Frame.reset();
     lock.lock();
     encoding_ = false;

@@ -1,11 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The BMP files of a frame sequence: each frame is encoded on a thread of its own while
-// the next frames are drawn, and the drawing's own thread writes the encoded file (under
-// its temporary name, then renamed) at its next frame or at the end of the sequence. So
-// the disc is touched only when the drawing allows it: a file appears whole, no
-// temporary name is seen while the drawing lets events run, and once the program is
-// ending the frames still under way are dropped.
+// the next frames are drawn, and written there under no name where the system allows it;
+// the drawing's own thread puts the file in place (under its temporary name, then
+// renamed), or writes it there and then, at its next frame or at the end of the sequence.
+// So a file appears in the folder only when the drawing allows it: whole, no temporary
+// name is seen while the drawing lets events run, and once the program is ending the
+// frames still under way are dropped.
 
 #include <condition_variable>
 #include <deque>
@@ -17,6 +18,7 @@
 #include <vector>
 
 #include "core/canvas.h"
+#include "core/files.h"
 
 class FrameFiles {
  public:
@@ -35,7 +37,7 @@ class FrameFiles {
   // Forgets every frame not yet written: none of them reaches the disc.
   void Drop();
 
-  static constexpr std::size_t kWaiting = 3;
+  static constexpr std::size_t kWaiting = 6;
 
  private:
   struct Job {
@@ -47,6 +49,9 @@ class FrameFiles {
     // it, the last hold is here, and the thread, not the drawing, waits for the disc to
     // free its blocks.
     std::unique_ptr<std::ifstream> Replaced;
+    // The whole file already written by the thread under no name, for the drawing's thread
+    // to put in place in one step.
+    std::unique_ptr<UnnamedFile> Unnamed;
   };
   void Run();
   // Opens the file the job's file will replace, if there is one.
