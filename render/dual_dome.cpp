@@ -269,7 +269,7 @@ class DualFramesAhead {
 void DrawDualFrames(DomeState& st, Canvas& canvas, RunHost& host, DomeOutput& out, const DomeDrawOptions& options) {
   const int helpers = FrameCrew::Helpers();
   std::unique_ptr<DualFramesAhead> ahead;
-  if (helpers > 0) {
+  if (!options.FillEveryOccurrence && helpers > 0) {
     // The frame helpers take the place of the picture's: it is started again when wanted.
     DomeTablesOf(st).Team.reset();
     ahead = std::make_unique<DualFramesAhead>(st, options, helpers);

@@ -172,6 +172,62 @@ TEST_F(FilesTest, AReplacedFileKeepsItsModeAndALinkKeepsPointingAtIt) {
   EXPECT_EQ(Names(), (std::vector<std::string>{"Dôme_5-3-1.g3d", "ailleurs", "lien.obj", "lien2.obj", "pendant.off"}));
 }
 
+// A file written ahead under no name shows nothing in the folder until it is put in
+// place; then it replaces the old file whole, keeps its mode, and goes through a link.
+TEST_F(FilesTest, AnUnnamedFileShowsNothingUntilPlaced) {
+  Put("GéoWik001.bmp", "ancien");
+  fs::permissions(PathOf(dir + "GéoWik001.bmp"), fs::perms(0640));
+  fs::create_directory(PathOf(dir + "ailleurs"));
+  Put("ailleurs/cible.bmp", "ancien");
+  fs::create_symlink("ailleurs/cible.bmp", PathOf(dir + "lien.bmp"));
+  const std::vector<std::string> before = Names();
+  {
+    UnnamedFile frame(dir + "GéoWik001.bmp", "nouveau");
+    UnnamedFile linked(dir + "lien.bmp", "par le lien");
+    UnnamedFile fresh(dir + "GéoWik003.bmp", "premier");
+    UnnamedFile dropped(dir + "GéoWik005.bmp", "jamais");
+    if (!frame.Written()) GTEST_SKIP() << "no file without a name on this system";
+    ASSERT_TRUE(linked.Written() && fresh.Written() && dropped.Written());
+    EXPECT_EQ(Names(), before);
+    std::string read;
+    ASSERT_TRUE(ReadWholeFile(dir + "GéoWik001.bmp", read));
+    EXPECT_EQ(read, "ancien");
+
+    ASSERT_TRUE(frame.Place());
+    ASSERT_TRUE(linked.Place());
+    ASSERT_TRUE(fresh.Place());
+    EXPECT_FALSE(frame.Place());  // once only
+    ASSERT_TRUE(ReadWholeFile(dir + "GéoWik001.bmp", read));
+    EXPECT_EQ(read, "nouveau");
+    EXPECT_EQ(fs::status(PathOf(dir + "GéoWik001.bmp")).permissions(), fs::perms(0640));
+    EXPECT_TRUE(fs::is_symlink(fs::symlink_status(PathOf(dir + "lien.bmp"))));
+    ASSERT_TRUE(ReadWholeFile(dir + "ailleurs/cible.bmp", read));
+    EXPECT_EQ(read, "par le lien");
+    ASSERT_TRUE(ReadWholeFile(dir + "GéoWik003.bmp", read));
+    EXPECT_EQ(read, "premier");
+  }
+  // The one never placed left nothing, and no temporary is left.
+  EXPECT_EQ(Names(), (std::vector<std::string>{"GéoWik001.bmp", "GéoWik003.bmp", "ailleurs", "lien.bmp"}));
+  EXPECT_EQ(fs::directory_iterator(PathOf(dir + "ailleurs")) != fs::directory_iterator(), true);
+  for (const auto& e : fs::directory_iterator(PathOf(dir + "ailleurs"))) EXPECT_EQ(e.path().filename(), "cible.bmp");
+}
+
+// A link turned to another folder since the file was written cannot take it in one step:
+// nothing is placed there, and the caller writes the file the usual way.
+TEST_F(FilesTest, AnUnnamedFileWhoseLinkTurnedElsewhereIsNotPlaced) {
+  fs::create_directory(PathOf(dir + "un"));
+  fs::create_directory(PathOf(dir + "deux"));
+  fs::create_symlink("un/cible.bmp", PathOf(dir + "lien.bmp"));
+  UnnamedFile frame(dir + "lien.bmp", "nouveau");
+  if (!frame.Written()) GTEST_SKIP() << "no file without a name on this system";
+  fs::remove(PathOf(dir + "lien.bmp"));
+  fs::create_symlink("deux/cible.bmp", PathOf(dir + "lien.bmp"));
+  EXPECT_FALSE(frame.Place());
+  EXPECT_TRUE(fs::is_empty(PathOf(dir + "un")));
+  EXPECT_TRUE(fs::is_empty(PathOf(dir + "deux")));
+  EXPECT_EQ(Names(), (std::vector<std::string>{"deux", "lien.bmp", "un"}));
+}
+
 TEST_F(FilesTest, TemporariesAreHiddenKeepTheExtensionAndAreNeverShared) {
   struct Case { const char* name; const char* front; const char* extension; };
   const Case cases[] = {
