@@ -682,8 +682,6 @@ void DrawFrames(DomeState& st, Canvas& canvas, RunHost& host, DomeOutput& out, c
   const int helpers = FrameCrew::Helpers();
   std::unique_ptr<FramesAhead> ahead;
   if (!onePoint && !options.FillEveryOccurrence && helpers > 0) {
-    // The frame helpers take the place of the picture's: it is started again when wanted.
-    DomeTablesOf(st).Team.reset();
     ahead = std::make_unique<FramesAhead>(st, n, options, helpers);
   }
   DrawAnimationFrames(st, canvas, host, out, options, DomeShape::Normal, [&](const Pass& pass, int frame) {

@@ -270,8 +270,6 @@ void DrawDualFrames(DomeState& st, Canvas& canvas, RunHost& host, DomeOutput& ou
   const int helpers = FrameCrew::Helpers();
   std::unique_ptr<DualFramesAhead> ahead;
   if (!options.FillEveryOccurrence && helpers > 0) {
-    // The frame helpers take the place of the picture's: it is started again when wanted.
-    DomeTablesOf(st).Team.reset();
     ahead = std::make_unique<DualFramesAhead>(st, options, helpers);
   }
   DrawAnimationFrames(st, canvas, host, out, options, DomeShape::Dual, [&](const Pass& pass, int frame) {
