@@ -3,7 +3,8 @@
 // animation mode draws them, with their BMP files as the program writes them into its
 // folder, beside the same frames kept in memory (each frame's image copied, no file):
 // what the files add to the drawing; and the frames drawn alone, nothing kept. Then the
-// same in the program's window, from a click on «Dessiner !».
+// same in the program's window, from a click on «Dessiner !». The frames are drawn with the
+// help of other threads: their CPU time is the whole process's.
 
 #include <QAction>
 #include <QApplication>
@@ -88,7 +89,13 @@ void BM_FramesWithFiles(benchmark::State& state) {
   std::error_code ec;
   for (const auto& e : std::filesystem::directory_iterator(d.folder)) std::filesystem::remove(e.path(), ec);
 }
-BENCHMARK(BM_FramesWithFiles)->Arg(6)->Arg(7)->ArgName("step")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_FramesWithFiles)
+    ->Arg(6)
+    ->Arg(7)
+    ->ArgName("step")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MeasureProcessCPUTime();
 
 // The reference: the same frames drawn, each image copied in memory.
 void BM_FramesInMemory(benchmark::State& state) {
@@ -139,7 +146,13 @@ void BM_FramesDrawnOnly(benchmark::State& state) {
   NoFrames none;
   for (auto _ : state) d.Frames(step, none);
 }
-BENCHMARK(BM_FramesDrawnOnly)->Arg(6)->Arg(7)->ArgName("step")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_FramesDrawnOnly)
+    ->Arg(6)
+    ->Arg(7)
+    ->ArgName("step")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MeasureProcessCPUTime();
 
 // The program's own window, shown offscreen, its files going to a fresh folder: a click
 // on «Dessiner !» for the largest dome at step 6 or 7, in the animation mode (the picture,

@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "output/pictures/bmp_file.h"
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 namespace {
 constexpr std::size_t kFileHeader = 14, kInfoHeader = 40;
@@ -60,7 +62,9 @@ void BmpFileBytes(const CanvasPicture& picture, std::string& bytes) {
         const std::uint32_t p0 = in[x], p1 = in[x + 1], p2 = in[x + 2], p3 = in[x + 3];
         const std::uint32_t words[3] = {(p0 & 0xffffffu) | (p1 << 24), ((p1 >> 8) & 0xffffu) | (p2 << 16),
                                         ((p2 >> 16) & 0xffu) | (p3 << 8)};
-        for (int w = 0; w < 3; ++w) Put32(at + 4 * w, words[w]);
+        if constexpr (std::endian::native == std::endian::little) std::memcpy(at, words, sizeof words);
+        else
+          for (int w = 0; w < 3; ++w) Put32(at + 4 * w, words[w]);
       }
     }
     for (; x < width; ++x, at += 3) {
