@@ -679,7 +679,7 @@ class FramesAhead {
 void DrawFrames(DomeState& st, Canvas& canvas, RunHost& host, DomeOutput& out, const DomeDrawOptions& options) {
   const Counts n = ReadCounts(st);
   const bool onePoint = LatticeOfOnePoint(st);
-  const int helpers = FrameCrew::Helpers();
+  const int helpers = FrameCrew::Helpers(st.Drawing.Files.Gif);
   std::unique_ptr<FramesAhead> ahead;
   if (!onePoint && !options.FillEveryOccurrence && helpers > 0) {
     ahead = std::make_unique<FramesAhead>(st, n, options, helpers);

@@ -267,7 +267,7 @@ class DualFramesAhead {
 }  // namespace
 
 void DrawDualFrames(DomeState& st, Canvas& canvas, RunHost& host, DomeOutput& out, const DomeDrawOptions& options) {
-  const int helpers = FrameCrew::Helpers();
+  const int helpers = FrameCrew::Helpers(st.Drawing.Files.Gif);
   std::unique_ptr<DualFramesAhead> ahead;
   if (!options.FillEveryOccurrence && helpers > 0) {
     ahead = std::make_unique<DualFramesAhead>(st, options, helpers);

@@ -8,7 +8,7 @@
 
 #include "core/thread_budget.h"
 
-int FrameCrew::Helpers() { return FrameHelperThreads(MachineCores()); }
+int FrameCrew::Helpers(bool gif) { return FrameHelperThreads(MachineCores(), gif); }
 
 FrameCrew::FrameCrew(int helpers, int count, std::function<void(int)> work)
     : work_(std::move(work)), state_(static_cast<std::size_t>(std::max(count, 0)), 0) {

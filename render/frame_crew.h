@@ -14,10 +14,10 @@
 
 class FrameCrew {
  public:
-  // How many threads the frames of an animation work on beside the caller: two where the
-  // machine has room for them beside the rest of the program (the frame files, the GIF's
-  // quantisers and encoder), none where it has not.
-  static int Helpers();
+  // How many threads the frames of an animation work on beside the caller, with or
+  // without the GIF: where the machine has room for them beside the rest of the program
+  // (the frame files, the GIF's quantisers and encoder), none where it has not.
+  static int Helpers(bool gif);
 
   // Frames 0 .. count − 1; work(i) works out frame i, on a helper or on the caller.
   FrameCrew(int helpers, int count, std::function<void(int)> work);

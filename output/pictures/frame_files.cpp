@@ -47,6 +47,14 @@ FrameFiles::~FrameFiles() {
 void FrameFiles::Write(std::shared_ptr<const CanvasPicture> frame, std::string path) {
   std::unique_lock<std::mutex> lock(mutex_);
   WriteEncoded(lock);
+  resting_ = false;
+  if (ended_) {
+    // The thread of an earlier sequence has ended: a new one serves this sequence.
+    lock.unlock();
+    thread_.join();
+    lock.lock();
+    ended_ = false;
+  }
   if (!thread_.joinable()) {
     try {
       thread_ = std::thread(&FrameFiles::Run, this);
@@ -68,7 +76,13 @@ std::vector<std::string> FrameFiles::Finish() {
   std::unique_lock<std::mutex> lock(mutex_);
   changed_.wait(lock, [&] { return waiting_.empty() && !encoding_; });
   WriteEncoded(lock);
+  Rest();
   return std::exchange(failed_, {});
+}
+
+void FrameFiles::Rest() {
+  resting_ = true;
+  changed_.notify_all();
 }
 
 void FrameFiles::Drop() {
@@ -77,6 +91,7 @@ void FrameFiles::Drop() {
   changed_.wait(lock, [&] { return !encoding_; });
   encoded_.clear();
   failed_.clear();
+  Rest();
 }
 
 void FrameFiles::WriteEncoded(std::unique_lock<std::mutex>& lock) {
@@ -102,7 +117,7 @@ void FrameFiles::WriteEncoded(std::unique_lock<std::mutex>& lock) {
 void FrameFiles::Run() {
   std::unique_lock<std::mutex> lock(mutex_);
   for (;;) {
-    changed_.wait(lock, [&] { return stop_ || !waiting_.empty() || !replaced_.empty(); });
+    changed_.wait(lock, [&] { return stop_ || resting_ || !waiting_.empty() || !replaced_.empty(); });
     if (!replaced_.empty()) {
       // The replaced files are let go of here: freeing their blocks may wait for the disc.
       std::vector<std::unique_ptr<std::ifstream>> done = std::exchange(replaced_, {});
@@ -112,6 +127,12 @@ void FrameFiles::Run() {
       continue;
     }
     if (stop_) return;
+    if (waiting_.empty()) {
+      if (!resting_) continue;
+      // Between sequences the thread is not kept: it ends, and the next frame starts another.
+      ended_ = true;
+      return;
+    }
     Job job = std::move(waiting_.front());
     waiting_.pop_front();
     if (!spare_.empty()) {

@@ -67,6 +67,10 @@ class FrameFiles {
   std::vector<std::unique_ptr<std::ifstream>> replaced_;  // for the thread to let go
   bool encoding_ = false;    // the thread holds a job taken from waiting_
   bool stop_ = false;
+  bool resting_ = false;     // the sequence is over: the thread ends once it has let go of the replaced files
+  bool ended_ = false;       // it has, and waits to be joined
+  // The sequence is over (lock held).
+  void Rest();
   std::vector<std::string> failed_;
-  std::thread thread_;  // started with the first frame
+  std::thread thread_;  // started with the first frame of a sequence, ended after its last
 };
