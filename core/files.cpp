@@ -438,6 +438,11 @@ UnnamedFile::UnnamedFile(const std::string& path, const std::string& bytes) noex
       ::close(fd_);
       fd_ = -1;
     }
+#if defined(SYNC_FILE_RANGE_WRITE)
+    // The data start on their way to the disc here: a rename over an older file would
+    // otherwise start them in the thread that places the file.
+    if (fd_ >= 0) ::sync_file_range(fd_, 0, 0, SYNC_FILE_RANGE_WRITE);
+#endif
   } catch (...) {
     if (fd_ >= 0) ::close(fd_);
     fd_ = -1;

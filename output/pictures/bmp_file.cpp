@@ -6,6 +6,10 @@
 #include <cstdint>
 #include <cstring>
 
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#endif
+
 namespace {
 constexpr std::size_t kFileHeader = 14, kInfoHeader = 40;
 
@@ -17,6 +21,29 @@ void Put32(char* at, std::uint32_t v) {
   Put16(at, v & 0xffff);
   Put16(at + 2, v >> 16);
 }
+#if defined(__x86_64__) && defined(__GNUC__)
+// Pixels x.. of a row, four at a time by one byte shuffle, while a whole 16-byte store
+// stays inside the row: the four bytes beyond the twelve are written again after.
+__attribute__((target("ssse3"))) std::size_t ShuffledRow(const std::uint32_t* in, char* at, std::size_t width,
+                                                         std::size_t row) {
+  const __m128i order = _mm_setr_epi8(0, 1, 2, 4, 5, 6, 8, 9, 10, 12, 13, 14, -1, -1, -1, -1);
+  std::size_t x = 0;
+  for (; x + 4 <= width && 3 * (x + 4) + 4 <= row; x += 4, at += 12) {
+    const __m128i four = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + x));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(at), _mm_shuffle_epi8(four, order));
+  }
+  return x;
+}
+
+bool CanShuffle() {
+  static const bool ssse3 = __builtin_cpu_supports("ssse3");
+  return ssse3;
+}
+#else
+std::size_t ShuffledRow(const std::uint32_t*, char*, std::size_t, std::size_t) { return 0; }
+bool CanShuffle() { return false; }
+#endif
+
 }  // namespace
 
 void BmpFileBytes(const CanvasPicture& picture, std::string& bytes) {
@@ -51,11 +78,16 @@ void BmpFileBytes(const CanvasPicture& picture, std::string& bytes) {
   // Blue, green, red of each pixel, then zeros to the end of the row. A picture without
   // all its pixels (which the canvas never gives) is written white.
   const bool whole = picture.Pixels.size() >= width * height;
+  const bool shuffle = CanShuffle();
   char* out = info + kInfoHeader;
   for (std::size_t y = height; y-- > 0; out += row) {
     const std::uint32_t* in = whole ? picture.Pixels.data() + y * width : nullptr;
     char* at = out;
     std::size_t x = 0;
+    if (in && shuffle) {
+      x = ShuffledRow(in, at, width, row);
+      at += 3 * x;
+    }
     if (in) {
       // Four pixels at a time as three words of their twelve bytes (little-endian).
       for (; x + 4 <= width; x += 4, at += 12) {
