@@ -34,6 +34,7 @@
 #include "render/dome.h"
 #include "render/dome_test_state.h"
 #include "render/dual_dome.h"
+#include "render/frame_crew.h"
 #include "support/fake_window.h"
 
 namespace {
@@ -138,6 +139,27 @@ void BM_BmpBytes(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_BmpBytes)->Unit(benchmark::kMicrosecond);
+
+// The frames and their files drawn the plain way, one after another on the drawing's
+// thread (no frame helper): the yardstick of the frames worked out ahead.
+void BM_FramesWithFilesOneAfterAnother(benchmark::State& state) {
+  AnimatedDome& d = Dome();
+  const int step = static_cast<int>(state.range(0));
+  d.Select(step);
+  FrameCrew::ChooseHelpers(0);
+  for (auto _ : state) d.Frames(step, d.files);
+  FrameCrew::ChooseHelpers(-1);
+  if (!d.win.Messages.empty() || FilesIn(d.folder) < 36) state.SkipWithError("the frames were not all written");
+  std::error_code ec;
+  for (const auto& e : std::filesystem::directory_iterator(d.folder)) std::filesystem::remove(e.path(), ec);
+}
+BENCHMARK(BM_FramesWithFilesOneAfterAnother)
+    ->Arg(6)
+    ->Arg(7)
+    ->ArgName("step")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MeasureProcessCPUTime();
 
 void BM_FramesDrawnOnly(benchmark::State& state) {
   AnimatedDome& d = Dome();

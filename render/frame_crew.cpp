@@ -2,13 +2,23 @@
 #include "render/frame_crew.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstddef>
 #include <exception>
 #include <utility>
 
 #include "core/thread_budget.h"
 
-int FrameCrew::Helpers(bool gif) { return FrameHelperThreads(MachineCores(), gif); }
+namespace {
+std::atomic<int> chosenHelpers{-1};
+}  // namespace
+
+int FrameCrew::Helpers(bool gif) {
+  const int chosen = chosenHelpers.load(std::memory_order_relaxed);
+  return chosen >= 0 ? chosen : FrameHelperThreads(MachineCores(), gif);
+}
+
+void FrameCrew::ChooseHelpers(int helpers) { chosenHelpers.store(helpers, std::memory_order_relaxed); }
 
 FrameCrew::FrameCrew(int helpers, int count, std::function<void(int)> work)
     : work_(std::move(work)), state_(static_cast<std::size_t>(std::max(count, 0)), 0) {

@@ -18,6 +18,9 @@ class FrameCrew {
   // without the GIF: where the machine has room for them beside the rest of the program
   // (the frame files, the GIF's quantisers and encoder), none where it has not.
   static int Helpers(bool gif);
+  // For measuring: the frames take this many helpers when set (≥ 0), 0 drawing them the
+  // plain way, one after another; −1 goes back to Helpers.
+  static void ChooseHelpers(int helpers);
 
   // Frames 0 .. count − 1; work(i) works out frame i, on a helper or on the caller.
   FrameCrew(int helpers, int count, std::function<void(int)> work);

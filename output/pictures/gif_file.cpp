@@ -359,6 +359,7 @@ struct GifStream::State {
       Slot& slot = Slots[NextToTake++];
       std::shared_ptr<const CanvasPicture> picture = std::move(slot.Picture);
       lock.unlock();
+      Changed.notify_all();  // room for another frame
       bool made = false;
       try {
         const RgbaPicture rgba = RgbaPictureOf(*picture);
@@ -494,6 +495,12 @@ bool GifStream::Add(std::shared_ptr<const CanvasPicture> picture) {
     s.Slots.push_back({std::move(picture), {}});
   }
   s.Changed.notify_all();
+  // The frames come faster than the quantisers take them: beyond one waiting for each,
+  // the drawing waits for them, so that the GIF is ready soon after the last frame.
+  std::unique_lock<std::mutex> lock(s.Mutex);
+  s.Changed.wait(lock, [&] {
+    return s.Stopped || s.Closed || s.Workers.empty() || s.Slots.size() - s.NextToTake <= s.Workers.size();
+  });
   return true;
 }
 
