@@ -495,12 +495,10 @@ bool GifStream::Add(std::shared_ptr<const CanvasPicture> picture) {
     s.Slots.push_back({std::move(picture), {}});
   }
   s.Changed.notify_all();
-  // The frames come faster than the quantisers take them: beyond one waiting for each,
-  // the drawing waits for them, so that the GIF is ready soon after the last frame.
+  // The frames may come faster than the quantisers take them: while every quantiser is
+  // busy, the drawing waits for one, so that the GIF is ready soon after the last frame.
   std::unique_lock<std::mutex> lock(s.Mutex);
-  s.Changed.wait(lock, [&] {
-    return s.Stopped || s.Closed || s.Workers.empty() || s.Slots.size() - s.NextToTake <= s.Workers.size();
-  });
+  s.Changed.wait(lock, [&] { return s.Stopped || s.Closed || s.Workers.empty() || s.NextToTake == s.Slots.size(); });
   return true;
 }
 
