@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <string>
 
+#include "app/choice_of_n.h"
 #include "output/dome_files.h"
 #include "output/pictures/gif_assembly.h"
 #include "platform/qt_canvas.h"
@@ -28,6 +29,9 @@ struct AnimatedDome {
     ready = mkdtemp(folder.data()) != nullptr;
     canvas.resize(633, 481);
     st.GifMode = 1;  // the animation mode builds the polyhedron at 6/13 of its size
+    // The frames turn about the axis the window presets for N, as in the program.
+    win.SetText("txtN", std::to_string(n));
+    ApplyViewPresets(st, win);
     BuildDome(st, win, n, 33, 0, true, canvas.PixelWidth(), canvas.PixelHeight());
     st.AppDir = folder + "/";
     canvas.SetWorldWindow(st.WorldLeft, st.WorldTop, st.WorldRight, st.WorldBottom);
