@@ -17,6 +17,7 @@
 #include "render/step1.h"
 #include "support/dual_face_list.h"
 #include "support/fake_canvas.h"
+#include "support/temporary_app_folder.h"
 #include "support/fake_window.h"
 
 namespace {
@@ -310,6 +311,7 @@ TEST(DualFrames, ThirtySixTurnedFrames) {
   BuildDome(st, win, 4, 1, 0);
   SelectStep(st, 7);
   st.GifMode = 1;
+  const TemporaryAppFolder folder(st);  // the 36 frame files go there
   st.AxisX = 0;
   st.AxisY = 0;
   st.AxisZ = 1;

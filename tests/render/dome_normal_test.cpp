@@ -20,6 +20,7 @@
 #include "render/shading.h"
 #include "render/step1.h"
 #include "support/fake_canvas.h"
+#include "support/temporary_app_folder.h"
 #include "support/fake_window.h"
 
 namespace {
@@ -382,6 +383,7 @@ TEST(DomeFrames, ThirtySixFramesTurnedByOddDegrees) {
   BuildDome(st, win, 4, 1, 0, false, 880, 880);
   SelectStep(st, 6);
   st.GifMode = 1;
+  const TemporaryAppFolder folder(st);  // the 36 frame files go there
   st.AxisX = 0;
   st.AxisY = 0;
   st.AxisZ = 1;
@@ -433,6 +435,7 @@ TEST(DomeFrames, FirstFrameIsTheDomeTurnedByOneDegree) {
   BuildDome(st, win, 4, 2, 0);
   SelectStep(st, 6);
   st.GifMode = 1;
+  const TemporaryAppFolder folder(st);  // the 36 frame files go there
   st.AxisX = 0;
   st.AxisY = 0;
   st.AxisZ = 1;
