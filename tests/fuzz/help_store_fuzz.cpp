@@ -41,6 +41,14 @@ struct Fixture {
 
 Fixture* fixture = nullptr;
 
+// The fixture lives to the end of the process (a window must not outlive the application
+// object); its folder goes with the process.
+std::string fixtureFolder;
+void RemoveFixtureFolder() {
+  std::error_code ec;
+  std::filesystem::remove_all(fixtureFolder, ec);
+}
+
 QString Lines(const QTextDocument& doc) {
   QString t = doc.toRawText();
   for (QChar& c : t)
@@ -54,6 +62,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   StartOffscreenApplication();
   std::string folder = (std::filesystem::temp_directory_path() / "orbelo-fuzz-help-XXXXXX").string();
   FUZZ_CHECK(mkdtemp(folder.data()) != nullptr);
+  fixtureFolder = folder;
+  std::atexit(RemoveFixtureFolder);
   fixture = new Fixture;
   fixture->st.AppDir = folder + "/";
   fixture->win.Folder = fixture->st.AppDir;
