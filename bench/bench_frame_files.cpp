@@ -77,7 +77,8 @@ std::size_t FilesIn(const std::string& folder) {
 
 // The frames and their 36 files, as a click on «Dessiner !» in the animation mode makes
 // them after the picture.
-void BM_FramesWithFiles(benchmark::State& state) {
+// helpers: the frame helpers chosen, or -1 for the program's own choice.
+void FramesWithFiles(benchmark::State& state, int helpers) {
   AnimatedDome& d = Dome();
   const int step = static_cast<int>(state.range(0));
   if (!d.ready) {
@@ -85,11 +86,15 @@ void BM_FramesWithFiles(benchmark::State& state) {
     return;
   }
   d.Select(step);
+  FrameCrew::ChooseHelpers(helpers);
   for (auto _ : state) d.Frames(step, d.files);
+  FrameCrew::ChooseHelpers(-1);
   if (!d.win.Messages.empty() || FilesIn(d.folder) < 36) state.SkipWithError("the frames were not all written");
   std::error_code ec;
   for (const auto& e : std::filesystem::directory_iterator(d.folder)) std::filesystem::remove(e.path(), ec);
 }
+
+void BM_FramesWithFiles(benchmark::State& state) { FramesWithFiles(state, -1); }
 BENCHMARK(BM_FramesWithFiles)
     ->Arg(6)
     ->Arg(7)
@@ -142,17 +147,7 @@ BENCHMARK(BM_BmpBytes)->Unit(benchmark::kMicrosecond);
 
 // The frames and their files drawn the plain way, one after another on the drawing's
 // thread (no frame helper): the yardstick of the frames worked out ahead.
-void BM_FramesWithFilesOneAfterAnother(benchmark::State& state) {
-  AnimatedDome& d = Dome();
-  const int step = static_cast<int>(state.range(0));
-  d.Select(step);
-  FrameCrew::ChooseHelpers(0);
-  for (auto _ : state) d.Frames(step, d.files);
-  FrameCrew::ChooseHelpers(-1);
-  if (!d.win.Messages.empty() || FilesIn(d.folder) < 36) state.SkipWithError("the frames were not all written");
-  std::error_code ec;
-  for (const auto& e : std::filesystem::directory_iterator(d.folder)) std::filesystem::remove(e.path(), ec);
-}
+void BM_FramesWithFilesOneAfterAnother(benchmark::State& state) { FramesWithFiles(state, 0); }
 BENCHMARK(BM_FramesWithFilesOneAfterAnother)
     ->Arg(6)
     ->Arg(7)
