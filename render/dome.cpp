@@ -19,6 +19,7 @@
 #include "render/frame_crew.h"
 #include "render/shades_ahead.h"
 #include "render/shading.h"
+#include "render/sphere_points.h"
 #include "render/view.h"
 
 namespace {
@@ -192,27 +193,6 @@ void CarryFace(DomeState& st, Canvas& canvas, DomeOutput& out, const Counts& n, 
   }
 }
 
-// The turn of the frames about the preset axis, its cosine and sine taken once.
-struct FrameTurn {
-  bool On = false;
-  double Kx = 0, Ky = 0, Kz = 0, C = 1, S = 0, OneLessC = 0;
-
-  FrameTurn(const DomeState& st, const Pass& pass) : On(pass.Turned) {
-    if (!On) return;
-    Kx = st.AxisX; Ky = st.AxisY; Kz = st.AxisZ;
-    C = std::cos(pass.Angle);
-    S = std::sin(pass.Angle);
-    OneLessC = 1.0 - std::cos(pass.Angle);
-  }
-  // TurnAboutAxis, term for term.
-  Vec3 operator()(const Vec3& v) const {
-    const double x = v[0], y = v[1], z = v[2];
-    const double p = (x * Kx + y * Ky + z * Kz) * OneLessC;
-    return {(z * Ky - y * Kz) * S + (Kx * p + x * C), (x * Kz - z * Kx) * S + (Ky * p + y * C),
-            (y * Kx - x * Ky) * S + (Kz * p + z * C)};
-  }
-};
-
 }  // namespace
 
 // What the front triangles of a picture are worked out from, fixed when it starts: a
@@ -234,15 +214,17 @@ void FrontTrianglesOfFace(const FrontInput& in, int f, DomeTables::Work& work, s
   if (!frame.Valid) return;
   const FaceTriangles& shape = *in.Shape;
   const DomeLattice& lat = shape.Lattice;
-  work.Sphere.resize(lat.PointS.size());
+  const int points = static_cast<int>(lat.PointS.size());
+  work.X.resize(lat.PointS.size());
+  work.Y.resize(lat.PointS.size());
+  work.Z.resize(lat.PointS.size());
   work.Pixel.resize(lat.PointS.size());
   work.Drawn.resize(static_cast<std::size_t>(lat.EntryCount));
-  const int points = static_cast<int>(lat.PointS.size());
 
   // Turn and push the points. A point faces the viewer with its flat point, so a face
   // whose flat points all lie behind has nothing to fill.
-  double maxY = -1;
   if (!in.Turn.On) {
+    double maxY = -1;
     for (int i = 0; i < points && !(maxY > 0); ++i) {
       const std::array<int, 3>& u = shape.Weight[i];
       double sum = 0;
@@ -251,42 +233,48 @@ void FrontTrianglesOfFace(const FrontInput& in, int f, DomeTables::Work& work, s
     }
     if (!(maxY > 0)) return;
   }
-  maxY = -1;
-  for (int i = 0; i < points; ++i) {
-    Vec3 q = CarryWithWeights(frame, shape.Weight[i], in.Density);
-    if (in.Turn.On) q = in.Turn(q);
-    work.Sphere[i] = PushOntoSphere(in.R, q);
-    maxY = std::max(maxY, work.Sphere[i][1]);
-  }
-  if (!(maxY > 0)) return;
-  for (int i = 0; i < points; ++i) work.Pixel[i] = in.ToPixel(work.Sphere[i][0], work.Sphere[i][2]);
+  const double* const weight[3] = {shape.WeightOf[0].data(), shape.WeightOf[1].data(), shape.WeightOf[2].data()};
+  const double *x = work.X.data(), *y = work.Y.data(), *z = work.Z.data();
+  if (!FacePointsOntoSphere(frame, weight, points, in.Density, in.Turn, in.R, work.X.data(), work.Y.data(),
+                            work.Z.data()))
+    return;
+  PixelsOf(in.ToPixel, x, z, points, work.Pixel.data());
 
   // Test the centroids: the last front entry of each triangle.
+  const int* const e[3] = {shape.EntryPoint[0].data(), shape.EntryPoint[1].data(), shape.EntryPoint[2].data()};
   std::fill(work.Drawn.begin(), work.Drawn.end(), 0);
   const int triangles = static_cast<int>(shape.TriangleStart.size()) - 1;
   for (int g = 0; g < triangles; ++g) {
     for (int at = shape.TriangleStart[g + 1] - 1; at >= shape.TriangleStart[g]; --at) {
-      const int j = shape.TriangleEntry[at];
-      const auto& e = lat.EntryPoints[j - 1];
+      const int j = shape.TriangleEntry[at] - 1;
       // The mean of the heights, s/3, is above 0 exactly when s is above the least
       // positive double (a third of that one rounds to 0): no division.
-      if (work.Sphere[e[0]][1] + work.Sphere[e[1]][1] + work.Sphere[e[2]][1] > std::numeric_limits<double>::denorm_min()) {
-        work.Drawn[j - 1] = 1;
+      if (y[e[0][j]] + y[e[1][j]] + y[e[2][j]] > std::numeric_limits<double>::denorm_min()) {
+        work.Drawn[j] = 1;
         break;
       }
     }
   }
 
-  // The fills, in table order.
-  for (int j = 1; j <= lat.EntryCount; ++j) {
-    if (!work.Drawn[j - 1]) continue;
-    const auto& e = lat.EntryPoints[j - 1];
+  // The fills, in table order, their centroids worked out together.
+  for (auto& picked : work.Picked) picked.clear();
+  for (int j = 0; j < lat.EntryCount; ++j)
+    if (work.Drawn[j])
+      for (int k = 0; k < 3; ++k) work.Picked[k].push_back(e[k][j]);
+  const int drawn = static_cast<int>(work.Picked[0].size());
+  work.Mean.resize(3 * work.Picked[0].size());
+  const int* const picked[3] = {work.Picked[0].data(), work.Picked[1].data(), work.Picked[2].data()};
+  CentroidsOf(picked, drawn, x, y, z, work.Mean.data());
+  fills.reserve(static_cast<std::size_t>(drawn));
+  for (int j = 0, d = 0; j < lat.EntryCount; ++j) {
+    if (!work.Drawn[j]) continue;
     PendingFill& fill = fills.emplace_back();  // made in its place, not copied there
-    for (int k = 0; k < 3; ++k) fill.Corner[k] = work.Pixel[e[k]];
+    for (int k = 0; k < 3; ++k) fill.Corner[k] = work.Pixel[e[k][j]];
     fill.Count = 3;
-    fill.Centre = Centroid(work.Sphere[e[0]], work.Sphere[e[1]], work.Sphere[e[2]]);
+    fill.Centre = {work.Mean[3 * d], work.Mean[3 * d + 1], work.Mean[3 * d + 2]};
+    ++d;
     fill.Face = f;
-    fill.NearEdge = lat.NearEdge[j - 1] != 0;
+    fill.NearEdge = lat.NearEdge[j] != 0;
     if (fill.NearEdge) fill.Mix = PolygonMix(fill);  // for the covered ones, found after
   }
 }
@@ -306,14 +294,14 @@ void CentroidsOfFace(const FrontInput& in, int f, DomeTables::Work& work, double
   if (!frame.Valid) return;
   const FaceTriangles& shape = *in.Shape;
   const DomeLattice& lat = shape.Lattice;
-  work.Sphere.resize(lat.PointS.size());
-  for (std::size_t i = 0; i < lat.PointS.size(); ++i)
-    work.Sphere[i] = PushOntoSphere(in.R, CarryWithWeights(frame, shape.Weight[i], in.Density));
-  for (int j = 0; j < lat.EntryCount; ++j) {
-    const auto& e = lat.EntryPoints[j];
-    const Vec3 c = Centroid(work.Sphere[e[0]], work.Sphere[e[1]], work.Sphere[e[2]]);
-    for (int r = 0; r < 3; ++r) centre[3 * j + r] = c[r];
-  }
+  work.X.resize(lat.PointS.size());
+  work.Y.resize(lat.PointS.size());
+  work.Z.resize(lat.PointS.size());
+  const double* const weight[3] = {shape.WeightOf[0].data(), shape.WeightOf[1].data(), shape.WeightOf[2].data()};
+  FacePointsOntoSphere(frame, weight, static_cast<int>(lat.PointS.size()), in.Density, FrameTurn(), in.R,
+                       work.X.data(), work.Y.data(), work.Z.data());
+  const int* const e[3] = {shape.EntryPoint[0].data(), shape.EntryPoint[1].data(), shape.EntryPoint[2].data()};
+  CentroidsOf(e, lat.EntryCount, work.X.data(), work.Y.data(), work.Z.data(), centre);
 }
 
 // With the centroids of a face, the helper works out the front hexagons of the dual drawn

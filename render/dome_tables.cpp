@@ -32,6 +32,13 @@ void Build(FaceTriangles& tab, const DomeState& st) {
   for (std::size_t i = 0; i < lat.PointS.size(); ++i)
     for (int k = 1; k <= 3; ++k) tab.Weight[i][k - 1] = BarycentricCoordinate(st, lat.PointS[i], lat.PointT[i], k);
 
+  for (int k = 0; k < 3; ++k) {
+    tab.WeightOf[k].resize(lat.PointS.size());
+    for (std::size_t i = 0; i < lat.PointS.size(); ++i) tab.WeightOf[k][i] = tab.Weight[i][k];
+    tab.EntryPoint[k].resize(lat.EntryPoints.size());
+    for (std::size_t j = 0; j < lat.EntryPoints.size(); ++j) tab.EntryPoint[k][j] = lat.EntryPoints[j][k];
+  }
+
   // NextSame chains the entries of one triangle; a chain starts at an entry no other
   // entry points to.
   const int entries = lat.EntryCount;

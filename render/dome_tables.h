@@ -25,6 +25,10 @@ struct FaceTriangles {
   // The entries of one face that name the same small triangle, in table order: triangle g
   // holds the entry numbers TriangleEntry[TriangleStart[g] .. TriangleStart[g + 1]).
   std::vector<int> TriangleStart, TriangleEntry;
+  // The same read coordinate by coordinate, for the lanes of the vector unit: weight k of
+  // point i at WeightOf[k][i], point k of entry j at EntryPoint[k][j − 1].
+  std::array<std::vector<double>, 3> WeightOf;
+  std::array<std::vector<int>, 3> EntryPoint;
 };
 
 struct DomeTables {
@@ -40,9 +44,11 @@ struct DomeTables {
   // Work space of the redraws, one for each face of the polyhedron, kept between them to
   // spare allocations.
   struct Work {
-    std::vector<Vec3> Sphere;
+    std::vector<double> X, Y, Z;  // the points on the sphere
     std::vector<PixelPoint> Pixel;
     std::vector<char> Drawn;
+    std::array<std::vector<int>, 3> Picked;  // the points of the entries filled
+    std::vector<double> Mean;                // their centroids, x, y, z after x, y, z
   };
   std::vector<Work> Scratch;
   std::vector<std::vector<PendingFill>> FaceFills;

@@ -9,6 +9,7 @@
 #include "geometry/record_text.h"
 #include "render/dome_pass.h"
 #include "render/dome_points.h"
+#include "render/sphere_points.h"
 #include "render/view.h"
 
 namespace {
@@ -133,7 +134,17 @@ bool HexagonNearEdge(const std::vector<char>& nearEdge, int h) {
 
 void FrontHexagonFills(double radius, const PixelMapping& toPixel, const double* block, int first, int count,
                        const std::vector<char>& nearEdge, std::vector<PendingFill>& fills) {
-  for (int i = 0; i < count; ++i) {
+  // Four hexagons at a time where the processor can; then one by one.
+  thread_local std::vector<int> which;
+  which.clear();
+  const std::size_t before = fills.size();
+  const int done = FrontHexagonsOf(radius, toPixel, block, count, fills, which);
+  for (std::size_t k = before; k < fills.size(); ++k) {
+    PendingFill& fill = fills[k];
+    fill.NearEdge = HexagonNearEdge(nearEdge, first + which[k - before]);
+    if (fill.NearEdge) fill.Mix = PolygonMix(fill);
+  }
+  for (int i = done; i < count; ++i) {
     const double* corner = block + 18 * i;
     // Pushing a corner onto the sphere keeps the sign of its y: a hexagon whose six
     // corners lie behind cannot face the viewer.

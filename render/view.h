@@ -29,6 +29,12 @@ class PixelMapping {
   // The same world window on the same canvas size.
   bool operator==(const PixelMapping&) const = default;
 
+  // The sums and quotients above, for the code that maps many corners at once.
+  struct Terms {
+    double Left, Bottom, SpanX, SpanZ, Width, Height;
+  };
+  Terms Parts() const { return {left_, bottom_, spanX_, spanZ_, width_, height_}; }
+
   PixelPoint operator()(double x, double z) const {
     const double px = (x - left_) / spanX_ * width_;
     const double py = height_ - (z - bottom_) / spanZ_ * height_;
