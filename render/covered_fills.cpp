@@ -23,10 +23,14 @@ Key LeastRotation(const PendingFill& fill) {
     // A triangle fills the same pixels whatever the order of its corners: they are sorted.
     Key k;
     k.Count = 3;
-    for (int c = 0; c < 3; ++c) k.P[c] = Packed(fill.Corner[c]);
-    if (k.P[0] > k.P[1]) std::swap(k.P[0], k.P[1]);
-    if (k.P[1] > k.P[2]) std::swap(k.P[1], k.P[2]);
-    if (k.P[0] > k.P[1]) std::swap(k.P[0], k.P[1]);
+    // By least and greatest rather than by swaps: the order of the corners is no guess
+    // the processor can make ahead.
+    const std::int64_t a = Packed(fill.Corner[0]), b = Packed(fill.Corner[1]), c = Packed(fill.Corner[2]);
+    const std::int64_t low = std::min(a, b), high = std::max(a, b);
+    const std::int64_t middle = std::min(high, c);
+    k.P[0] = std::min(low, middle);
+    k.P[1] = std::max(low, middle);
+    k.P[2] = std::max(high, c);
     return k;
   }
   // The least rotation starts at a least corner.

@@ -264,7 +264,7 @@ void FrontTrianglesOfFace(const FrontInput& in, int f, DomeTables::Work& work, s
   const int drawn = static_cast<int>(work.Picked[0].size());
   work.Mean.resize(3 * work.Picked[0].size());
   const int* const picked[3] = {work.Picked[0].data(), work.Picked[1].data(), work.Picked[2].data()};
-  CentroidsOf(picked, drawn, x, y, z, work.Mean.data());
+  CentroidsOf(picked, drawn, points, x, y, z, work.Mean.data());
   fills.reserve(static_cast<std::size_t>(drawn));
   for (int j = 0, d = 0; j < lat.EntryCount; ++j) {
     if (!work.Drawn[j]) continue;
@@ -301,7 +301,7 @@ void CentroidsOfFace(const FrontInput& in, int f, DomeTables::Work& work, double
   FacePointsOntoSphere(frame, weight, static_cast<int>(lat.PointS.size()), in.Density, FrameTurn(), in.R,
                        work.X.data(), work.Y.data(), work.Z.data());
   const int* const e[3] = {shape.EntryPoint[0].data(), shape.EntryPoint[1].data(), shape.EntryPoint[2].data()};
-  CentroidsOf(e, lat.EntryCount, work.X.data(), work.Y.data(), work.Z.data(), centre);
+  CentroidsOf(e, lat.EntryCount, static_cast<int>(lat.PointS.size()), work.X.data(), work.Y.data(), work.Z.data(), centre);
 }
 
 // With the centroids of a face, the helper works out the front hexagons of the dual drawn

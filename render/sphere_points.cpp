@@ -36,11 +36,6 @@ bool HasFourLanes() {
 // Whole numbers this far from 0 come through the rounding and the cut to int exactly.
 constexpr double kQuickRange = 1073741824.0;  // 2^30
 
-// v[index[l]] in lane l.
-[[gnu::target("avx2")]] inline __m256d Gather(const double* v, __m128i index) {
-  return _mm256_mask_i32gather_pd(_mm256_setzero_pd(), v, index, _mm256_castsi256_pd(_mm256_set1_epi64x(-1)), 8);
-}
-
 // The nearest whole numbers, halves to even, by adding and taking away 2^52 as the
 // pixel mapping does; in range the lanes where that holds and the cut to int is exact.
 [[gnu::target("avx2")]] inline __m256d FourNearest(__m256d v, __m256d& inRange) {
@@ -138,59 +133,92 @@ constexpr double kQuickRange = 1073741824.0;  // 2^30
   return i;
 }
 
-// (v[a] + v[b] + v[c]) ÷ 3 for four entries.
-[[gnu::target("avx2")]] inline __m256d FourMeans(const double* v, __m128i a, __m128i b, __m128i c) {
-  return _mm256_div_pd(
-      _mm256_add_pd(_mm256_add_pd(Gather(v, a), Gather(v, b)), Gather(v, c)),
-      _mm256_set1_pd(3.0));
+// The points as quads (x, y, z, 0), four points at a time turned from rows into quads.
+[[gnu::target("avx2")]] void Quads(const double* x, const double* y, const double* z, int points, double* quad) {
+  const __m256d zero = _mm256_setzero_pd();
+  int i = 0;
+  for (; i + 4 <= points; i += 4) {
+    const __m256d vx = _mm256_loadu_pd(x + i), vy = _mm256_loadu_pd(y + i), vz = _mm256_loadu_pd(z + i);
+    const __m256d xy02 = _mm256_unpacklo_pd(vx, vy), xy13 = _mm256_unpackhi_pd(vx, vy);
+    const __m256d z02 = _mm256_unpacklo_pd(vz, zero), z13 = _mm256_unpackhi_pd(vz, zero);
+    _mm256_storeu_pd(quad + 4 * i, _mm256_permute2f128_pd(xy02, z02, 0x20));
+    _mm256_storeu_pd(quad + 4 * i + 4, _mm256_permute2f128_pd(xy13, z13, 0x20));
+    _mm256_storeu_pd(quad + 4 * i + 8, _mm256_permute2f128_pd(xy02, z02, 0x31));
+    _mm256_storeu_pd(quad + 4 * i + 12, _mm256_permute2f128_pd(xy13, z13, 0x31));
+  }
+  for (; i < points; ++i) {
+    quad[4 * i] = x[i];
+    quad[4 * i + 1] = y[i];
+    quad[4 * i + 2] = z[i];
+    quad[4 * i + 3] = 0;
+  }
 }
 
-[[gnu::target("avx2")]] int FourCentroidsAtATime(const int* const e[3], int count, const double* x, const double* y,
-                                                 const double* z, double* centre) {
-  int j = 0;
-  for (; j + 4 <= count; j += 4) {
-    const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(e[0] + j));
-    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(e[1] + j));
-    const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(e[2] + j));
-    alignas(32) double m[3][4];
-    _mm256_store_pd(m[0], FourMeans(x, a, b, c));
-    _mm256_store_pd(m[1], FourMeans(y, a, b, c));
-    _mm256_store_pd(m[2], FourMeans(z, a, b, c));
-    double* out = centre + 3 * j;
-    for (int l = 0; l < 4; ++l)
-      for (int r = 0; r < 3; ++r) out[3 * l + r] = m[r][l];
+// One entry at a time, its three coordinates in the lanes of one quad: (S1 + S2 + S3) ÷ 3.
+[[gnu::target("avx2")]] int CentroidsByQuads(const int* const e[3], int count, const double* quad, double* centre) {
+  const __m256d three = _mm256_set1_pd(3.0);
+  for (int j = 0; j < count; ++j) {
+    const __m256d sum = _mm256_add_pd(_mm256_add_pd(_mm256_loadu_pd(quad + 4 * e[0][j]), _mm256_loadu_pd(quad + 4 * e[1][j])),
+                                      _mm256_loadu_pd(quad + 4 * e[2][j]));
+    const __m256d mean = _mm256_div_pd(sum, three);
+    if (j + 1 < count) {
+      _mm256_storeu_pd(centre + 3 * j, mean);  // the fourth lane is the next entry's, written over next
+    } else {
+      alignas(32) double last[4];
+      _mm256_store_pd(last, mean);
+      for (int r = 0; r < 3; ++r) centre[3 * j + r] = last[r];
+    }
   }
-  return j;
+  return count;
+}
+
+[[gnu::target("avx2")]] int FourCentroidsAtATime(const int* const e[3], int count, int points, const double* x,
+                                                 const double* y, const double* z, double* centre) {
+  thread_local std::vector<double> quad;
+  quad.resize(4 * static_cast<std::size_t>(points));
+  Quads(x, y, z, points, quad.data());
+  return CentroidsByQuads(e, count, quad.data(), centre);
 }
 
 [[gnu::target("avx2")]] int FourHexagonsAtATime(double radius, const PixelMapping& toPixel, const double* block,
                                                 int count, std::vector<PendingFill>& fills, std::vector<int>& which) {
   const PixelMapping::Terms m = toPixel.Parts();
-  const __m128i stride = _mm_setr_epi32(0, 18, 36, 54);
   const __m256d zero = _mm256_setzero_pd(), rad = _mm256_set1_pd(radius), six = _mm256_set1_pd(6.0);
   int i = 0;
   for (; i + 4 <= count; i += 4) {
     const double* b = block + 18 * i;
+    // Corner c of the four hexagons, turned from rows into x, y, z; the last corner is read
+    // from one place before, so as not to read past the block.
+    __m256d v[6][3];
+    for (int c = 0; c < 6; ++c) {
+      __m256d row[4];
+      for (int l = 0; l < 4; ++l)
+        row[l] = c < 5 ? _mm256_loadu_pd(b + 18 * l + 3 * c)
+                       : _mm256_permute4x64_pd(_mm256_loadu_pd(b + 18 * l + 3 * c - 1), 0x39);
+      const __m256d xz01 = _mm256_unpacklo_pd(row[0], row[1]), y01 = _mm256_unpackhi_pd(row[0], row[1]);
+      const __m256d xz23 = _mm256_unpacklo_pd(row[2], row[3]), y23 = _mm256_unpackhi_pd(row[2], row[3]);
+      v[c][0] = _mm256_permute2f128_pd(xz01, xz23, 0x20);
+      v[c][1] = _mm256_permute2f128_pd(y01, y23, 0x20);
+      v[c][2] = _mm256_permute2f128_pd(xz01, xz23, 0x31);
+    }
     // Pushing a corner onto the sphere keeps the sign of its y: a hexagon whose six corners
     // lie behind cannot face the viewer.
     __m256d behind = _mm256_castsi256_pd(_mm256_set1_epi64x(-1));
-    for (int c = 0; c < 6; ++c)
-      behind = _mm256_and_pd(behind, _mm256_cmp_pd(Gather(b + 3 * c + 1, stride), zero, _CMP_LT_OQ));
+    for (int c = 0; c < 6; ++c) behind = _mm256_and_pd(behind, _mm256_cmp_pd(v[c][1], zero, _CMP_LT_OQ));
     const int away = _mm256_movemask_pd(behind);
     if (away == 15) continue;
     __m256d mean[3] = {zero, zero, zero};
     __m128 ySum = _mm_setzero_ps();
     __m256d cornerX[6], cornerZ[6];
     for (int c = 0; c < 6; ++c) {
-      __m256d v[3];
-      for (int r = 0; r < 3; ++r) v[r] = Gather(b + 3 * c + r, stride);
+      const __m256d* p = v[c];
       const __m128 length = _mm256_cvtpd_ps(_mm256_sqrt_pd(
-          _mm256_add_pd(_mm256_add_pd(_mm256_mul_pd(v[0], v[0]), _mm256_mul_pd(v[1], v[1])), _mm256_mul_pd(v[2], v[2]))));
+          _mm256_add_pd(_mm256_add_pd(_mm256_mul_pd(p[0], p[0]), _mm256_mul_pd(p[1], p[1])), _mm256_mul_pd(p[2], p[2]))));
       const __m256d wide = _mm256_cvtps_pd(length);
       const __m256d centre = _mm256_cmp_pd(wide, zero, _CMP_EQ_OQ);
       __m128 corner[3];
       for (int r = 0; r < 3; ++r)
-        corner[r] = _mm256_cvtpd_ps(_mm256_blendv_pd(_mm256_div_pd(_mm256_mul_pd(v[r], rad), wide), v[r], centre));
+        corner[r] = _mm256_cvtpd_ps(_mm256_blendv_pd(_mm256_div_pd(_mm256_mul_pd(p[r], rad), wide), p[r], centre));
       for (int r = 0; r < 3; ++r) mean[r] = _mm256_add_pd(mean[r], _mm256_cvtps_pd(corner[r]));
       ySum = _mm_add_ps(ySum, corner[1]);
       cornerX[c] = _mm256_cvtps_pd(corner[0]);
@@ -245,10 +273,11 @@ void PixelsOf(const PixelMapping& toPixel, const double* x, const double* z, int
   for (; i < count; ++i) pixel[i] = toPixel(x[i], z[i]);
 }
 
-void CentroidsOf(const int* const e[3], int count, const double* x, const double* y, const double* z, double* centre) {
+void CentroidsOf(const int* const e[3], int count, int points, const double* x, const double* y, const double* z,
+                 double* centre) {
   int j = 0;
 #if defined(ORBELO_FOUR_POINTS)
-  if (HasFourLanes()) j = FourCentroidsAtATime(e, count, x, y, z, centre);
+  if (HasFourLanes()) j = FourCentroidsAtATime(e, count, points, x, y, z, centre);
 #endif
   for (; j < count; ++j) {
     const Vec3 c = Centroid({x[e[0][j]], y[e[0][j]], z[e[0][j]]}, {x[e[1][j]], y[e[1][j]], z[e[1][j]]},

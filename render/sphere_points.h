@@ -47,9 +47,10 @@ bool FacePointsOntoSphere(const FaceFrame& frame, const double* const u[3], int 
 // pixel[i] = toPixel(x[i], z[i]) for i < count.
 void PixelsOf(const PixelMapping& toPixel, const double* x, const double* z, int count, PixelPoint* pixel);
 
-// Centroid of the points e[0][j], e[1][j], e[2][j] for j < count, into centre[3j .. 3j + 2]:
-// (S1 + S2 + S3) ÷ 3 coordinate by coordinate, as Centroid.
-void CentroidsOf(const int* const e[3], int count, const double* x, const double* y, const double* z, double* centre);
+// Centroid of the points e[0][j], e[1][j], e[2][j] (each below points) for j < count, into
+// centre[3j .. 3j + 2]: (S1 + S2 + S3) ÷ 3 coordinate by coordinate, as Centroid.
+void CentroidsOf(const int* const e[3], int count, int points, const double* x, const double* y, const double* z,
+                 double* centre);
 
 // Of the hexagons 0 .. count − 1 of block (x, y, z of corners 1 to 6, hexagon after
 // hexagon), those that face the viewer, in order, each corner pushed onto the sphere as

@@ -98,7 +98,7 @@ void CompareFaces(DomeState& st, bool turned, double angle, Counted& points, Cou
     }
     points.Check(front == plainFront);
 
-    CentroidsOf(entry, lat.EntryCount, x.data(), y.data(), z.data(), centre.data());
+    CentroidsOf(entry, lat.EntryCount, n, x.data(), y.data(), z.data(), centre.data());
     for (int j = 0; j < lat.EntryCount; ++j) {
       const auto& e = lat.EntryPoints[j];
       bool same = true;
