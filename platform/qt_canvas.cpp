@@ -35,6 +35,141 @@ constexpr double kLineBox = 1 << 29;
 // ⌈n / d⌉ for d > 0.
 std::int64_t CeilDiv(std::int64_t n, std::int64_t d) { return n >= 0 ? (n + d - 1) / d : -((-n) / d); }
 
+// Polygons whose corners all lie on the image, most of the pictures' polygons, are drawn
+// by the short paths below: no clipping, and numbers no larger than the image's size.
+
+// One edge walked down the rows from its top corner, one row a step: the first column
+// whose centre lies at or right of its crossing. column·dy − rest is the crossing's x·dy
+// (0 ≤ rest < dy), and dx = step·dy + stepRest (0 ≤ stepRest < dy).
+struct ShortEdge {
+  int column, rest, step, stepRest, dy;
+  void Start(PixelPoint top, PixelPoint bottom) {
+    column = top.X;
+    rest = 0;
+    dy = bottom.Y - top.Y;
+    const int dx = bottom.X - top.X;
+    // An edge steeper than 45° needs no division.
+    if (dx >= 0 && dx < dy) {
+      step = 0;
+      stepRest = dx;
+    } else if (dx < 0 && -dx <= dy) {
+      step = -1;
+      stepRest = dx + dy;
+    } else {
+      step = dx / dy;
+      stepRest = dx % dy;
+      if (stepRest < 0) {
+        stepRest += dy;
+        --step;
+      }
+    }
+  }
+  void Down() {
+    column += step;
+    rest -= stepRest;
+    if (rest < 0) {
+      ++column;
+      rest += dy;
+    }
+  }
+};
+
+// The edges met going round the polygon one way from its top corner, each walked down in
+// turn; edges along a row are passed over.
+struct ShortChain {
+  const PixelPoint* corners;
+  int count, dir, at, to;
+  ShortEdge edge;
+  int Next(int i) const {
+    i += dir;
+    return i == count ? 0 : i < 0 ? count - 1 : i;
+  }
+  void Begin(const PixelPoint* points, int n, int direction, int top) {
+    corners = points;
+    count = n;
+    dir = direction;
+    at = top;
+    Follow();
+  }
+  void Follow() {
+    to = Next(at);
+    while (corners[to].Y == corners[at].Y) {
+      at = to;
+      to = Next(to);
+    }
+    edge.Start(corners[at], corners[to]);
+  }
+  // The column of row y, rows asked for one after the other from the top corner's.
+  int Column(int y) {
+    if (y == corners[to].Y) {
+      at = to;
+      Follow();
+    }
+    return edge.column;
+  }
+};
+
+// The inside of a polygon whose corners lie on the image, when going round it the corners
+// go down to the lowest and back up again (every triangle, every convex polygon, and a few
+// others): each row then crosses exactly two edges, one going down each way round, and the
+// even-odd inside of the row runs from the crossing further left (in) to the other (out).
+// False, with nothing drawn, for a polygon that turns up and down more often.
+bool FillDownAndUp(std::uint32_t* bits, qsizetype stride, const PixelPoint* p, int n, std::uint32_t argb) {
+  int top = 0;
+  for (int i = 1; i < n; ++i)
+    if (p[i].Y < p[top].Y) top = i;
+  bool up = false;
+  int bottom = p[top].Y;
+  for (int k = 0, i = top; k < n; ++k) {
+    const int j = i + 1 == n ? 0 : i + 1;
+    if (p[j].Y < p[i].Y) {
+      up = true;
+    } else if (p[j].Y > p[i].Y) {
+      if (up) return false;
+      bottom = p[j].Y;
+    }
+    i = j;
+  }
+  const int first = p[top].Y;
+  if (first == bottom) return true;  // flat: no row's centre line lies inside
+  ShortChain one, other;
+  one.Begin(p, n, 1, top);
+  other.Begin(p, n, -1, top);
+  std::uint32_t* line = bits + first * stride;
+  for (int y = first; y < bottom; ++y, line += stride) {
+    const int a = one.Column(y), b = other.Column(y);
+    std::uint32_t* const from = line + std::min(a, b);
+    std::uint32_t* const to = line + std::max(a, b);
+    for (std::uint32_t* q = from; q < to; ++q) *q = argb;
+    one.edge.Down();
+    other.edge.Down();
+  }
+  return true;
+}
+
+// The outline's segment between two corners on the image: the same pixels as the general
+// segment below, one a step along the longer axis from its lower end.
+void SegmentOnImage(std::uint32_t* bits, qsizetype stride, PixelPoint a, PixelPoint b, std::uint32_t argb) {
+  const int adx = std::abs(b.X - a.X), ady = std::abs(b.Y - a.Y);
+  const bool alongX = adx >= ady;
+  if (alongX ? b.X < a.X : b.Y < a.Y) std::swap(a, b);
+  const int du = alongX ? adx : ady, twoDv = 2 * (alongX ? ady : adx), twoDu = 2 * std::max(du, 1);
+  const qsizetype uStep = alongX ? 1 : stride;
+  const bool back = alongX ? b.Y < a.Y : b.X < a.X;
+  const qsizetype vStep = alongX ? (back ? -stride : stride) : (back ? -1 : 1);
+  std::uint32_t* at = bits + a.Y * stride + a.X;
+  *at = argb;
+  for (int k = 0, rem = du; k < du; ++k) {
+    at += uStep;
+    rem += twoDv;
+    if (rem >= twoDu) {
+      rem -= twoDu;
+      at += vStep;
+    }
+    *at = argb;
+  }
+}
+
 }  // namespace
 
 QtCanvas::QtCanvas(QWidget* parent) : QWidget(parent) {
@@ -118,6 +253,12 @@ void QtCanvas::UpdateScale() const {
 }
 
 void QtCanvas::StartDirectWriting() {
+  // The pixels are held only while no painter is open on the image, and for as long as the
+  // image is the one they were taken from: then only the widget's size may have moved on.
+  if (bits_ && (sized_ || size().expandedTo(QSize(1, 1)) == QSize(cols_, rows_))) {
+    drawnSinceClear_ = true;
+    return;
+  }
   EndPainting();
   EnsureImage();
   drawnSinceClear_ = true;
@@ -290,6 +431,21 @@ void QtCanvas::SetFillStyle(FillStyle style) { style_ = style; }
 void QtCanvas::FillPolygonPx(const PixelPoint* points, int count) {
   if (!points || count < 2) return;
   StartDirectWriting();
+  bool onImage = true;
+  for (int i = 0; i < count; ++i)
+    onImage = onImage && points[i].X >= 0 && points[i].Y >= 0 && points[i].X < cols_ && points[i].Y < rows_;
+  if (onImage) {
+    auto* const bits = reinterpret_cast<std::uint32_t*>(bits_);
+    const qsizetype stride = stride_ / 4;
+    if (style_ == FillStyle::Solid && count >= 3 && !FillDownAndUp(bits, stride, points, count, ToArgb(fill_)))
+      PutPolygonInside(points, count, ToArgb(fill_));
+    const std::uint32_t argb = ToArgb(pen_);
+    for (int i = 0; i < count; ++i) {
+      SegmentOnImage(bits, stride, points[i], points[i + 1 < count ? i + 1 : 0], argb);
+      if (count == 2) break;
+    }
+    return;
+  }
   if (style_ == FillStyle::Solid && count >= 3) PutPolygonInside(points, count, ToArgb(fill_));
   const std::uint32_t argb = ToArgb(pen_);
   const auto near = [](const PixelPoint& c) {
