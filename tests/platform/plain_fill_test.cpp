@@ -1,12 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The pictures of steps 6 and 7 on the real canvas against a plain scanline fill of the
 // distinct polygons each picture receives, written apart from the canvas: pixel for pixel
-// the same, so that the plain fill is a fair yardstick of what the pictures cost.
+// the same, so that the plain fill is a fair yardstick of what the pictures cost. Then
+// random polygons of every kind the canvas meets, each against the plain fill alone.
 
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <algorithm>
+#include <random>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "output/dome_files.h"
 #include "platform/qt_canvas.h"
@@ -89,6 +94,116 @@ INSTANTIATE_TEST_SUITE_P(
                       PlainCase{"tetra_5_2_step7", 3, 5, 2, false, false, 7},
                       PlainCase{"icosa_7_4_step6", 5, 7, 4, false, false, 6},
                       PlainCase{"icosa_2_0_step7", 5, 2, 0, true, true, 7}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
+// Random polygons on a small canvas, one at a time, each against the plain fill of the same
+// corners. Every one of them goes down from its top corner to its bottom one and back up,
+// so each row crosses two of its edges: the plain fill's span between them is then the
+// even-odd inside, even where the two ways round cross each other. Flat ones, all corners
+// on one line in any order, have no inside at all, only their outline.
+struct RandomCase {
+  const char* Name;
+  int Corners;     // 3, or up to this many
+  int Low, High;   // where the corners lie (the canvas is 64 × 48)
+  int Span;        // the largest distance between corners, 0 for any
+  bool Borders;    // corners drawn mostly from the canvas's borders and just beyond
+  bool Flat;       // the corners on one line
+};
+
+void PrintTo(const RandomCase& c, std::ostream* os) { *os << c.Name; }
+
+class RandomPolygons : public ::testing::TestWithParam<RandomCase> {};
+
+constexpr int kW = 64, kH = 48;
+
+std::vector<PixelPoint> RandomShape(const RandomCase& c, std::mt19937& rng) {
+  const auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+  const int xBorders[] = {-1, 0, 1, kW / 2, kW - 2, kW - 1, kW};
+  const int yBorders[] = {-1, 0, 1, kH / 2, kH - 2, kH - 1, kH};
+  const int n = c.Corners == 3 ? 3 : pick(3, c.Corners);
+  std::vector<PixelPoint> p;
+  if (c.Flat) {
+    const PixelPoint a{pick(c.Low, c.High), pick(c.Low, c.High)};
+    const int dx = pick(-4, 4), dy = pick(-4, 4);
+    for (int i = 0; i < n; ++i) {
+      const int k = pick(-6, 6);
+      p.push_back({a.X + k * dx, a.Y + k * dy});
+    }
+    return p;
+  }
+  const PixelPoint base{pick(c.Low, c.High), pick(c.Low, c.High)};
+  for (int i = 0; i < n; ++i) {
+    PixelPoint q{pick(c.Low, c.High), pick(c.Low, c.High)};
+    if (c.Span > 0) q = {std::clamp(base.X + pick(-c.Span, c.Span), c.Low, c.High), std::clamp(base.Y + pick(-c.Span, c.Span), c.Low, c.High)};
+    if (c.Borders && pick(0, 2) > 0) q.X = xBorders[pick(0, 6)];
+    if (c.Borders && pick(0, 2) > 0) q.Y = yBorders[pick(0, 6)];
+    p.push_back(q);
+  }
+  // Top to bottom, the corners between going down one way round or back up the other.
+  std::sort(p.begin(), p.end(), [](const PixelPoint& a, const PixelPoint& b) { return a.Y < b.Y || (a.Y == b.Y && a.X < b.X); });
+  std::vector<PixelPoint> down{p.front()}, up;
+  for (std::size_t i = 1; i + 1 < p.size(); ++i) (pick(0, 1) ? down : up).push_back(p[i]);
+  down.push_back(p.back());
+  down.insert(down.end(), up.rbegin(), up.rend());
+  // Starting anywhere round it.
+  std::rotate(down.begin(), down.begin() + pick(0, n - 1), down.end());
+  return down;
+}
+
+TEST_P(RandomPolygons, SamePixelsAsThePlainFill) {
+  const RandomCase& c = GetParam();
+  QtCanvas canvas;
+  canvas.resize(kW, kH);
+  canvas.SetFillStyle(FillStyle::Solid);
+  canvas.SetFillColour(MakeRgb(197, 222, 224));
+  canvas.SetPenColour(MakeRgb(0, 0, 0));
+  PlainPicture plain(kW, kH);
+  std::mt19937 rng(20261221u);
+  int wrong = 0, filled = 0;
+  for (int shape = 0; shape < 1500 && wrong < 5; ++shape) {
+    std::vector<PixelPoint> corners = RandomShape(c, rng);
+    std::ostringstream name;
+    for (const PixelPoint& q : corners) name << " (" << q.X << ", " << q.Y << ")";
+    SCOPED_TRACE("corners" + name.str());
+    plain.Clear();
+    plain.Draw({corners, PlainArgb(MakeRgb(197, 222, 224)), PlainArgb(MakeRgb(0, 0, 0))});
+    canvas.ClearCanvas();
+    // Both ways round, the second over the first: the same pixels each time.
+    for (int way = 0; way < 2; ++way) {
+      SCOPED_TRACE(way == 0 ? "as given" : "the other way round");
+      canvas.FillPolygonPx(corners.data(), static_cast<int>(corners.size()));
+      const QImage& image = canvas.Image();
+      int differing = 0;
+      for (int y = 0; y < kH; ++y) {
+        const auto* row = reinterpret_cast<const std::uint32_t*>(image.constScanLine(y));
+        for (int x = 0; x < kW; ++x) {
+          differing += (row[x] | 0xFF000000u) != plain.At(x, y);
+          filled += way == 0 && plain.At(x, y) == PlainArgb(MakeRgb(197, 222, 224));
+        }
+      }
+      EXPECT_EQ(differing, 0);
+      wrong += differing != 0;
+      std::reverse(corners.begin(), corners.end());
+    }
+  }
+  if (!c.Flat) {
+    EXPECT_GT(filled, 1000);  // polygons with insides, not only outlines
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Shapes, RandomPolygons,
+    ::testing::Values(RandomCase{"small_triangles_on_the_canvas", 3, 0, kH - 1, 5, false, false},
+                      RandomCase{"large_triangles_on_the_canvas", 3, 0, kH - 1, 0, false, false},
+                      RandomCase{"triangles_on_and_beyond_the_borders", 3, -2, kW + 1, 0, true, false},
+                      RandomCase{"triangles_far_outside", 3, -100000, 100000, 0, false, false},
+                      RandomCase{"triangles_half_outside", 3, -30, kW + 30, 40, false, false},
+                      RandomCase{"flat_triangles", 3, 0, kH - 1, 0, false, true},
+                      RandomCase{"flat_polygons", 6, -5, kW + 5, 0, false, true},
+                      RandomCase{"small_polygons_on_the_canvas", 7, 0, kH - 1, 4, false, false},
+                      RandomCase{"large_polygons_on_the_canvas", 8, 0, kH - 1, 0, false, false},
+                      RandomCase{"polygons_on_and_beyond_the_borders", 8, -2, kW + 1, 0, true, false},
+                      RandomCase{"polygons_far_outside", 6, -50000, 50000, 0, false, false}),
     [](const auto& info) { return std::string(info.param.Name); });
 
 }  // namespace
