@@ -190,6 +190,7 @@ const QImage& QtCanvas::Image() const {
 }
 
 void QtCanvas::EnsureImage() const {
+  TakeBack();
   if (sized_ && !image_.isNull()) return;
   const QSize wanted = size().expandedTo(QSize(1, 1));
   if (image_.size() == wanted) return;
@@ -383,6 +384,7 @@ void QtCanvas::SetWorldWindow(float left, float top, float right, float bottom) 
 
 void QtCanvas::ClearCanvas() {
   EndPainting();
+  handedTo_ = nullptr;  // what was drawn is given up: the image is made white
   EnsureImage();
   image_.fill(Qt::white);
   bits_ = nullptr;  // the fill may have detached the image
@@ -615,15 +617,33 @@ void QtCanvas::CopyInto(QImage& to, const QImage& from) {
   std::memcpy(to.bits(), from.constBits(), static_cast<std::size_t>(from.sizeInBytes()));
 }
 
-void QtCanvas::Show(const QImage& picture, bool whole) {
+void QtCanvas::HandOver(QImage& to) {
+  // Room shared with a copy handed out (a picture on the clipboard) is not drawn on.
+  if (to.size() != image_.size() || to.format() != image_.format() || !to.isDetached()) {
+    CopyInto(to, image_);
+    return;
+  }
+  std::swap(to, image_);
+  handedTo_ = &to;
+  bits_ = nullptr;  // image_ is now the other room
+}
+
+void QtCanvas::TakeBack() const {
+  if (!handedTo_) return;
+  CopyInto(image_, *handedTo_);
+  handedTo_ = nullptr;
+  bits_ = nullptr;
+}
+
+void QtCanvas::Show(bool whole) {
   // A canvas cleared and nothing drawn is all white: shown over one just as blank, the
   // screen would not change, so it is neither copied nor painted again.
   const bool blank = !whole && !drawnSinceClear_;
-  if (blank && shownBlank_ && shown_.size() == picture.size() && shown_.format() == picture.format()) {
+  if (blank && shownBlank_ && shown_.size() == image_.size() && shown_.format() == image_.format()) {
     shownWhole_ = false;
     return;
   }
-  CopyInto(shown_, picture);
+  HandOver(shown_);
   shownWhole_ = whole;
   shownBlank_ = blank;
   // Shown at once: a run lets no events run between its pictures.
@@ -635,19 +655,19 @@ void QtCanvas::RefreshCanvas() {
   EnsureImage();
   if (filePicture_ && !fileShown_) return;  // a picture for the files only
   if (held_ && !filePicture_) {
-    CopyInto(ready_, image_);
+    HandOver(ready_);
     readyPending_ = true;
     readyWhole_ = drawnSinceClear_;
     return;
   }
-  Show(image_, drawnSinceClear_);
+  Show(drawnSinceClear_);
 }
 
 void QtCanvas::ShowProgress() {
   EndPainting();
   EnsureImage();
   if (filePicture_) return;
-  if (!shownWhole_) Show(image_, false);
+  if (!shownWhole_) Show(false);
 }
 
 void QtCanvas::HoldPictures(bool held) {
@@ -659,6 +679,7 @@ void QtCanvas::HoldPictures(bool held) {
   if (!readyPending_) return;
   readyPending_ = false;
   std::swap(shown_, ready_);
+  if (handedTo_) handedTo_ = handedTo_ == &ready_ ? &shown_ : &ready_;
   shownWhole_ = readyWhole_;
   shownBlank_ = false;
   if (isVisible()) repaint();
@@ -696,6 +717,7 @@ void QtCanvas::SizeToScreen() {
     QImage next(wanted, QImage::Format_RGB32);
     next.fill(Qt::white);
     image_ = std::move(next);
+    handedTo_ = nullptr;
     bits_ = nullptr;
   }
   sized_ = true;
@@ -723,13 +745,14 @@ void QtCanvas::BeginFilePicture(bool shown) {
 void QtCanvas::EndFilePicture() {
   if (!filePicture_) return;
   EndPainting();
+  handedTo_ = nullptr;  // the picture for the files is done with
   image_ = std::move(screenImage_);
   screenImage_ = QImage();
   bits_ = nullptr;
   filePicture_ = false;
   UpdateScale();
   // The frames shown give way to the picture of the view, drawn for the screen.
-  if (fileShown_) Show(image_, true);
+  if (fileShown_) Show(true);
   fileShown_ = false;
 }
 
@@ -743,9 +766,11 @@ bool QtCanvas::SaveCanvasBmp(const std::string& path) {
 
 bool QtCanvas::CopyPicture(CanvasPicture& picture) {
   EndPainting();
-  EnsureImage();
+  // A picture just shown is read where it lies, without taking it back first.
+  if (!handedTo_ || !sized_) EnsureImage();
+  const QImage& drawn = handedTo_ ? *handedTo_ : image_;
   // 0xffRRGGBB a pixel, as the canvas draws; any other image is converted first.
-  const QImage image = image_.format() == QImage::Format_RGB32 ? image_ : image_.convertToFormat(QImage::Format_RGB32);
+  const QImage image = drawn.format() == QImage::Format_RGB32 ? drawn : drawn.convertToFormat(QImage::Format_RGB32);
   bits_ = nullptr;  // the image is shared while it is read
   picture.Width = image.width();
   picture.Height = image.height();

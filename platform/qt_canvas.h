@@ -99,14 +99,24 @@ class QtCanvas : public QWidget, public Canvas {
   // The inside of a polygon in one colour, clipped to the image (the outline is not drawn).
   void PutPolygonInside(const PixelPoint* points, int count, std::uint32_t argb);
   void StartDirectWriting();
-  // The picture on screen becomes a copy of this one.
-  void Show(const QImage& picture, bool whole);
+  // The picture on screen becomes the image as drawn so far.
+  void Show(bool whole);
   static void CopyInto(QImage& to, const QImage& from);
+  // The image as drawn so far handed to `to` (the picture shown or the one held), taking
+  // in exchange the room `to` had, when both are alike; a copy otherwise.
+  void HandOver(QImage& to);
+  // The image holds again what was drawn, when it was handed over.
+  void TakeBack() const;
 
   mutable QImage image_;
   QSize fileSize_;
   bool sized_ = false;  // the image's size is fixed by SizeToScreen, not by the widget
   QImage shown_;        // what the screen shows
+  // Where the image as drawn so far lies while it is shown or held (shown_ or ready_),
+  // image_ then holding an earlier picture: null when image_ holds it. A picture shown is
+  // then not copied: the image takes it back only if drawing goes on over it, not when
+  // the canvas is cleared first.
+  mutable const QImage* handedTo_ = nullptr;
   bool shownWhole_ = false;  // a finished picture, not a blank canvas or one being drawn
   bool shownBlank_ = false;  // a canvas cleared with nothing drawn on it: all white
   bool drawnSinceClear_ = false;

@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <limits>
+#include <random>
 #include <set>
 #include <string>
 #include <vector>
@@ -448,6 +449,90 @@ TEST_F(CanvasTest, TheScreenFollowsEachRefresh) {
   canvas.ShowProgress();
   EXPECT_EQ(screen().pixel(50, 70) & 0xFFFFFF, Q(c) & 0xFFFFFF) << "the drawing under way is shown";
   EXPECT_EQ(canvas.ShownImage().pixel(50, 70) & 0xFFFFFF, Q(c) & 0xFFFFFF);
+}
+
+// A long run of drawings, refreshes, clears, held pictures and pictures for the files, in
+// a random order, against what each should hold: the screen shows what the last refresh
+// (or the release of a held one) showed; the image and the picture copied from it hold
+// what was drawn since the last clear, whether or not a refresh came between; a copy of
+// the picture on screen, once taken, never changes.
+TEST_F(CanvasTest, TheScreenAndTheImageEachKeepTheirOwnPicture) {
+  constexpr int kLines = 12;
+  const Rgb red = MakeRgb(255, 0, 0);
+  const auto row = [](int line) { return 10 + 7 * line; };  // world y 9 − 0.7·line
+  canvas.SetFileSize(QSize(200, 100));
+  canvas.show();
+  canvas.SizeToScreen();
+  canvas.ClearCanvas();
+  canvas.RefreshCanvas();
+  using Lines = std::set<int>;
+  const auto linesOf = [&](const QImage& image) {
+    Lines out;
+    for (int k = 0; k < kLines; ++k)
+      if ((image.pixel(50, row(k)) & 0xFFFFFF) == (Q(red) & 0xFFFFFF)) out.insert(k);
+    return out;
+  };
+  const auto linesOfPicture = [&](const CanvasPicture& picture) {
+    Lines out;
+    for (int k = 0; k < kLines; ++k)
+      if ((picture.Pixels[static_cast<std::size_t>(row(k) * picture.Width + 50)] & 0xFFFFFF) == (Q(red) & 0xFFFFFF)) out.insert(k);
+    return out;
+  };
+  Lines drawn, fileDrawn, shown, ready;
+  bool held = false, pending = false, file = false, fileShown = false;
+  std::vector<std::pair<QImage, Lines>> kept;  // copies of the screen's picture, as taken
+  std::mt19937 rng(7u);
+  std::string trace;
+  for (int step = 0; step < 600; ++step) {
+    const int op = std::uniform_int_distribution<int>(0, 13)(rng);
+    trace += std::to_string(op) + " ";
+    SCOPED_TRACE("operations " + trace);
+    Lines& now = file ? fileDrawn : drawn;
+    if (op <= 4) {
+      const int k = std::uniform_int_distribution<int>(0, kLines - 1)(rng);
+      canvas.DrawLine(2, 9 - 0.7 * k, 8, 9 - 0.7 * k, red);
+      now.insert(k);
+    } else if (op <= 7) {
+      canvas.RefreshCanvas();
+      if (file) {
+        if (fileShown) shown = fileDrawn;
+      } else if (held) {
+        ready = drawn;
+        pending = true;
+      } else {
+        shown = drawn;
+      }
+    } else if (op == 8) {
+      canvas.ClearCanvas();
+      now.clear();
+    } else if (op == 9) {
+      held = !held;
+      canvas.HoldPictures(held);
+      if (!held && pending) shown = ready;
+      pending = false;
+    } else if (op == 10) {
+      if (!file) {
+        fileShown = std::uniform_int_distribution<int>(0, 1)(rng) == 1;
+        canvas.BeginFilePicture(fileShown);
+        file = true;
+        fileDrawn.clear();
+      } else {
+        canvas.EndFilePicture();
+        file = false;
+        if (fileShown) shown = drawn;
+      }
+    } else if (op == 11) {
+      kept.push_back({canvas.ShownImage(), shown});
+    } else if (op == 12) {
+      EXPECT_EQ(linesOf(canvas.Image()), now) << "the image";
+    } else {
+      CanvasPicture picture;
+      ASSERT_TRUE(canvas.CopyPicture(picture));
+      EXPECT_EQ(linesOfPicture(picture), now) << "the picture copied";
+    }
+    EXPECT_EQ(linesOf(canvas.grab().toImage().convertToFormat(QImage::Format_RGB32)), shown) << "the screen";
+  }
+  for (const auto& [image, lines] : kept) EXPECT_EQ(linesOf(image), lines) << "a copy of the screen's picture";
 }
 
 // A canvas resized before anything is drawn on it draws at its new size.
