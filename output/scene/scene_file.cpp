@@ -187,25 +187,27 @@ class SceneStream {
       rooms->Give(std::unique_ptr<std::string>(const_cast<std::string*>(done)));
     });
     room.release();
-    writer_.Post([this, piece]() mutable {
+    writer_.Post([this, piece] {
       if (failed_ || !scene_.Write(*piece)) {
         failed_ = true;
         return;
       }
       scene_.SendAhead();
-      companion_.Add(std::move(piece));
     });
+    // Made into script while the scene file takes it.
+    companion_.Add(std::move(piece));
     text.clear();
     if (std::unique_ptr<std::string> spare = rooms_->TakeGiven()) text.swap(*spare);
   }
 
-  // After the last piece: both files made and flushed at the same time; whether the
-  // scene file is.
-  bool Complete() {
-    writer_.Post([this] {
-      companion_.End();
-      complete_ = !failed_ && scene_.Complete();
-    });
+  // After the last piece: both files are flushed to the disc at the same time, each on
+  // its own thread, while the caller goes on.
+  void End() {
+    writer_.Post([this] { complete_ = !failed_ && scene_.Complete(); });
+    companion_.End();
+  }
+  // Waits for the scene file (not for its companion); whether it is complete.
+  bool SceneComplete() {
     writer_.Drain();
     return complete_;
   }
@@ -318,31 +320,6 @@ void LetGo(std::shared_ptr<SceneStream> stream) {
 }
 }  // namespace
 
-void CloseSceneFile(DomeState& st, RunHost& host) {
-  if (!st.Scene.Open) return;
-  st.Scene.Text += st.SceneTrailer;
-  st.Scene.Text += kLineEnd;
-  st.Scene.Open = false;
-  ReadyOutputDir(st);
-  st.Scene.CompanionFailed = false;
-  FileMover mover;
-  if (std::shared_ptr<SceneStream> stream = std::exchange(st.Scene.Stream, nullptr)) {
-    // The rest of the text follows what is on its way already.
-    stream->Add(st.Scene.Text);
-    st.Scene.Written = stream->Complete() && PlaceSceneFile(st, host, stream->Scene(), stream->Companion(), mover);
-    // Once both files are in place nothing of the stream is left in the folder; before
-    // that its temporaries go here and now.
-    if (st.Scene.Written) LetGo(std::move(stream));
-  } else {
-    // The companion is made while the scene file goes to the disc, and put beside it after.
-    SceneCompanionWriter companion(st);
-    ReplacingFile scene(ScenePath(st));
-    st.Scene.Written = scene.Write(st.Scene.Text) && scene.Complete() && PlaceSceneFile(st, host, scene, companion, mover);
-  }
-  if (!st.Scene.Written) TellFileNotWritten(st, host, st.Scene.FileBase + ".g3d");
-  std::string().swap(st.Scene.Text);  // the text may be several megabytes
-}
-
 namespace {
 
 // The files a new scene replaces, held open while they are renamed over or removed: the
@@ -388,18 +365,18 @@ class ReplacedFiles {
   };
   std::shared_ptr<Held> held_ = std::make_shared<Held>();
 };
-}  // namespace
 
+template <class SceneReady>
 bool PlaceSceneFile(DomeState& st, RunHost& host, ReplacingFile& scene, SceneCompanionWriter& companion,
-                    FileMover& mover) {
+                    FileMover& mover, SceneReady&& sceneReady) {
   ReplacedFiles replaced;  // declared first: let go of once the moves are done
   replaced.Hold(scene.Path());
-  const bool companionReady = companion.Complete();
   std::string aside;
   std::error_code ec;
   // Only a file goes aside: a folder in the companion's way stays, and the companion fails.
   const auto old = std::filesystem::symlink_status(PathOf(companion.Path()), ec).type();
-  if (old == std::filesystem::file_type::regular || old == std::filesystem::file_type::symlink) {
+  const bool hasOld = old == std::filesystem::file_type::regular || old == std::filesystem::file_type::symlink;
+  if (hasOld) {
     aside = ClaimTemporaryFor(companion.Path());
     if (aside.empty() || !mover.Move(companion.Path(), aside)) {
       // The old companion stays where it is: the old scene file must stay with it.
@@ -407,7 +384,7 @@ bool PlaceSceneFile(DomeState& st, RunHost& host, ReplacingFile& scene, SceneCom
       return false;
     }
   }
-  if (!scene.Place(mover)) {
+  if (!sceneReady() || !scene.Place(mover)) {
     if (!aside.empty()) mover.Move(aside, companion.Path());
     return false;
   }
@@ -415,9 +392,44 @@ bool PlaceSceneFile(DomeState& st, RunHost& host, ReplacingFile& scene, SceneCom
     replaced.Hold(aside);
     RemoveQuietly(aside);
   }
-  st.Scene.CompanionFailed = !(companionReady && companion.Place(mover));
+  st.Scene.CompanionFailed = !(companion.Complete() && companion.Place(mover));
   if (st.Scene.CompanionFailed) TellFileNotWritten(st, host, companion.Name());
   return true;
+}
+}  // namespace
+
+bool PlaceSceneFile(DomeState& st, RunHost& host, ReplacingFile& scene, SceneCompanionWriter& companion,
+                    FileMover& mover) {
+  return PlaceSceneFile(st, host, scene, companion, mover, [] { return true; });
+}
+
+void CloseSceneFile(DomeState& st, RunHost& host) {
+  if (!st.Scene.Open) return;
+  st.Scene.Text += st.SceneTrailer;
+  st.Scene.Text += kLineEnd;
+  st.Scene.Open = false;
+  ReadyOutputDir(st);
+  st.Scene.CompanionFailed = false;
+  FileMover mover;
+  if (std::shared_ptr<SceneStream> stream = std::exchange(st.Scene.Stream, nullptr)) {
+    // The rest of the text follows what is on its way already; while both files go to
+    // the disc, the old companion is set aside (the first of the moves), and each file
+    // is put in place as soon as it is there.
+    stream->Add(st.Scene.Text);
+    stream->End();
+    st.Scene.Written = PlaceSceneFile(st, host, stream->Scene(), stream->Companion(), mover,
+                                      [&stream] { return stream->SceneComplete(); });
+    // Once both files are in place nothing of the stream is left in the folder; before
+    // that its temporaries go here and now.
+    if (st.Scene.Written) LetGo(std::move(stream));
+  } else {
+    // The companion is made while the scene file goes to the disc, and put beside it after.
+    SceneCompanionWriter companion(st);
+    ReplacingFile scene(ScenePath(st));
+    st.Scene.Written = scene.Write(st.Scene.Text) && scene.Complete() && PlaceSceneFile(st, host, scene, companion, mover);
+  }
+  if (!st.Scene.Written) TellFileNotWritten(st, host, st.Scene.FileBase + ".g3d");
+  std::string().swap(st.Scene.Text);  // the text may be several megabytes
 }
 
 bool SceneFileOpen(const DomeState& st) { return st.Scene.Open; }
