@@ -5,9 +5,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <mutex>
 #include <string_view>
-#include <vector>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -151,6 +149,8 @@ void MakeCompanion(const std::string& sceneName, const std::string& sceneText, P
 
 std::string SceneCompanionName(const std::string& sceneName) { return sceneName + ".js"; }
 
+void AppendSceneLiteral(std::string& out, std::string_view sceneText) { AppendLiteral(out, sceneText); }
+
 std::string SceneCompanionText(const std::string& sceneName, const std::string& sceneText) {
   std::string out;
   out.reserve(sceneText.size() + sceneText.size() / 10 + 200);
@@ -185,10 +185,7 @@ SceneCompanionWriter::SceneCompanionWriter(const DomeState& st, Streamed)
   if (file_->Good()) file_->Write(CompanionHead(sceneName_));
 }
 
-SceneCompanionWriter::~SceneCompanionWriter() {
-  escaper_.Cancel();  // first: it hands its pieces to the writer
-  worker_.Cancel();
-}
+SceneCompanionWriter::~SceneCompanionWriter() { worker_.Cancel(); }
 
 void SceneCompanionWriter::Make() {
   try {
@@ -198,63 +195,11 @@ void SceneCompanionWriter::Make() {
   }
 }
 
-void SceneCompanionWriter::Add(std::shared_ptr<const std::string> piece) {
+void SceneCompanionWriter::AddScript(std::shared_ptr<const std::string> script) {
   if (!streamed_ || ended_) return;
-  // Made into script on one thread and written on the other, so that each piece is
-  // made while the one before goes to the disc.
-  escaper_.Post([this, piece = std::move(piece)] {
-    if (lost_) return;
-    std::shared_ptr<std::string> script;
-    try {
-      script = TakeScriptRoom();
-      AppendLiteral(*script, *piece);
-    } catch (...) {
-      lost_ = true;  // no memory for the piece: nothing is left of the companion
-      return;
-    }
-    worker_.Post([this, script = std::move(script)] {
-      if (file_ && file_->Write(*script)) file_->SendAhead();
-      GiveScriptRoom(*script);
-    });
+  worker_.Post([this, script = std::move(script)] {
+    if (file_ && file_->Write(*script)) file_->SendAhead();
   });
-}
-
-namespace {
-// The rooms of the scripts written, a few of them kept from one scene to the next, so
-// that the memory of a piece is not asked for and given back again and again.
-struct ScriptRooms {
-  static constexpr std::size_t kKept = 4;
-  std::mutex Mutex;
-  std::vector<std::string> Kept;
-};
-ScriptRooms& TheScriptRooms() {
-  static ScriptRooms rooms;
-  return rooms;
-}
-}  // namespace
-
-std::shared_ptr<std::string> SceneCompanionWriter::TakeScriptRoom() {
-  auto room = std::make_shared<std::string>();
-  ScriptRooms& rooms = TheScriptRooms();
-  {
-    std::lock_guard<std::mutex> lock(rooms.Mutex);
-    if (!rooms.Kept.empty()) {
-      room->swap(rooms.Kept.back());
-      rooms.Kept.pop_back();
-    }
-  }
-  room->clear();
-  return room;
-}
-
-void SceneCompanionWriter::GiveScriptRoom(std::string& room) noexcept {
-  ScriptRooms& rooms = TheScriptRooms();
-  try {
-    std::lock_guard<std::mutex> lock(rooms.Mutex);
-    if (rooms.Kept.size() < ScriptRooms::kKept) rooms.Kept.emplace_back().swap(room);
-  } catch (...) {
-    // not kept: the room goes with its piece
-  }
 }
 
 void SceneCompanionWriter::End() {
@@ -262,16 +207,13 @@ void SceneCompanionWriter::End() {
   ended_ = true;
   const auto end = [this] {
     if (streamed_ && file_) file_->Write(kCompanionEnd, std::char_traits<char>::length(kCompanionEnd));
-    complete_ = !lost_ && file_ && file_->Complete();
+    complete_ = file_ && file_->Complete();
   };
-  // After the last piece made into script.
-  if (streamed_) escaper_.Post([this, end] { worker_.Post(end); });
-  else worker_.Post(end);
+  worker_.Post(end);
 }
 
 bool SceneCompanionWriter::Complete() {
   End();
-  escaper_.Drain();
   worker_.Drain();
   if (complete_) return true;
   file_.reset();

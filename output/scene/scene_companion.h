@@ -7,9 +7,9 @@
 // (every other letter as a \u escape), so the browser's guess of its character set
 // does not matter, and one line of the script per line of the scene file.
 
-#include <atomic>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "core/dome_state.h"
 #include "core/files.h"
@@ -17,6 +17,10 @@
 #include "output/scene/serial_worker.h"
 
 // "Dôme_5-3-1.g3d" gives "Dôme_5-3-1.g3d.js".
+
+// Appends to out the scene text as it stands inside the script's string literal, in the
+// same bytes whether the text comes whole or in pieces cut after a line feed.
+void AppendSceneLiteral(std::string& out, std::string_view sceneText);
 std::string SceneCompanionName(const std::string& sceneName);
 
 // The script for the scene file sceneName whose bytes (UTF-8) are sceneText.
@@ -35,10 +39,11 @@ bool WriteSceneCompanion(DomeState& st, RunHost& host);
 // without Finish (the scene file could not be written) leaves no companion and an older
 // one as it was.
 //
-// Or, made as the scene text itself is made (Streamed): the pieces of the text are
-// handed over as they are made, each ending with a whole line; each is made into script
-// on one thread and written on another, into a file without a name (see Naming), which
-// takes its temporary name once complete. Good() tells whether such a file could be had.
+// Or, made as the scene text itself is made (Streamed): the pieces of the script (the
+// scene text made into the literal's inside by AppendSceneLiteral, a whole number of its
+// lines each) are handed over as they are made, and written on a thread of their own into
+// a file without a name (see Naming), which takes its temporary name once complete.
+// Good() tells whether such a file could be had.
 class SceneCompanionWriter {
  public:
   explicit SceneCompanionWriter(const DomeState& st);
@@ -50,8 +55,8 @@ class SceneCompanionWriter {
 
   bool Finish(DomeState& st, RunHost& host);
 
-  // The next piece of the scene text (Streamed); it is held until made into script.
-  void Add(std::shared_ptr<const std::string> piece);
+  // The next piece of the script (Streamed); it is held until written.
+  void AddScript(std::shared_ptr<const std::string> script);
   // No more pieces: the end of the script, then the file flushed, on the writer's thread.
   void End();
   // Whether the streamed file could be had (asked before the first piece).
@@ -73,10 +78,5 @@ class SceneCompanionWriter {
   std::unique_ptr<ReplacingFile> file_;
   bool streamed_ = false, ended_ = false;
   bool complete_ = false;  // set by the writer's thread; read once it has drained
-  // The rooms of the scripts written, for the next ones.
-  static std::shared_ptr<std::string> TakeScriptRoom();
-  static void GiveScriptRoom(std::string& room) noexcept;
-  std::atomic<bool> lost_{false};  // a piece could not be made into script
-  SerialWorker escaper_;  // makes the streamed pieces into script
-  SerialWorker worker_;   // writes the file; the last member: it ends first
+  SerialWorker worker_;    // writes the file; the last member: it ends first
 };

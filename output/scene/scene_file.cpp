@@ -108,8 +108,8 @@ class SceneLine {
 };
 
 // The polygon's line: its corners, the file's third coordinate minus the view's z; the
-// last line closes the list of faces.
-void AppendSceneLine(std::string& out, const ScenePoint* corners, int count, bool lastLine) {
+// last line closes the list of faces. The general way, for every line.
+[[gnu::noinline]] void AppendGeneralSceneLine(std::string& out, const ScenePoint* corners, int count, bool lastLine) {
   SceneLine line(out);
   line.Put("Polygon[{{", 10);
   for (int i = 0; i < count; ++i) {
@@ -124,6 +124,58 @@ void AppendSceneLine(std::string& out, const ScenePoint* corners, int count, boo
   line.MakeRoom();
   if (lastLine) line.Put("}}]}}, \r\n", 9);
   else line.Put("}}], \r\n", 7);
+}
+
+// The quick way takes lines of up to this many corners, each number of at most eleven
+// letters ("-999999.999"); with what stands between them, a line takes less than
+// kQuickLineRoom bytes, and the room given to it may be read and written sixteen bytes
+// past its end.
+constexpr int kQuickCorners = 8;
+constexpr std::size_t kQuickLineRoom = 10 + kQuickCorners * (3 * 11 + 2 * 2 + 4) + 9 + 32;
+
+// The line the quick way, put at `at` (kQuickLineRoom bytes of room); its end, or nullptr
+// when it has too many corners or a number the quick way leaves (what was put is then
+// of no use).
+inline char* PutQuickSceneLine(char* at, const ScenePoint* corners, int count, bool lastLine) {
+  if (count > kQuickCorners) return nullptr;
+  std::memcpy(at, "Polygon[{{", 10);
+  at += 10;
+  for (int i = 0; i < count; ++i) {
+    if (i > 0) {
+      std::memcpy(at, "}, {", 4);
+      at += 4;
+    }
+    if ((at = QuickThousandths(at, corners[i].X)) == nullptr) return nullptr;
+    std::memcpy(at, ", ", 2);
+    if ((at = QuickThousandths(at + 2, corners[i].Y)) == nullptr) return nullptr;
+    std::memcpy(at, ", ", 2);
+    if ((at = QuickThousandths(at + 2, -corners[i].Z)) == nullptr) return nullptr;
+  }
+  if (lastLine) {
+    std::memcpy(at, "}}]}}, \r\n", 9);
+    return at + 9;
+  }
+  std::memcpy(at, "}}], \r\n\0", 8);
+  return at + 7;
+}
+
+void AppendSceneLine(std::string& out, const ScenePoint* corners, int count, bool lastLine) {
+  char line[kQuickLineRoom];
+  if (const char* end = PutQuickSceneLine(line, corners, count, lastLine))
+    out.append(line, static_cast<std::size_t>(end - line));
+  else
+    AppendGeneralSceneLine(out, corners, count, lastLine);
+}
+
+// A scene line as the inside of the companion's literal: its letters as they are (none
+// needs an escape) and its line end as the escape of CR LF and a line continuation,
+// as AppendSceneLiteral writes them; the end of what was put at `to`. Both rooms may be
+// read and written sixteen bytes past the line's end.
+inline char* PutLineAsScript(char* to, const char* line, std::size_t length) {
+  const std::size_t letters = length - 2;  // without its CR LF
+  for (std::size_t i = 0; i < letters; i += 16) std::memcpy(to + i, line + i, 16);
+  std::memcpy(to + letters, "\\r\\n\\\r\n", 8);
+  return to + letters + 7;
 }
 
 // Rooms kept for the next pieces once a piece is done with, shared by the threads: a few
@@ -161,12 +213,27 @@ std::shared_ptr<Rooms<std::string>> TextRooms() {
   static const auto rooms = std::make_shared<Rooms<std::string>>();
   return rooms;
 }
+// The same for the pieces of its companion's script.
+std::shared_ptr<Rooms<std::string>> ScriptRooms() {
+  static const auto rooms = std::make_shared<Rooms<std::string>>();
+  return rooms;
+}
+
+// A piece of text being filled: its room sized to the whole room from the start, so that
+// the lines are put straight into it, and how much of it is used.
+struct Filling {
+  std::unique_ptr<std::string> Room;
+  std::size_t Used = 0;
+  char* At() { return Room->data() + Used; }
+  std::size_t Free() const { return Room->size() - Used; }
+};
 }  // namespace
 
 // The scene file and its companion written as the text is made, into files that have no
-// name until the trailer: each piece of the text goes to the scene file on a thread of
-// its own and from there, to be made into script, to the companion's thread. At the end
-// both are flushed to the disc at the same time, then put in place as PlaceSceneFile says.
+// name until the trailer: each line is put into a piece of the scene text and, made into
+// script as it is made, into a piece of the companion's; each full piece goes to its file
+// on a thread of its own. At the end both are flushed to the disc at the same time, each
+// on its thread, and put in place as PlaceSceneFile says.
 class SceneStream {
  public:
   explicit SceneStream(const DomeState& st)
@@ -178,31 +245,38 @@ class SceneStream {
   // Whether both files could be had (asked before the first piece).
   bool Good() const { return scene_.Good() && companion_.Good(); }
 
-  // Takes the text (whole lines) as the next piece; text is left empty, with the room of
-  // a piece written already when there is one.
-  void Add(std::string& text) {
-    auto room = std::make_unique<std::string>(std::move(text));
-    // The piece's room comes back once both threads are done with it.
-    Piece piece(room.get(), [rooms = rooms_](const std::string* done) {
-      rooms->Give(std::unique_ptr<std::string>(const_cast<std::string*>(done)));
-    });
-    room.release();
-    writer_.Post([this, piece] {
-      if (failed_ || !scene_.Write(*piece)) {
-        failed_ = true;
-        return;
-      }
-      scene_.SendAhead();
-    });
-    // Made into script while the scene file takes it.
-    companion_.Add(std::move(piece));
+  // The text so far (whole lines) as the first piece; text is left empty.
+  void Start(std::string& text) {
+    std::string script;
+    AppendSceneLiteral(script, text);
+    PostScene(std::make_unique<std::string>(std::move(text)));
+    PostScript(std::make_unique<std::string>(std::move(script)));
     text.clear();
-    if (std::unique_ptr<std::string> spare = rooms_->TakeGiven()) text.swap(*spare);
   }
 
-  // After the last piece: both files are flushed to the disc at the same time, each on
-  // its own thread, while the caller goes on.
-  void End() {
+  // The polygon's line, and its script.
+  void Line(const ScenePoint* corners, int count, bool lastLine) {
+    if (!text_.Room) Refill();
+    if (text_.Free() >= kQuickLineRoom && script_.Free() >= kQuickLineRoom) {
+      char* line = text_.At();
+      if (const char* end = PutQuickSceneLine(line, corners, count, lastLine)) {
+        const auto length = static_cast<std::size_t>(end - line);
+        text_.Used += length;
+        script_.Used += static_cast<std::size_t>(PutLineAsScript(script_.At(), line, length) - script_.At());
+        if (text_.Used >= kScenePiece || script_.Used >= kScenePiece) HandOver();
+        return;
+      }
+    }
+    std::string text;
+    AppendGeneralSceneLine(text, corners, count, lastLine);
+    Put(text);
+  }
+
+  // The end of the text, then both files are flushed to the disc at the same time, each
+  // on its own thread, while the caller goes on.
+  void End(const std::string& text) {
+    Put(text);
+    HandOver();
     writer_.Post([this] { complete_ = !failed_ && scene_.Complete(); });
     companion_.End();
   }
@@ -217,9 +291,77 @@ class SceneStream {
  private:
   using Piece = std::shared_ptr<const std::string>;
 
+  // A room of a piece, from those given back when there is one, sized to take a whole
+  // piece and the line that ends it.
+  static std::unique_ptr<std::string> TakeRoom(Rooms<std::string>& rooms) {
+    std::unique_ptr<std::string> room = rooms.TakeGiven();
+    if (!room) room = std::make_unique<std::string>();
+    room->resize(kScenePiece + 2 * kQuickLineRoom);
+    return room;
+  }
+  void Refill() {
+    text_ = {TakeRoom(*textRooms_), 0};
+    script_ = {TakeRoom(*scriptRooms_), 0};
+  }
+  // Room for size bytes more, and the room a line may take past them.
+  static void Fit(Filling& filling, std::size_t size) {
+    if (filling.Free() < size + kQuickLineRoom) filling.Room->resize(filling.Used + size + kQuickLineRoom);
+  }
+
+  // Text of whole lines, and its script, the general way.
+  void Put(const std::string& text) {
+    std::string script;
+    AppendSceneLiteral(script, text);
+    if (!text_.Room) Refill();
+    if (text_.Free() < text.size() + kQuickLineRoom || script_.Free() < script.size() + kQuickLineRoom) {
+      HandOver();
+      Refill();
+      Fit(text_, text.size());
+      Fit(script_, script.size());
+    }
+    text.copy(text_.At(), text.size());
+    text_.Used += text.size();
+    script.copy(script_.At(), script.size());
+    script_.Used += script.size();
+    if (text_.Used >= kScenePiece || script_.Used >= kScenePiece) HandOver();
+  }
+
+  // The pieces filled so far go to their files.
+  void HandOver() {
+    if (text_.Room) {
+      text_.Room->resize(text_.Used);
+      PostScene(std::move(text_.Room));
+    }
+    if (script_.Room) {
+      script_.Room->resize(script_.Used);
+      PostScript(std::move(script_.Room));
+    }
+  }
+
+  // The piece's room comes back once it is written.
+  static Piece Held(std::unique_ptr<std::string> room, std::shared_ptr<Rooms<std::string>> rooms) {
+    Piece piece(room.get(), [rooms = std::move(rooms)](const std::string* done) {
+      rooms->Give(std::unique_ptr<std::string>(const_cast<std::string*>(done)));
+    });
+    room.release();
+    return piece;
+  }
+
+  void PostScene(std::unique_ptr<std::string> room) {
+    writer_.Post([this, piece = Held(std::move(room), textRooms_)] {
+      if (failed_ || !scene_.Write(*piece)) {
+        failed_ = true;
+        return;
+      }
+      scene_.SendAhead();
+    });
+  }
+  void PostScript(std::unique_ptr<std::string> room) { companion_.AddScript(Held(std::move(room), scriptRooms_)); }
+
   ReplacingFile scene_;
   SceneCompanionWriter companion_;
-  std::shared_ptr<Rooms<std::string>> rooms_ = TextRooms();
+  std::shared_ptr<Rooms<std::string>> textRooms_ = TextRooms(), scriptRooms_ = ScriptRooms();
+  Filling text_, script_;  // the pieces being filled (none before a line, nor once handed over)
   bool failed_ = false;    // the writer's own
   bool complete_ = false;  // set by the writer, read once it has drained
   SerialWorker writer_;    // the last member: it ends first
@@ -249,7 +391,7 @@ void StartStream(DomeState& st) {
   auto stream = std::make_shared<SceneStream>(st);
   if (!stream->Good()) return KeepWhole(st);  // no file without a name here: nothing is left of it
   st.Scene.Stream = std::move(stream);
-  st.Scene.Stream->Add(st.Scene.Text);
+  st.Scene.Stream->Start(st.Scene.Text);
 }
 }  // namespace
 
@@ -296,14 +438,13 @@ void OpenSceneFile(DomeState& st) {
 void WriteScenePolygon(DomeState& st, const ScenePoint* corners, int count, bool lastLine) {
   // Nothing is ever written to a file that is not open (or already finished).
   if (!st.Scene.Open || st.Scene.LastLineWritten || count <= 0) return;
-  AppendSceneLine(st.Scene.Text, corners, count, lastLine);
-  if (lastLine) {
-    st.Scene.LastLineWritten = true;
-  } else if (!st.Scene.KeptWhole && st.Scene.Text.size() >= kScenePiece) {
-    if (st.Scene.Stream) st.Scene.Stream->Add(st.Scene.Text);
-    else StartStream(st);
-    st.Scene.Text.reserve(kScenePiece + 1024);  // nothing to do once rooms come back
+  if (st.Scene.Stream) {
+    st.Scene.Stream->Line(corners, count, lastLine);  // the text goes to the disc as it is made
+  } else {
+    AppendSceneLine(st.Scene.Text, corners, count, lastLine);
+    if (!lastLine && !st.Scene.KeptWhole && st.Scene.Text.size() >= kScenePiece) StartStream(st);
   }
+  if (lastLine) st.Scene.LastLineWritten = true;
 }
 
 namespace {
@@ -415,8 +556,7 @@ void CloseSceneFile(DomeState& st, RunHost& host) {
     // The rest of the text follows what is on its way already; while both files go to
     // the disc, the old companion is set aside (the first of the moves), and each file
     // is put in place as soon as it is there.
-    stream->Add(st.Scene.Text);
-    stream->End();
+    stream->End(st.Scene.Text);
     st.Scene.Written = PlaceSceneFile(st, host, stream->Scene(), stream->Companion(), mover,
                                       [&stream] { return stream->SceneComplete(); });
     // Once both files are in place nothing of the stream is left in the folder; before
