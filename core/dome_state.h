@@ -20,7 +20,7 @@ class SceneStream;
 // trailer (output/scene/scene_file.cpp).
 struct SceneInProgress {
   std::string FileBase;  // the DomeFileBase of the file opened by this run
-  std::string Text;      // the lines so far (since the last piece handed to Stream), CR LF ended
+  std::string Text;      // the lines so far, CR LF ended, until they go to Stream (which takes the rest)
   std::shared_ptr<SceneStream> Stream;  // the files being written, once the text is large
   bool KeptWhole = false;  // no such files could be had: the text waits whole for its end
   bool Open = false;

@@ -123,6 +123,30 @@ TEST_F(LargeScene, WrittenAsItIsMadeByteForByteWithItsCompanion) {
   EXPECT_EQ(Names(), (std::vector<std::string>{"Dôme_5-33-0.g3d", "Dôme_5-33-0.g3d.js"}));
 }
 
+// Lines the quick way does not take, among the others while the text goes to the disc:
+// faces of many corners, numbers of millions and two of some forty digits.
+TEST_F(LargeScene, LongLinesAmongTheOthersByteForByte) {
+  Select(6, 5, 33, 0);
+  st.SceneTrailer = SceneTrailerText(true);
+  std::vector<Face> faces = Faces(14000);
+  for (std::size_t f = 0; f < faces.size(); f += 997) {
+    faces[f].Corners.resize(10 + f % 5, ScenePoint{0.25, -1.5, 2.125});
+    faces[f].Corners.back().Y = -3.0e6 - static_cast<double>(f);
+  }
+  faces[6100].Corners[1].X = 1.5e45;
+  faces[6101].Corners[0].Z = -7.25e40;
+  const std::string expected = ExpectedScene(faces, SceneTrailerText(true));
+  OpenSceneFile(st);
+  WriteFaces(st, faces, faces.size());
+  CloseSceneFile(st, win);
+  EXPECT_TRUE(SceneFileWritten(st));
+  EXPECT_TRUE(win.Messages.empty());
+  const std::string scene = Read("Dôme_5-33-0.g3d");
+  EXPECT_EQ(scene.size(), expected.size());
+  EXPECT_TRUE(scene == expected) << "the scene file differs from its lines";
+  EXPECT_TRUE(TextOfCompanion(Read("Dôme_5-33-0.g3d.js")) == expected) << "the companion does not hold the scene file";
+}
+
 // A run stopped before its last face, or a program ending: what went to the disc is
 // dropped, and the earlier files stay as they were.
 TEST_F(LargeScene, StoppedHalfWayItLeavesTheEarlierFiles) {
