@@ -257,22 +257,26 @@ void FrontTrianglesOfFace(const FrontInput& in, int f, DomeTables::Work& work, s
   }
 
   // The fills, in table order, their centroids worked out together.
-  for (auto& picked : work.Picked) picked.clear();
-  for (int j = 0; j < lat.EntryCount; ++j)
-    if (work.Drawn[j])
-      for (int k = 0; k < 3; ++k) work.Picked[k].push_back(e[k][j]);
-  const int drawn = static_cast<int>(work.Picked[0].size());
-  work.Mean.resize(3 * work.Picked[0].size());
+  work.Entry.resize(static_cast<std::size_t>(lat.EntryCount));
+  for (auto& picked : work.Picked) picked.resize(static_cast<std::size_t>(lat.EntryCount));
+  int drawn = 0;
+  for (int j = 0; j < lat.EntryCount; ++j) {
+    // Written for every entry, kept for those drawn: no guess to make about the next one.
+    work.Entry[drawn] = j;
+    drawn += work.Drawn[j];
+  }
+  for (int k = 0; k < 3; ++k)
+    for (int d = 0; d < drawn; ++d) work.Picked[k][d] = e[k][work.Entry[d]];
+  work.Mean.resize(3 * static_cast<std::size_t>(drawn));
   const int* const picked[3] = {work.Picked[0].data(), work.Picked[1].data(), work.Picked[2].data()};
   CentroidsOf(picked, drawn, points, x, y, z, work.Mean.data());
-  fills.reserve(static_cast<std::size_t>(drawn));
-  for (int j = 0, d = 0; j < lat.EntryCount; ++j) {
-    if (!work.Drawn[j]) continue;
-    PendingFill& fill = fills.emplace_back();  // made in its place, not copied there
-    for (int k = 0; k < 3; ++k) fill.Corner[k] = work.Pixel[e[k][j]];
+  fills.resize(static_cast<std::size_t>(drawn));  // made in their places, not copied there
+  for (int d = 0; d < drawn; ++d) {
+    const int j = work.Entry[d];
+    PendingFill& fill = fills[d];
+    for (int k = 0; k < 3; ++k) fill.Corner[k] = work.Pixel[picked[k][d]];
     fill.Count = 3;
     fill.Centre = {work.Mean[3 * d], work.Mean[3 * d + 1], work.Mean[3 * d + 2]};
-    ++d;
     fill.Face = f;
     fill.NearEdge = lat.NearEdge[j] != 0;
     if (fill.NearEdge) fill.Mix = PolygonMix(fill);  // for the covered ones, found after
@@ -398,11 +402,17 @@ FrontFaces FrontTriangles(const DomeState& st, const Counts& n, DomeTables& tab,
 // worked out all the same).
 void PaintAhead(const DomeState& st, Canvas& canvas, RunHost& host, DomeTables& tab, TaskTeam& team,
                 const std::vector<std::vector<PendingFill>*>& faces, double t0) {
-  std::vector<const PendingFill*> order;
-  for (const auto* face : faces)
-    for (const PendingFill& fill : *face) order.push_back(&fill);
-  ShadesAhead shades(tab, team, FaceShading(st, InColour(st.Drawing)), order.size(),
-                     [&order](std::size_t k) { return order[k]->Centre; });
+  std::size_t count = 0;
+  for (const auto* face : faces) count += face->size();
+  // The centres are asked for in drawing order, one after another.
+  std::size_t face = 0, within = 0;
+  ShadesAhead shades(tab, team, FaceShading(st, InColour(st.Drawing)), count, [&](std::size_t) {
+    while (within == faces[face]->size()) {
+      ++face;
+      within = 0;
+    }
+    return (*faces[face])[within++].Centre;
+  });
   MarkCoveredFills(faces);
   std::size_t k = 0;  // the fill in drawing order
   for (std::size_t f = 0; f < faces.size(); ++f) {

@@ -47,7 +47,8 @@ struct DomeTables {
     std::vector<double> X, Y, Z;  // the points on the sphere
     std::vector<PixelPoint> Pixel;
     std::vector<char> Drawn;
-    std::array<std::vector<int>, 3> Picked;  // the points of the entries filled
+    std::vector<int> Entry;                  // the entries filled, from 0
+    std::array<std::vector<int>, 3> Picked;  // their points
     std::vector<double> Mean;                // their centroids, x, y, z after x, y, z
   };
   std::vector<Work> Scratch;

@@ -23,7 +23,8 @@ struct ShadeJobs {
 
 class ShadesAhead {
  public:
-  // centre(k) for k = 0 .. count − 1 gives the shade direction of the k-th fill.
+  // centre(k) for k = 0 .. count − 1 gives the shade direction of the k-th fill; it is asked
+  // for k = 0, 1, 2, … in turn.
   template <class CentreOf>
   ShadesAhead(DomeTables& tab, TaskTeam& team, const FaceShading& shading, std::size_t count, CentreOf centre)
       : team_(team) {
