@@ -205,6 +205,34 @@ bool HasFourLanes() {
   static const bool has = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma");
   return has;
 }
+
+bool HasFourPlainLanes() {
+  static const bool has = __builtin_cpu_supports("avx2");
+  return has;
+}
+
+// The lengths and the four cosines of directions i < m (a multiple of four returned), four
+// at a time: the products, sums, roots and quotients of one at a time in the same order,
+// and no fused product-sum (the vector unit asked for has none).
+[[gnu::target("avx2")]] std::size_t FourCosinesAtATime(const std::array<double, 3>* v, std::size_t m,
+                                                       const double (*light)[3], double* length, double (*c)[64]) {
+  std::size_t i = 0;
+  for (; i + 4 <= m; i += 4) {
+    const __m256d x = _mm256_set_pd(v[i + 3][0], v[i + 2][0], v[i + 1][0], v[i][0]);
+    const __m256d y = _mm256_set_pd(v[i + 3][1], v[i + 2][1], v[i + 1][1], v[i][1]);
+    const __m256d z = _mm256_set_pd(v[i + 3][2], v[i + 2][2], v[i + 1][2], v[i][2]);
+    const __m256d n =
+        _mm256_sqrt_pd(_mm256_add_pd(_mm256_add_pd(_mm256_mul_pd(x, x), _mm256_mul_pd(y, y)), _mm256_mul_pd(z, z)));
+    _mm256_storeu_pd(length + i, n);
+    for (int k = 0; k < 4; ++k) {
+      const __m256d dot = _mm256_add_pd(_mm256_add_pd(_mm256_mul_pd(_mm256_set1_pd(light[k][0]), x),
+                                                      _mm256_mul_pd(_mm256_set1_pd(light[k][1]), y)),
+                                        _mm256_mul_pd(_mm256_set1_pd(light[k][2]), z));
+      _mm256_storeu_pd(c[k] + i, _mm256_div_pd(dot, n));
+    }
+  }
+  return i;
+}
 #endif
 
 }  // namespace
@@ -514,10 +542,14 @@ void FaceShading::Colours(const std::array<double, 3>* centre, std::size_t count
   for (std::size_t start = 0; start < count; start += kBlock) {
     const std::size_t m = std::min(kBlock, count - start);
     const std::array<double, 3>* v = centre + start;
-    for (std::size_t i = 0; i < m; ++i) w[i] = v[i][0] * v[i][0] + v[i][1] * v[i][1] + v[i][2] * v[i][2];
-    RootsOf(w, length, m);
+    std::size_t done = 0;
+#if defined(ORBELO_FOUR_LANES)
+    if (HasFourPlainLanes()) done = FourCosinesAtATime(v, m, light_, length, c);
+#endif
+    for (std::size_t i = done; i < m; ++i) w[i] = v[i][0] * v[i][0] + v[i][1] * v[i][1] + v[i][2] * v[i][2];
+    RootsOf(w + done, length + done, m - done);
     for (int k = 0; k < 4; ++k)
-      for (std::size_t i = 0; i < m; ++i)
+      for (std::size_t i = done; i < m; ++i)
         c[k][i] = (light_[k][0] * v[i][0] + light_[k][1] * v[i][1] + light_[k][2] * v[i][2]) / length[i];
     for (int k = 0; k < 3; ++k) Shares(c[k], q[k], m);
     bool quick[kBlock];
