@@ -82,7 +82,11 @@ bool SamePolygon(const PendingFill& a, const PendingFill& b) {
 // their numbers, the polygons themselves compared only when the numbers agree.
 void MarkCoveredAmong(const std::vector<PendingFill*>& nearEdge) {
   std::size_t capacity = 16;
-  while (capacity < 2 * nearEdge.size()) capacity *= 2;
+  int bits = 4;
+  while (capacity < 2 * nearEdge.size()) {
+    capacity *= 2;
+    ++bits;
+  }
   struct Slot {
     std::uint64_t Mix = 0;
     const PendingFill* Fill = nullptr;
@@ -91,7 +95,9 @@ void MarkCoveredAmong(const std::vector<PendingFill*>& nearEdge) {
   for (auto it = nearEdge.rbegin(); it != nearEdge.rend(); ++it) {
     PendingFill& fill = **it;
     const std::uint64_t mix = fill.Mix != 0 ? fill.Mix : PolygonMix(fill);
-    std::size_t at = static_cast<std::size_t>(mix) & (capacity - 1);
+    // The slot from the number's top bits: its low bits are made from the rows of the
+    // corners alone, and neighbouring triangles share rows.
+    std::size_t at = static_cast<std::size_t>(mix >> (64 - bits));
     bool seen = false;
     for (; table[at].Fill; at = (at + 1) & (capacity - 1))
       if (table[at].Mix == mix && SamePolygon(*table[at].Fill, fill)) {
