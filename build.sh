@@ -21,7 +21,7 @@ fi
 # Support, for the builder's sheet and the printed picture, is in qt6-base-dev), CGAL, whose
 # corefinement builds the hubs to print, and libxcb, with which the start-up benchmark
 # watches the X server.
-packages=(g++ cmake ninja-build qt6-base-dev libgl-dev libgif-dev libimagequant-dev libgtest-dev libgmock-dev libbenchmark-dev libxcb1-dev fonts-liberation librsvg2-bin qt6-translations-l10n qt6-svg-dev libcgal-dev)
+packages=(g++ cmake ninja-build qt6-base-dev libgl-dev libgif-dev libimagequant-dev libgtest-dev libgmock-dev libbenchmark-dev libxcb1-dev libfontconfig-dev fonts-liberation librsvg2-bin qt6-translations-l10n qt6-svg-dev libcgal-dev)
 if [[ "$mode" == package || "$mode" == test ]]; then
   # The package's dependencies found by dpkg-shlibdeps, which CPack runs on the files that
   # file(1) names as programs.

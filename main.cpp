@@ -11,6 +11,7 @@
 #include "app/startup.h"
 #include "platform/command_line.h"
 #include "platform/display_start.h"
+#include "platform/fonts_read_ahead.h"
 #include "platform/form1.h"
 #include "platform/qt_canvas.h"
 #include "platform/settings.h"
@@ -29,9 +30,11 @@ void TellUnexpectedFailure() {
 int main(int argc, char** argv) {
   WindowOptions options;
   if (const auto status = RunCommandLine(ArgumentsOf(argc, argv), std::cout, std::cerr, &options)) return *status;
+  FontsReadAhead fonts;  // while the display connects
   const auto app = StartOnDisplay(argc, argv);
   if (!app) return 1;
   LoadQtFrench(*app);
+  fonts.Wait();
   try {
     DomeState st;
     Form1 form;
