@@ -11,9 +11,9 @@
 #include "app/startup.h"
 #include "platform/command_line.h"
 #include "platform/display_start.h"
-#include "platform/fonts_read_ahead.h"
 #include "platform/form1.h"
 #include "platform/qt_canvas.h"
+#include "platform/read_ahead.h"
 #include "platform/settings.h"
 #include "platform/translations.h"
 
@@ -30,14 +30,16 @@ void TellUnexpectedFailure() {
 int main(int argc, char** argv) {
   WindowOptions options;
   if (const auto status = RunCommandLine(ArgumentsOf(argc, argv), std::cout, std::cerr, &options)) return *status;
-  FontsReadAhead fonts;  // while the display connects
+  ReadAhead fonts(ReadFontConfiguration);  // while the display connects
   const auto app = StartOnDisplay(argc, argv);
   if (!app) return 1;
+  ReadAhead formats(LoadImageFormats);  // while the window is made
   LoadQtFrench(*app);
   fonts.Wait();
   try {
     DomeState st;
     Form1 form;
+    formats.Wait();
     Form1Rules rules(st, form, form.Pct1());
     if (!StartUp(st, form, form.Pct1())) return 1;
     // The settings of the last session (or, with --reset, none), kept while the program runs.
