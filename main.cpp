@@ -34,12 +34,14 @@ int main(int argc, char** argv) {
   const auto app = StartOnDisplay(argc, argv);
   if (!app) return 1;
   ReadAhead formats(LoadImageFormats);  // while the window is made
+  ReadAhead bus(ConnectSessionBus);  // asked for by the first label
   LoadQtFrench(*app);
   fonts.Wait();
   try {
     DomeState st;
     Form1 form;
     formats.Wait();
+    bus.Wait();
     Form1Rules rules(st, form, form.Pct1());
     if (!StartUp(st, form, form.Pct1())) return 1;
     // The settings of the last session (or, with --reset, none), kept while the program runs.

@@ -5,6 +5,7 @@
 
 #include <QBuffer>
 #include <QByteArray>
+#include <QDBusConnection>
 #include <QImageReader>
 #include <system_error>
 
@@ -36,4 +37,9 @@ void LoadImageFormats() {
   device.open(QIODevice::ReadOnly);
   QImageReader reader(&device);
   (void)reader.canRead();
+}
+
+void ConnectSessionBus() {
+  // Qt keeps the session bus's connection (made or failed) for whoever asks next.
+  (void)QDBusConnection::sessionBus();
 }

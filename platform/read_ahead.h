@@ -25,3 +25,7 @@ void ReadFontConfiguration();
 // Qt's image-format plug-ins, which Qt looks through for the menu bar's own icon; needs
 // the application object.
 void LoadImageFormats();
+
+// The connection to the desktop's session bus, which Qt's accessibility asks for as soon as
+// the window's first label is made; needs the application object.
+void ConnectSessionBus();
