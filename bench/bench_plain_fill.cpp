@@ -56,9 +56,17 @@ class CpuMeter {
   double cpu_, wall_;
 };
 
+// The fake window's clock moves a thousandth of a second at every reading, so that a step
+// of the dual, which reads it every few hexagons, would find a sixtieth of a second gone
+// ten times over and show its progress each time, as no picture of a few thousandths does
+// on the real clock. The pictures here read the real one.
+struct RealClockWindow : FakeWindow {
+  double MonotonicSeconds() override { return WallSeconds(); }
+};
+
 struct Dome {
   DomeState st;
-  FakeWindow win;
+  RealClockWindow win;
   DomeFiles files{st, win};
   QtCanvas canvas;
   std::vector<PlainPolygon> Polygons[2];  // step 6, step 7
