@@ -377,12 +377,103 @@ constexpr WholeShares kShares;
   return !(NearHalf(rgb[0]) | NearHalf(rgb[1]) | NearHalf(rgb[2]) | (std::fabs(lum4 - 120) < kNearTie));
 }
 
+#if defined(ORBELO_FOUR_LANES)
+// The two-lane steps below, four lanes at a time where the processor has them: the same
+// operations in the same order (no fused product-sum: the vector unit asked for has none).
+[[gnu::target("avx2")]] inline __m256d Gt4(__m256d a, __m256d b) { return _mm256_cmp_pd(a, b, _CMP_GT_OQ); }
+[[gnu::target("avx2")]] inline __m256d Ge4(__m256d a, __m256d b) { return _mm256_cmp_pd(a, b, _CMP_GE_OQ); }
+[[gnu::target("avx2")]] inline __m256d Lt4(__m256d a, __m256d b) { return _mm256_cmp_pd(a, b, _CMP_LT_OQ); }
+[[gnu::target("avx2")]] inline __m256d Eq4(__m256d a, __m256d b) { return _mm256_cmp_pd(a, b, _CMP_EQ_OQ); }
+[[gnu::target("avx2")]] inline __m256d Choose4(__m256d mask, __m256d yes, __m256d no) {
+  return _mm256_or_pd(_mm256_and_pd(mask, yes), _mm256_andnot_pd(mask, no));
+}
+[[gnu::target("avx2")]] inline void Steps4(const ShadePowerTable& powers, __m256d share, const ShadePowerTable::Step** step) {
+  alignas(32) double within[4];
+  _mm256_store_pd(within, _mm256_min_pd(_mm256_max_pd(share, _mm256_set1_pd(kLeastPowerBase)), _mm256_set1_pd(1.0)));
+  for (int l = 0; l < 4; ++l) step[l] = &powers.Steps[StepOf(within[l])];
+}
+[[gnu::target("avx2")]] inline __m256d ToWhole4(__m256d v) {
+  const __m256d f = _mm256_sub_pd(v, _mm256_cvtepi32_pd(_mm256_cvttpd_epi32(v)));
+  return _mm256_min_pd(f, _mm256_sub_pd(_mm256_set1_pd(1.0), f));
+}
+[[gnu::target("avx2")]] inline __m256d Binomial4(__m256d x, double p) {
+  __m256d b = _mm256_add_pd(_mm256_set1_pd(p * (p - 1) / 2), _mm256_mul_pd(x, _mm256_set1_pd(p * (p - 1) * (p - 2) / 6)));
+  b = _mm256_add_pd(_mm256_set1_pd(p), _mm256_mul_pd(x, b));
+  return _mm256_add_pd(_mm256_set1_pd(1.0), _mm256_mul_pd(x, b));
+}
+
+[[gnu::target("avx2")]] std::size_t FourHuesAtATime(const ShadePowerTable& powers, const double (*q)[64], const double* length,
+                                                    int* hue, int* sat, bool* quick, std::size_t m) {
+  constexpr double e = kChannelError;
+  std::size_t i = 0;
+  for (; i + 4 <= m; i += 4) {
+    const __m256d q1 = _mm256_loadu_pd(q[0] + i), q2 = _mm256_loadu_pd(q[1] + i), q3 = _mm256_loadu_pd(q[2] + i);
+    const __m256d n = _mm256_loadu_pd(length + i);
+    __m256d clear = _mm256_and_pd(_mm256_and_pd(Gt4(n, _mm256_setzero_pd()), Lt4(n, _mm256_set1_pd(kHuge))),
+                               _mm256_and_pd(_mm256_and_pd(Ge4(q1, _mm256_set1_pd(kLeastPowerBase)),
+                                                     Ge4(q3, _mm256_set1_pd(kLeastPowerBase))),
+                                          Ge4(q2, _mm256_setzero_pd())));
+    const ShadePowerTable::Step *g[4], *r[4];
+    Steps4(powers, q1, g);
+    Steps4(powers, q3, r);
+    const __m256d gx = _mm256_mul_pd(_mm256_sub_pd(q1, _mm256_set_pd(g[3]->Middle, g[2]->Middle, g[1]->Middle, g[0]->Middle)), _mm256_set_pd(g[3]->Inverse, g[2]->Inverse, g[1]->Inverse, g[0]->Inverse));
+    const __m256d rx = _mm256_mul_pd(_mm256_sub_pd(q3, _mm256_set_pd(r[3]->Middle, r[2]->Middle, r[1]->Middle, r[0]->Middle)), _mm256_set_pd(r[3]->Inverse, r[2]->Inverse, r[1]->Inverse, r[0]->Inverse));
+    const __m256d green = _mm256_add_pd(
+        _mm256_set1_pd(6.0), _mm256_mul_pd(_mm256_set1_pd(249.0), _mm256_mul_pd(_mm256_set_pd(g[3]->Power08, g[2]->Power08, g[1]->Power08, g[0]->Power08), Binomial4(gx, 0.8))));
+    const __m256d blue = _mm256_add_pd(_mm256_set1_pd(180.0), _mm256_mul_pd(_mm256_mul_pd(_mm256_set1_pd(75.0), q2), q2));
+    const __m256d red = _mm256_add_pd(
+        _mm256_set1_pd(6.0), _mm256_mul_pd(_mm256_set1_pd(249.0), _mm256_mul_pd(_mm256_set_pd(r[3]->Power06, r[2]->Power06, r[1]->Power06, r[0]->Power06), Binomial4(rx, 0.6))));
+
+    const __m256d mx = _mm256_max_pd(_mm256_max_pd(red, green), blue), mn = _mm256_min_pd(_mm256_min_pd(red, green), blue);
+    const __m256d second = _mm256_max_pd(_mm256_min_pd(red, green), _mm256_min_pd(_mm256_max_pd(red, green), blue));
+    const __m256d d = _mm256_sub_pd(mx, mn), sum = _mm256_add_pd(mx, mn);
+    const __m256d lumValue = _mm256_add_pd(_mm256_mul_pd(sum, _mm256_set1_pd(8.0 / 17.0)), _mm256_set1_pd(0.5));
+    const __m256d dark = Lt4(lumValue, _mm256_set1_pd(120.0));
+    const __m256d rest = _mm256_sub_pd(_mm256_sub_pd(_mm256_set1_pd(510.0), mx), mn);
+    const __m256d ms = Choose4(dark, sum, rest);
+    const __m256d inverse = _mm256_div_pd(_mm256_set1_pd(1.0), _mm256_mul_pd(d, ms));
+    const __m256d satValue = _mm256_add_pd(_mm256_mul_pd(_mm256_mul_pd(_mm256_set1_pd(240.0), _mm256_mul_pd(d, d)), inverse), _mm256_set1_pd(0.5));
+    const __m256d redTop = Eq4(mx, red), greenTop = Eq4(mx, green);
+    const __m256d nn = Choose4(redTop, _mm256_sub_pd(green, blue), Choose4(greenTop, _mm256_sub_pd(blue, red), _mm256_sub_pd(red, green)));
+    const __m256d base = Choose4(redTop, _mm256_setzero_pd(), Choose4(greenTop, _mm256_set1_pd(2.0), _mm256_set1_pd(4.0)));
+    const __m256d h = _mm256_add_pd(base, _mm256_mul_pd(_mm256_mul_pd(nn, ms), inverse));
+    const __m256d hueValue = _mm256_add_pd(_mm256_mul_pd(_mm256_set1_pd(40.0), _mm256_add_pd(h, _mm256_set1_pd(6.0))), _mm256_set1_pd(0.5));
+    const __m256d slack = _mm256_set1_pd(kArithmeticSlack);
+    const __m256d lumOff = _mm256_andnot_pd(_mm256_set1_pd(-0.0), _mm256_sub_pd(lumValue, _mm256_set1_pd(120.0)));
+    clear = _mm256_and_pd(clear, Gt4(_mm256_sub_pd(mx, second), _mm256_set1_pd(2 * e + kArithmeticSlack)));
+    clear = _mm256_and_pd(clear, Gt4(mx, _mm256_set1_pd(1.0)));
+    clear = _mm256_and_pd(clear, Gt4(lumOff, _mm256_set1_pd(e + kArithmeticSlack)));
+    clear = _mm256_and_pd(clear, Gt4(ms, _mm256_set1_pd(4 * e)));
+    clear = _mm256_and_pd(clear, Lt4(mn, _mm256_set1_pd(255 - e)));
+    // Within the range whole numbers are read in (a lane outside it is not kept).
+    clear = _mm256_and_pd(clear, _mm256_and_pd(Ge4(satValue, _mm256_setzero_pd()), Lt4(satValue, _mm256_set1_pd(1024.0))));
+    clear = _mm256_and_pd(clear, _mm256_and_pd(Ge4(hueValue, _mm256_setzero_pd()), Lt4(hueValue, _mm256_set1_pd(1024.0))));
+    clear = _mm256_and_pd(clear, Gt4(_mm256_mul_pd(ToWhole4(satValue), ms),
+                                           _mm256_add_pd(_mm256_set1_pd(960 * e), _mm256_mul_pd(slack, ms))));
+    clear = _mm256_and_pd(clear, Gt4(_mm256_mul_pd(ToWhole4(hueValue), d),
+                                           _mm256_add_pd(_mm256_set1_pd(160 * e), _mm256_mul_pd(slack, d))));
+    alignas(32) double keep[4];
+    _mm256_store_pd(keep, clear);
+    alignas(16) std::int32_t whole[4];
+    for (int lane = 0; lane < 4; ++lane) quick[i + lane] = std::signbit(keep[lane]);  // all ones: kept
+    _mm_store_si128(reinterpret_cast<__m128i*>(whole), _mm256_cvttpd_epi32(_mm256_and_pd(clear, hueValue)));
+    for (int lane = 0; lane < 4; ++lane) hue[i + lane] = whole[lane] >= 240 ? whole[lane] - 240 : whole[lane];
+    _mm_store_si128(reinterpret_cast<__m128i*>(whole), _mm256_cvttpd_epi32(_mm256_and_pd(clear, satValue)));
+    for (int lane = 0; lane < 4; ++lane) sat[i + lane] = whole[lane];
+  }
+  return i;
+}
+#endif
+
 // The whole hues and saturations of m faces from their shares, and whether each may be
 // kept (QuickChannels and WholeHueAndSaturation two lanes at a time where the processor
 // has them: the same tests, each choice made by a mask).
 void HuesAndSaturations(const ShadePowerTable& powers, const double (*q)[64], const double* length, int* hue,
                         int* sat, bool* quick, std::size_t m) {
   std::size_t i = 0;
+#if defined(ORBELO_FOUR_LANES)
+  if (HasFourPlainLanes()) i = FourHuesAtATime(powers, q, length, hue, sat, quick, m);
+#endif
 #if defined(__SSE2__)
   constexpr double e = kChannelError;
   const auto choose = [](__m128d mask, __m128d yes, __m128d no) {
