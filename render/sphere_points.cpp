@@ -154,20 +154,33 @@ constexpr double kQuickRange = 1073741824.0;  // 2^30
   }
 }
 
-// One entry at a time, its three coordinates in the lanes of one quad: (S1 + S2 + S3) ÷ 3.
+// The sum S1 + S2 + S3 of entry j, its three coordinates in the lanes of one quad.
+[[gnu::target("avx2")]] inline __m256d QuadSum(const int* const e[3], int j, const double* quad) {
+  return _mm256_add_pd(_mm256_add_pd(_mm256_loadu_pd(quad + 4 * e[0][j]), _mm256_loadu_pd(quad + 4 * e[1][j])),
+                       _mm256_loadu_pd(quad + 4 * e[2][j]));
+}
+
+// (S1 + S2 + S3) ÷ 3 of each entry: the sums of four entries, one quad each, packed into
+// the twelve places their centroids take, and divided three lanes-full at a time.
 [[gnu::target("avx2")]] int CentroidsByQuads(const int* const e[3], int count, const double* quad, double* centre) {
   const __m256d three = _mm256_set1_pd(3.0);
-  for (int j = 0; j < count; ++j) {
-    const __m256d sum = _mm256_add_pd(_mm256_add_pd(_mm256_loadu_pd(quad + 4 * e[0][j]), _mm256_loadu_pd(quad + 4 * e[1][j])),
-                                      _mm256_loadu_pd(quad + 4 * e[2][j]));
-    const __m256d mean = _mm256_div_pd(sum, three);
-    if (j + 1 < count) {
-      _mm256_storeu_pd(centre + 3 * j, mean);  // the fourth lane is the next entry's, written over next
-    } else {
-      alignas(32) double last[4];
-      _mm256_store_pd(last, mean);
-      for (int r = 0; r < 3; ++r) centre[3 * j + r] = last[r];
-    }
+  int j = 0;
+  for (; j + 4 <= count; j += 4) {
+    const __m256d s0 = QuadSum(e, j, quad), s1 = QuadSum(e, j + 1, quad);
+    const __m256d s2 = QuadSum(e, j + 2, quad), s3 = QuadSum(e, j + 3, quad);
+    // (x0 y0 z0 x1), (y1 z1 x2 y2), (z2 x3 y3 z3)
+    const __m256d a = _mm256_blend_pd(s0, _mm256_permute4x64_pd(s1, 0x00), 0x8);
+    const __m256d b = _mm256_blend_pd(_mm256_permute4x64_pd(s1, 0x09), _mm256_permute4x64_pd(s2, 0x40), 0xC);
+    const __m256d c = _mm256_blend_pd(_mm256_permute4x64_pd(s3, 0x90), _mm256_permute4x64_pd(s2, 0x02), 0x1);
+    double* out = centre + 3 * j;
+    _mm256_storeu_pd(out, _mm256_div_pd(a, three));
+    _mm256_storeu_pd(out + 4, _mm256_div_pd(b, three));
+    _mm256_storeu_pd(out + 8, _mm256_div_pd(c, three));
+  }
+  for (; j < count; ++j) {
+    alignas(32) double mean[4];
+    _mm256_store_pd(mean, _mm256_div_pd(QuadSum(e, j, quad), three));
+    for (int r = 0; r < 3; ++r) centre[3 * j + r] = mean[r];
   }
   return count;
 }
