@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QImage>
 #include <QLineEdit>
+#include <QPixmap>
 #include <QStyle>
 #include <QStyleOptionFrame>
 #include <string>
@@ -84,6 +85,26 @@ TEST_F(ShownWindow, TheWindowsCarryTheProgramsIconInTheUsualSizes) {
     EXPECT_EQ(qAlpha(picture.pixel(32, 32)), 255);
     EXPECT_EQ(qAlpha(picture.pixel(0, 0)), 0);
   }
+}
+
+// The pictures built into the program are those of the icon theme's PNG files, read from
+// the files themselves, pixel for pixel at every size, and listed in the same order as the
+// folders of the sizes (the order the window system receives them in).
+TEST_F(ShownWindow, TheIconsPicturesAreThoseOfItsPngFiles) {
+  const QIcon icon = form.windowIcon();
+  QList<QSize> byFolderName;
+  for (const char* folder : {"128x128", "16x16", "22x22", "24x24", "256x256", "32x32", "48x48", "64x64"}) {
+    SCOPED_TRACE(folder);
+    const QImage file(QStringLiteral(ORBELO_ICON_DIR "/%1/apps/orbelo.png").arg(QLatin1String(folder)));
+    ASSERT_FALSE(file.isNull());
+    byFolderName << file.size();
+    const QImage shown = icon.pixmap(file.size()).toImage();
+    const QImage expected = QPixmap::fromImage(file).toImage();
+    ASSERT_EQ(shown.size(), expected.size());
+    EXPECT_EQ(shown.format(), expected.format());
+    EXPECT_TRUE(shown == expected);
+  }
+  EXPECT_EQ(icon.availableSizes(), byFolderName);
 }
 
 }  // namespace
