@@ -195,10 +195,17 @@ void SceneCompanionWriter::Make() {
   }
 }
 
-void SceneCompanionWriter::AddScript(std::shared_ptr<const std::string> script) {
+void SceneCompanionWriter::AddScript(std::function<std::shared_ptr<const std::string>()> script) {
   if (!streamed_ || ended_) return;
   worker_.Post([this, script = std::move(script)] {
-    if (file_ && file_->Write(*script)) file_->SendAhead();
+    std::shared_ptr<const std::string> piece;
+    try {
+      if (!lost_) piece = script();
+    } catch (...) {
+      // no memory for the piece
+    }
+    if (!piece) lost_ = true;
+    else if (file_ && file_->Write(*piece)) file_->SendAhead();
   });
 }
 
@@ -207,7 +214,7 @@ void SceneCompanionWriter::End() {
   ended_ = true;
   const auto end = [this] {
     if (streamed_ && file_) file_->Write(kCompanionEnd, std::char_traits<char>::length(kCompanionEnd));
-    complete_ = file_ && file_->Complete();
+    complete_ = !lost_ && file_ && file_->Complete();
   };
   worker_.Post(end);
 }

@@ -7,6 +7,7 @@
 // (every other letter as a \u escape), so the browser's guess of its character set
 // does not matter, and one line of the script per line of the scene file.
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -55,8 +56,9 @@ class SceneCompanionWriter {
 
   bool Finish(DomeState& st, RunHost& host);
 
-  // The next piece of the script (Streamed); it is held until written.
-  void AddScript(std::shared_ptr<const std::string> script);
+  // The next piece of the script (Streamed), as `script` makes it on the writer's thread
+  // (none: it could not be, and the companion fails).
+  void AddScript(std::function<std::shared_ptr<const std::string>()> script);
   // No more pieces: the end of the script, then the file flushed, on the writer's thread.
   void End();
   // Whether the streamed file could be had (asked before the first piece).
@@ -78,5 +80,6 @@ class SceneCompanionWriter {
   std::unique_ptr<ReplacingFile> file_;
   bool streamed_ = false, ended_ = false;
   bool complete_ = false;  // set by the writer's thread; read once it has drained
+  bool lost_ = false;      // a piece of the script could not be made (the writer's own)
   SerialWorker worker_;    // writes the file; the last member: it ends first
 };

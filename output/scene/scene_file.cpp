@@ -128,8 +128,7 @@ class SceneLine {
 
 // The quick way takes lines of up to this many corners, each number of at most eleven
 // letters ("-999999.999"); with what stands between them, a line takes less than
-// kQuickLineRoom bytes, and the room given to it may be read and written sixteen bytes
-// past its end.
+// kQuickLineRoom bytes.
 constexpr int kQuickCorners = 8;
 constexpr std::size_t kQuickLineRoom = 10 + kQuickCorners * (3 * 11 + 2 * 2 + 4) + 9 + 32;
 
@@ -165,17 +164,6 @@ void AppendSceneLine(std::string& out, const ScenePoint* corners, int count, boo
     out.append(line, static_cast<std::size_t>(end - line));
   else
     AppendGeneralSceneLine(out, corners, count, lastLine);
-}
-
-// A scene line as the inside of the companion's literal: its letters as they are (none
-// needs an escape) and its line end as the escape of CR LF and a line continuation,
-// as AppendSceneLiteral writes them; the end of what was put at `to`. Both rooms may be
-// read and written sixteen bytes past the line's end.
-inline char* PutLineAsScript(char* to, const char* line, std::size_t length) {
-  const std::size_t letters = length - 2;  // without its CR LF
-  for (std::size_t i = 0; i < letters; i += 16) std::memcpy(to + i, line + i, 16);
-  std::memcpy(to + letters, "\\r\\n\\\r\n", 8);
-  return to + letters + 7;
 }
 
 // Rooms kept for the next pieces once a piece is done with, shared by the threads: a few
@@ -230,10 +218,12 @@ struct Filling {
 }  // namespace
 
 // The scene file and its companion written as the text is made, into files that have no
-// name until the trailer: each line is put into a piece of the scene text and, made into
-// script as it is made, into a piece of the companion's; each full piece goes to its file
-// on a thread of its own. At the end both are flushed to the disc at the same time, each
-// on its thread, and put in place as PlaceSceneFile says.
+// name until the trailer: each line is put straight into the room of a piece of the text
+// (a room cleared before it is filled, which costs the drawing less than writing into a
+// room that another thread has read last), and each full piece goes to the scene file on
+// a thread of its own and, to be made into script and written, to the companion's. At
+// the end both are flushed to the disc at the same time, each on its thread, and put in
+// place as PlaceSceneFile says.
 class SceneStream {
  public:
   explicit SceneStream(const DomeState& st)
@@ -247,23 +237,17 @@ class SceneStream {
 
   // The text so far (whole lines) as the first piece; text is left empty.
   void Start(std::string& text) {
-    std::string script;
-    AppendSceneLiteral(script, text);
-    PostScene(std::make_unique<std::string>(std::move(text)));
-    PostScript(std::make_unique<std::string>(std::move(script)));
+    Post(std::make_unique<std::string>(std::move(text)));
     text.clear();
   }
 
-  // The polygon's line, and its script.
+  // The polygon's line.
   void Line(const ScenePoint* corners, int count, bool lastLine) {
     if (!text_.Room) Refill();
-    if (text_.Free() >= kQuickLineRoom && script_.Free() >= kQuickLineRoom) {
-      char* line = text_.At();
-      if (const char* end = PutQuickSceneLine(line, corners, count, lastLine)) {
-        const auto length = static_cast<std::size_t>(end - line);
-        text_.Used += length;
-        script_.Used += static_cast<std::size_t>(PutLineAsScript(script_.At(), line, length) - script_.At());
-        if (text_.Used >= kScenePiece || script_.Used >= kScenePiece) HandOver();
+    if (text_.Free() >= kQuickLineRoom) {
+      if (const char* end = PutQuickSceneLine(text_.At(), corners, count, lastLine)) {
+        text_.Used = static_cast<std::size_t>(end - text_.Room->data());
+        if (text_.Used >= kScenePiece) HandOver();
         return;
       }
     }
@@ -299,43 +283,26 @@ class SceneStream {
     room->resize(kScenePiece + 2 * kQuickLineRoom);
     return room;
   }
-  void Refill() {
-    text_ = {TakeRoom(*textRooms_), 0};
-    script_ = {TakeRoom(*scriptRooms_), 0};
-  }
-  // Room for size bytes more, and the room a line may take past them.
-  static void Fit(Filling& filling, std::size_t size) {
-    if (filling.Free() < size + kQuickLineRoom) filling.Room->resize(filling.Used + size + kQuickLineRoom);
-  }
+  void Refill() { text_ = {TakeRoom(*textRooms_), 0}; }
 
-  // Text of whole lines, and its script, the general way.
+  // Text of whole lines, the general way.
   void Put(const std::string& text) {
-    std::string script;
-    AppendSceneLiteral(script, text);
     if (!text_.Room) Refill();
-    if (text_.Free() < text.size() + kQuickLineRoom || script_.Free() < script.size() + kQuickLineRoom) {
+    if (text_.Free() < text.size() + kQuickLineRoom) {
       HandOver();
       Refill();
-      Fit(text_, text.size());
-      Fit(script_, script.size());
+      if (text_.Free() < text.size() + kQuickLineRoom) text_.Room->resize(text.size() + kQuickLineRoom);
     }
     text.copy(text_.At(), text.size());
     text_.Used += text.size();
-    script.copy(script_.At(), script.size());
-    script_.Used += script.size();
-    if (text_.Used >= kScenePiece || script_.Used >= kScenePiece) HandOver();
+    if (text_.Used >= kScenePiece) HandOver();
   }
 
-  // The pieces filled so far go to their files.
+  // The piece filled so far goes to the files.
   void HandOver() {
-    if (text_.Room) {
-      text_.Room->resize(text_.Used);
-      PostScene(std::move(text_.Room));
-    }
-    if (script_.Room) {
-      script_.Room->resize(script_.Used);
-      PostScript(std::move(script_.Room));
-    }
+    if (!text_.Room) return;
+    text_.Room->resize(text_.Used);
+    Post(std::move(text_.Room));
   }
 
   // The piece's room comes back once it is written.
@@ -347,21 +314,30 @@ class SceneStream {
     return piece;
   }
 
-  void PostScene(std::unique_ptr<std::string> room) {
-    writer_.Post([this, piece = Held(std::move(room), textRooms_)] {
+  // The piece to the scene file, and to the companion's thread, which makes it into
+  // script there.
+  void Post(std::unique_ptr<std::string> room) {
+    const Piece piece = Held(std::move(room), textRooms_);
+    writer_.Post([this, piece] {
       if (failed_ || !scene_.Write(*piece)) {
         failed_ = true;
         return;
       }
       scene_.SendAhead();
     });
+    companion_.AddScript([piece, rooms = scriptRooms_] {
+      std::unique_ptr<std::string> script = rooms->TakeGiven();
+      if (!script) script = std::make_unique<std::string>();
+      script->clear();
+      AppendSceneLiteral(*script, *piece);
+      return Held(std::move(script), rooms);
+    });
   }
-  void PostScript(std::unique_ptr<std::string> room) { companion_.AddScript(Held(std::move(room), scriptRooms_)); }
 
   ReplacingFile scene_;
   SceneCompanionWriter companion_;
   std::shared_ptr<Rooms<std::string>> textRooms_ = TextRooms(), scriptRooms_ = ScriptRooms();
-  Filling text_, script_;  // the pieces being filled (none before a line, nor once handed over)
+  Filling text_;  // the piece being filled (none before a line, nor once handed over)
   bool failed_ = false;    // the writer's own
   bool complete_ = false;  // set by the writer, read once it has drained
   SerialWorker writer_;    // the last member: it ends first
