@@ -2,6 +2,8 @@
 #include "render/dome.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -219,7 +221,6 @@ void FrontTrianglesOfFace(const FrontInput& in, int f, DomeTables::Work& work, s
   work.Y.resize(lat.PointS.size());
   work.Z.resize(lat.PointS.size());
   work.Pixel.resize(lat.PointS.size());
-  work.Drawn.resize(static_cast<std::size_t>(lat.EntryCount));
 
   // Turn and push the points. A point faces the viewer with its flat point, so a face
   // whose flat points all lie behind has nothing to fill.
@@ -242,7 +243,10 @@ void FrontTrianglesOfFace(const FrontInput& in, int f, DomeTables::Work& work, s
 
   // Test the centroids: the last front entry of each triangle.
   const int* const e[3] = {shape.EntryPoint[0].data(), shape.EntryPoint[1].data(), shape.EntryPoint[2].data()};
-  std::fill(work.Drawn.begin(), work.Drawn.end(), 0);
+  // One bit an entry, 64 entries a word.
+  const std::size_t words = (static_cast<std::size_t>(lat.EntryCount) + 63) / 64;
+  work.Drawn.assign(words, 0);
+  int drawn = 0;
   const int triangles = static_cast<int>(shape.TriangleStart.size()) - 1;
   for (int g = 0; g < triangles; ++g) {
     for (int at = shape.TriangleStart[g + 1] - 1; at >= shape.TriangleStart[g]; --at) {
@@ -250,21 +254,19 @@ void FrontTrianglesOfFace(const FrontInput& in, int f, DomeTables::Work& work, s
       // The mean of the heights, s/3, is above 0 exactly when s is above the least
       // positive double (a third of that one rounds to 0): no division.
       if (y[e[0][j]] + y[e[1][j]] + y[e[2][j]] > std::numeric_limits<double>::denorm_min()) {
-        work.Drawn[j] = 1;
+        work.Drawn[static_cast<std::size_t>(j) / 64] |= std::uint64_t{1} << (j % 64);
+        ++drawn;
         break;
       }
     }
   }
 
   // The fills, in table order, their centroids worked out together.
-  work.Entry.resize(static_cast<std::size_t>(lat.EntryCount));
-  for (auto& picked : work.Picked) picked.resize(static_cast<std::size_t>(lat.EntryCount));
-  int drawn = 0;
-  for (int j = 0; j < lat.EntryCount; ++j) {
-    // Written for every entry, kept for those drawn: no guess to make about the next one.
-    work.Entry[drawn] = j;
-    drawn += work.Drawn[j];
-  }
+  work.Entry.resize(static_cast<std::size_t>(drawn));
+  for (auto& picked : work.Picked) picked.resize(static_cast<std::size_t>(drawn));
+  for (std::size_t w = 0, d = 0; w < words; ++w)
+    for (std::uint64_t bits = work.Drawn[w]; bits != 0; bits &= bits - 1)
+      work.Entry[d++] = static_cast<int>(64 * w) + std::countr_zero(bits);
   for (int k = 0; k < 3; ++k)
     for (int d = 0; d < drawn; ++d) work.Picked[k][d] = e[k][work.Entry[d]];
   work.Mean.resize(3 * static_cast<std::size_t>(drawn));

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -46,7 +47,7 @@ struct DomeTables {
   struct Work {
     std::vector<double> X, Y, Z;  // the points on the sphere
     std::vector<PixelPoint> Pixel;
-    std::vector<char> Drawn;
+    std::vector<std::uint64_t> Drawn;  // entry j at bit j mod 64 of word j / 64
     std::vector<int> Entry;                  // the entries filled, from 0
     std::array<std::vector<int>, 3> Picked;  // their points
     std::vector<double> Mean;                // their centroids, x, y, z after x, y, z
