@@ -60,6 +60,22 @@ class Canvas {
     (void)picture;
     return false;
   }
+  // Pictures drawn apart, on any thread, then put on the canvas whole. FillApart draws a
+  // polygon into picture as FillPolygonPx draws it in solid style on a cleared canvas of
+  // the picture's size (its pixels start white, 0xffffffff), reading nothing of the
+  // canvas; false, the polygon perhaps half drawn, where it cannot (then draw the picture
+  // on the canvas itself). PutPicture makes the canvas hold picture as if it had been
+  // drawn on it since its clearing; false, nothing changed, when the sizes differ or
+  // something has been drawn since the clearing. A canvas that keeps no image does neither.
+  virtual bool DrawsApart() const { return false; }
+  virtual bool FillApart(CanvasPicture& picture, const PixelPoint* points, int count, Rgb fill, Rgb pen) const {
+    (void)picture, (void)points, (void)count, (void)fill, (void)pen;
+    return false;
+  }
+  virtual bool PutPicture(const CanvasPicture& picture) {
+    (void)picture;
+    return false;
+  }
 
   // The canvas on screen may hold other pixels than the picture files (a window made
   // larger, a screen of more pixels to the point). SizeToScreen makes the next pictures

@@ -787,6 +787,39 @@ bool QtCanvas::CopyPicture(CanvasPicture& picture) {
   return true;
 }
 
+bool QtCanvas::FillApart(CanvasPicture& picture, const PixelPoint* points, int count, Rgb fill, Rgb pen) const {
+  if (!points || count < 2) return true;  // nothing drawn, as on the canvas
+  const int cols = picture.Width, rows = picture.Height;
+  if (cols <= 0 || rows <= 0 || picture.Pixels.size() != static_cast<std::size_t>(cols) * static_cast<std::size_t>(rows))
+    return false;
+  // Only the quick path of a polygon wholly on the image, whose every row crosses two edges.
+  for (int i = 0; i < count; ++i)
+    if (points[i].X < 0 || points[i].Y < 0 || points[i].X >= cols || points[i].Y >= rows) return false;
+  std::uint32_t* const bits = picture.Pixels.data();
+  if (count >= 3 && !FillDownAndUp(bits, cols, points, count, ToArgb(fill))) return false;
+  const std::uint32_t argb = ToArgb(pen);
+  for (int i = 0; i < count; ++i) {
+    SegmentOnImage(bits, cols, points[i], points[i + 1 < count ? i + 1 : 0], argb);
+    if (count == 2) break;
+  }
+  return true;
+}
+
+bool QtCanvas::PutPicture(const CanvasPicture& picture) {
+  EndPainting();
+  if (drawnSinceClear_ || handedTo_) return false;
+  EnsureImage();
+  if (image_.format() != QImage::Format_RGB32 || image_.width() != picture.Width || image_.height() != picture.Height ||
+      picture.Pixels.size() != static_cast<std::size_t>(picture.Width) * static_cast<std::size_t>(picture.Height))
+    return false;
+  const auto width = static_cast<std::size_t>(picture.Width);
+  for (int y = 0; y < picture.Height; ++y)
+    std::memcpy(image_.scanLine(y), picture.Pixels.data() + width * static_cast<std::size_t>(y), width * 4);
+  bits_ = nullptr;  // scanLine may have detached the image
+  drawnSinceClear_ = true;
+  return true;
+}
+
 int QtCanvas::PixelWidth() const { return sized_ ? image_.width() : width(); }
 int QtCanvas::PixelHeight() const { return sized_ ? image_.height() : height(); }
 double QtCanvas::OuterAspect() const {

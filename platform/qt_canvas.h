@@ -47,6 +47,9 @@ class QtCanvas : public QWidget, public Canvas {
   void RefreshCanvas() override;
   bool SaveCanvasBmp(const std::string& path) override;
   bool CopyPicture(CanvasPicture& picture) override;
+  bool DrawsApart() const override { return true; }
+  bool FillApart(CanvasPicture& picture, const PixelPoint* points, int count, Rgb fill, Rgb pen) const override;
+  bool PutPicture(const CanvasPicture& picture) override;
   void SizeToScreen() override;
   bool DrawsAtFileSize() const override;
   void BeginFilePicture(bool shown) override;

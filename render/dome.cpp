@@ -600,6 +600,11 @@ struct AheadFrame {
   std::vector<DomeTables::Work> Work;
   std::vector<std::vector<PendingFill>> Fills;  // face f at f − 1
   std::vector<Rgb> Colour;                      // fill after fill, in drawing order
+  // The whole frame drawn apart as the canvas would draw it, when the canvas can.
+  const Canvas* Apart = nullptr;
+  Rgb Pen{};
+  CanvasPicture Picture;
+  bool Pictured = false;
 
   void WorkOut() {
     const std::size_t faces = In->Frames.size();
@@ -615,6 +620,30 @@ struct AheadFrame {
     for (const auto& face : Fills)
       for (const PendingFill& fill : face)
         Colour.push_back(fill.Covered ? Rgb{} : Shading->Colour(fill.Centre[0], fill.Centre[1], fill.Centre[2]));
+    Pictured = false;
+    if (!Apart) return;
+    Picture.Pixels.assign(static_cast<std::size_t>(Picture.Width) * static_cast<std::size_t>(Picture.Height),
+                          0xFFFFFFFFu);
+    std::size_t k = 0;
+    for (const auto& face : Fills)
+      for (const PendingFill& fill : face) {
+        const std::size_t at = k++;
+        if (!fill.Covered && !Apart->FillApart(Picture, fill.Corner.data(), fill.Count, Colour[at], Pen)) return;
+      }
+    Pictured = true;
+  }
+
+  // The fills of faces [from, to) on the canvas, in the shades worked out ahead.
+  void PaintFaces(Canvas& canvas, std::size_t from, std::size_t to) const {
+    std::size_t k = 0;
+    for (std::size_t f = 0; f < from; ++f) k += Fills[f].size();
+    for (std::size_t f = from; f < to; ++f)
+      for (const PendingFill& fill : Fills[f]) {
+        const std::size_t at = k++;
+        if (fill.Covered) continue;
+        canvas.SetFillColour(Colour[at]);
+        canvas.FillPolygonPx(fill.Corner.data(), fill.Count);
+      }
   }
 };
 
@@ -633,37 +662,63 @@ class FramesAhead {
     const double t0 = host.MonotonicSeconds();
     DomeTables& tab = DomeTablesOf(st_);
     crew_.Claim(i);
-    OfferUpTo(std::min(i + lead_, kAnimationFrames - 1));
+    OfferUpTo(canvas, std::min(i + lead_, kAnimationFrames - 1));
     const FrontInput now = FrontInputOf(st_, n_, tab, pass);
     if (!crew_.Await(i)) return false;
     const AheadFrame& frame = Slot(i);
     if (!SameFrontInput(*frame.In, now)) return false;
     // As the plain pass paints: events let run before each face, the tint read there.
+    // While every face keeps the shades worked out ahead and no picture is to be shown
+    // half drawn, the frame drawn apart stands for them; else the faces gone by are
+    // painted and the rest follow one by one.
+    bool apart = frame.Pictured && canvas.PenColour() == frame.Pen;
     std::size_t k = 0;
-    for (const std::vector<PendingFill>& face : frame.Fills) {
+    for (std::size_t f = 0; f < frame.Fills.size(); ++f) {
+      const std::vector<PendingFill>& face = frame.Fills[f];
       host.LetEventsRun();
-      if (host.RunStopped()) break;
+      if (host.RunStopped()) {
+        if (apart) frame.PaintFaces(canvas, 0, f);
+        return true;
+      }
       const FaceShading shading(st_, InColour(st_.Drawing));
       const bool ready = shading.InColour() == frame.Shading->InColour();
-      for (const PendingFill& fill : face) {
-        const std::size_t at = k++;
-        if (fill.Covered) continue;
-        canvas.SetFillColour(ready ? frame.Colour[at] : shading.Colour(fill.Centre[0], fill.Centre[1], fill.Centre[2]));
-        canvas.FillPolygonPx(fill.Corner.data(), fill.Count);
+      if (apart && !ready) {
+        frame.PaintFaces(canvas, 0, f);
+        apart = false;
       }
-      if (host.MonotonicSeconds() - t0 > kRefreshAfterSeconds) canvas.ShowProgress();
+      if (apart) {
+        k += face.size();
+      } else {
+        for (const PendingFill& fill : face) {
+          const std::size_t at = k++;
+          if (fill.Covered) continue;
+          canvas.SetFillColour(ready ? frame.Colour[at]
+                                     : shading.Colour(fill.Centre[0], fill.Centre[1], fill.Centre[2]));
+          canvas.FillPolygonPx(fill.Corner.data(), fill.Count);
+        }
+      }
+      if (host.MonotonicSeconds() - t0 > kRefreshAfterSeconds) {
+        if (apart) frame.PaintFaces(canvas, 0, f + 1);
+        apart = false;
+        canvas.ShowProgress();
+      }
     }
+    if (apart && !canvas.PutPicture(frame.Picture)) frame.PaintFaces(canvas, 0, frame.Fills.size());
     return true;
   }
 
  private:
   AheadFrame& Slot(int i) { return slots_[static_cast<std::size_t>(i) % slots_.size()]; }
   // Frames up to last get their input, read here from the record, and go to the crew.
-  void OfferUpTo(int last) {
+  void OfferUpTo(const Canvas& canvas, int last) {
     for (int i = crew_.Offered(); i <= last; i = crew_.Offered()) {
       AheadFrame& frame = Slot(i);
       frame.In.emplace(FrontInputOf(st_, n_, DomeTablesOf(st_), AnimationFramePass(st_, options_, i)));
       frame.Shading.emplace(st_, InColour(st_.Drawing));
+      frame.Apart = canvas.DrawsApart() ? &canvas : nullptr;
+      frame.Pen = canvas.PenColour();
+      frame.Picture.Width = canvas.PixelWidth();
+      frame.Picture.Height = canvas.PixelHeight();
       crew_.Offer(i);
     }
   }

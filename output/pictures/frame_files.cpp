@@ -42,6 +42,7 @@ FrameFiles::~FrameFiles() {
   }
   changed_.notify_all();
   if (thread_.joinable()) thread_.join();
+  if (releaser_.joinable()) releaser_.join();
 }
 
 void FrameFiles::Write(std::shared_ptr<const CanvasPicture> frame, std::string path) {
@@ -54,6 +55,19 @@ void FrameFiles::Write(std::shared_ptr<const CanvasPicture> frame, std::string p
     thread_.join();
     lock.lock();
     ended_ = false;
+  }
+  if (releaserEnded_) {
+    lock.unlock();
+    releaser_.join();
+    lock.lock();
+    releaserEnded_ = false;
+  }
+  if (!releaser_.joinable()) {
+    try {
+      releaser_ = std::thread(&FrameFiles::Release, this);
+    } catch (...) {
+      // No thread to be had: the encoding's thread lets go of the replaced files.
+    }
   }
   if (!thread_.joinable()) {
     try {
@@ -111,14 +125,35 @@ void FrameFiles::WriteEncoded(std::unique_lock<std::mutex>& lock) {
     if (spare_.size() < kWaiting + 1) spare_.push_back(std::move(job.Bytes));
     if (job.Replaced) replaced_.push_back(std::move(job.Replaced));
   }
-  if (!replaced_.empty() && thread_.joinable()) changed_.notify_all();
+  if (!replaced_.empty() && (thread_.joinable() || releaser_.joinable())) changed_.notify_all();
+}
+
+void FrameFiles::Release() {
+  std::unique_lock<std::mutex> lock(mutex_);
+  for (;;) {
+    changed_.wait(lock, [&] { return stop_ || resting_ || !replaced_.empty(); });
+    if (!replaced_.empty()) {
+      // Freeing a replaced file's blocks may wait for the disc (a discard on each close):
+      // here, not on the thread that encodes and writes the next files.
+      std::vector<std::unique_ptr<std::ifstream>> done = std::exchange(replaced_, {});
+      lock.unlock();
+      done.clear();
+      lock.lock();
+      continue;
+    }
+    if (stop_) return;
+    if (!resting_) continue;
+    releaserEnded_ = true;
+    return;
+  }
 }
 
 void FrameFiles::Run() {
   std::unique_lock<std::mutex> lock(mutex_);
   for (;;) {
-    changed_.wait(lock, [&] { return stop_ || resting_ || !waiting_.empty() || !replaced_.empty(); });
-    if (!replaced_.empty()) {
+    const bool releases = !releaser_.joinable() || releaserEnded_;
+    changed_.wait(lock, [&] { return stop_ || resting_ || !waiting_.empty() || (releases && !replaced_.empty()); });
+    if (releases && !replaced_.empty()) {
       // The replaced files are let go of here: freeing their blocks may wait for the disc.
       std::vector<std::unique_ptr<std::ifstream>> done = std::exchange(replaced_, {});
       lock.unlock();

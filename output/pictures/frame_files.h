@@ -54,6 +54,8 @@ class FrameFiles {
     std::unique_ptr<UnnamedFile> Unnamed;
   };
   void Run();
+  // Lets go of the replaced files, on a thread of its own.
+  void Release();
   // Opens the file the job's file will replace, if there is one.
   static void HoldReplaced(Job& job);
   // Writes the encoded files (lock held; the writing runs without it).
@@ -73,4 +75,6 @@ class FrameFiles {
   void Rest();
   std::vector<std::string> failed_;
   std::thread thread_;  // started with the first frame of a sequence, ended after its last
+  bool releaserEnded_ = false;  // the releaser has let go of everything at rest, and waits to be joined
+  std::thread releaser_;        // started and ended as thread_
 };
