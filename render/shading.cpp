@@ -465,6 +465,87 @@ constexpr WholeShares kShares;
 }
 #endif
 
+#if defined(ORBELO_FOUR_LANES)
+// Channel, four lanes.
+[[gnu::target("avx2")]] inline __m128i FourChannels(__m256d v) {
+  const __m256d top = _mm256_set1_pd(255.0), shift = _mm256_set1_pd(4503599627370496.0);
+  const __m256d r = _mm256_blendv_pd(_mm256_sub_pd(_mm256_add_pd(v, shift), shift), top, _mm256_cmp_pd(v, top, _CMP_GE_OQ));
+  return _mm256_cvttpd_epi32(_mm256_and_pd(r, _mm256_cmp_pd(v, _mm256_setzero_pd(), _CMP_GT_OQ)));
+}
+// NearHalf, four lanes.
+[[gnu::target("avx2")]] inline __m256d FourNearHalf(__m256d v) {
+  const __m256d f =
+      _mm256_sub_pd(_mm256_sub_pd(v, _mm256_round_pd(v, _MM_FROUND_TO_NEG_INF | _MM_FROUND_NO_EXC)), _mm256_set1_pd(0.5));
+  return _mm256_cmp_pd(_mm256_andnot_pd(_mm256_set1_pd(-0.0), f), _mm256_set1_pd(kNearTie), _CMP_LT_OQ);
+}
+// small, ramp or big, lane by lane.
+[[gnu::target("avx2")]] inline __m256d Pick(__m256d small, __m256d ramp, __m256d big, __m256d bigAt, __m256d rampAt) {
+  return _mm256_blendv_pd(_mm256_blendv_pd(small, ramp, rampAt), big, bigAt);
+}
+
+// Finished for lanes i < m (a multiple of four returned), four at a time: the same steps
+// in the same order, each choice made by a mask between the values both ways give; the
+// floor of NearHalf by the processor's own rounding down, which is the floor everywhere.
+[[gnu::target("avx2")]] std::size_t FourFinishedAtATime(const int* hue, const int* sat, const double* d4, Rgb* colour,
+                                                        bool* quick, std::size_t m) {
+  const __m256d zero = _mm256_setzero_pd(), one = _mm256_set1_pd(1.0), signBit = _mm256_set1_pd(-0.0);
+  const __m256d tie = _mm256_set1_pd(kNearTie);
+  std::size_t i = 0;
+  for (; i + 4 <= m; i += 4) {
+    const __m128i h = _mm_loadu_si128(reinterpret_cast<const __m128i*>(hue + i));
+    const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(sat + i));
+    // LuminanceCurve without the library's power.
+    const __m256d d = _mm256_loadu_pd(d4 + i);
+    const __m256d sign = _mm256_or_pd(_mm256_and_pd(_mm256_cmp_pd(d, zero, _CMP_GT_OQ), one),
+                                      _mm256_and_pd(_mm256_cmp_pd(d, zero, _CMP_LT_OQ), _mm256_set1_pd(-1.0)));
+    const __m256d y = _mm256_sub_pd(_mm256_andnot_pd(signBit, d), one);
+    const __m256d square = _mm256_mul_pd(y, y);
+    const __m256d curve = _mm256_mul_pd(sign, _mm256_sub_pd(one, _mm256_mul_pd(square, square)));
+    const __m256d lum = _mm256_add_pd(_mm256_set1_pd(155.0), _mm256_mul_pd(_mm256_set1_pd(45.0), curve));
+    // WholeHlsToRgb.
+    alignas(16) int hs[4], ss[4];
+    _mm_store_si128(reinterpret_cast<__m128i*>(hs), h);
+    _mm_store_si128(reinterpret_cast<__m128i*>(ss), s);
+    const __m256d saturation = _mm256_cvtepi32_pd(s);
+    const __m256d share = _mm256_set_pd(kShares.Sat[ss[3]], kShares.Sat[ss[2]], kShares.Sat[ss[1]], kShares.Sat[ss[0]]);
+    const __m256d t = _mm256_set_pd(kShares.Hue[hs[3]], kShares.Hue[hs[2]], kShares.Hue[hs[1]], kShares.Hue[hs[0]]);
+    const __m256d scaled = _mm256_mul_pd(lum, _mm256_set1_pd(1.0625));
+    const __m256d up = _mm256_add_pd(one, share), down = _mm256_sub_pd(one, share);
+    const __m256d dark = _mm256_cmp_pd(lum, _mm256_set1_pd(120.0), _CMP_LE_OQ);
+    const __m256d big = _mm256_blendv_pd(
+        _mm256_mul_pd(_mm256_add_pd(saturation, _mm256_mul_pd(down, lum)), _mm256_set1_pd(1.0625)), _mm256_mul_pd(up, scaled),
+        dark);
+    const __m256d small = _mm256_blendv_pd(
+        _mm256_mul_pd(_mm256_sub_pd(_mm256_mul_pd(up, lum), saturation), _mm256_set1_pd(1.0625)), _mm256_mul_pd(down, scaled),
+        dark);
+    const __m256d span = _mm256_sub_pd(big, small);
+    // The sixth of the hue circle, hue / 40 (exact for hues 0 … 239 by 1639 / 2^16).
+    const __m256d sixth = _mm256_cvtepi32_pd(_mm_srli_epi32(_mm_mullo_epi32(h, _mm_set1_epi32(1639)), 16));
+    __m256d in[6];
+    for (int k = 0; k < 6; ++k) in[k] = _mm256_cmp_pd(sixth, _mm256_set1_pd(k), _CMP_EQ_OQ);
+    const __m256d s0 = in[0], s1 = in[1], s2 = in[2], s3 = in[3], s4 = in[4], s5 = in[5];
+    // t − c on the rising sixths, c − t on the falling ones (t − 0 is t).
+    const __m256d c = _mm256_or_pd(_mm256_and_pd(_mm256_or_pd(s1, s2), _mm256_set1_pd(2.0)),
+                                   _mm256_or_pd(_mm256_and_pd(_mm256_or_pd(s3, s4), _mm256_set1_pd(4.0)),
+                                                _mm256_and_pd(s5, _mm256_set1_pd(6.0))));
+    const __m256d rising = _mm256_or_pd(_mm256_or_pd(s0, s2), s4);
+    const __m256d a = _mm256_blendv_pd(_mm256_sub_pd(c, t), _mm256_sub_pd(t, c), rising);
+    const __m256d ramp = _mm256_add_pd(small, _mm256_mul_pd(span, a));
+    const __m256d red = Pick(small, ramp, big, _mm256_or_pd(s0, s5), _mm256_or_pd(s1, s4));
+    const __m256d green = Pick(small, ramp, big, _mm256_or_pd(s1, s2), _mm256_or_pd(s0, s3));
+    const __m256d blue = Pick(small, ramp, big, _mm256_or_pd(s3, s4), _mm256_or_pd(s2, s5));
+    const __m128i rgb = _mm_or_si128(
+        FourChannels(red), _mm_or_si128(_mm_slli_epi32(FourChannels(green), 8), _mm_slli_epi32(FourChannels(blue), 16)));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(colour + i), rgb);
+    const __m256d lumNear = _mm256_cmp_pd(_mm256_andnot_pd(signBit, _mm256_sub_pd(lum, _mm256_set1_pd(120.0))), tie, _CMP_LT_OQ);
+    const int close = _mm256_movemask_pd(
+        _mm256_or_pd(_mm256_or_pd(FourNearHalf(red), FourNearHalf(green)), _mm256_or_pd(FourNearHalf(blue), lumNear)));
+    for (int l = 0; l < 4; ++l) quick[i + l] = quick[i + l] && !(close >> l & 1);
+  }
+  return i;
+}
+#endif
+
 // The whole hues and saturations of m faces from their shares, and whether each may be
 // kept (QuickChannels and WholeHueAndSaturation two lanes at a time where the processor
 // has them: the same tests, each choice made by a mask).
@@ -645,7 +726,11 @@ void FaceShading::Colours(const std::array<double, 3>* centre, std::size_t count
     for (int k = 0; k < 3; ++k) Shares(c[k], q[k], m);
     bool quick[kBlock];
     HuesAndSaturations(*powers_, q, length, hue, sat, quick, m);
-    for (std::size_t i = 0; i < m; ++i) quick[i] &= Finished(hue[i], sat[i], c[3][i], colour[start + i]);
+    std::size_t finished = 0;
+#if defined(ORBELO_FOUR_LANES)
+    if (HasFourPlainLanes()) finished = FourFinishedAtATime(hue, sat, c[3], colour + start, quick, m);
+#endif
+    for (std::size_t i = finished; i < m; ++i) quick[i] &= Finished(hue[i], sat[i], c[3][i], colour[start + i]);
     // No direction (no length, or not a number), or a rounding too close: the whole rule.
     for (std::size_t i = 0; i < m; ++i)
       if (!quick[i]) Shaded(v[i][0], v[i][1], v[i][2], true, colour[start + i]);
