@@ -65,14 +65,16 @@ class Canvas {
   // the picture's size (its pixels start white, 0xffffffff), reading nothing of the
   // canvas; false, the polygon perhaps half drawn, where it cannot (then draw the picture
   // on the canvas itself). PutPicture makes the canvas hold picture as if it had been
-  // drawn on it since its clearing; false, nothing changed, when the sizes differ or
-  // something has been drawn since the clearing. A canvas that keeps no image does neither.
+  // drawn on it since its clearing, and may take its pixels in exchange for other room
+  // (the picture is then drawn again before it is put again); false, nothing changed, when
+  // the sizes differ or something has been drawn since the clearing. A canvas that keeps
+  // no image does neither.
   virtual bool DrawsApart() const { return false; }
   virtual bool FillApart(CanvasPicture& picture, const PixelPoint* points, int count, Rgb fill, Rgb pen) const {
     (void)picture, (void)points, (void)count, (void)fill, (void)pen;
     return false;
   }
-  virtual bool PutPicture(const CanvasPicture& picture) {
+  virtual bool PutPicture(CanvasPicture& picture) {
     (void)picture;
     return false;
   }

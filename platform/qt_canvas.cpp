@@ -203,10 +203,12 @@ void QtCanvas::EnsureImage() const {
   }
   image_ = std::move(next);
   bits_ = nullptr;
+  put_.Stands = false;
   UpdateScale();
 }
 
 QPainter& QtCanvas::Painter() {
+  put_.Stands = false;  // the painter is about to draw
   if (!painter_.isActive()) {
     EnsureImage();
     bits_ = nullptr;
@@ -254,6 +256,7 @@ void QtCanvas::UpdateScale() const {
 }
 
 void QtCanvas::StartDirectWriting() {
+  put_.Stands = false;  // a drawing is about to follow
   // The pixels are held only while no painter is open on the image, and for as long as the
   // image is the one they were taken from: then only the widget's size may have moved on.
   if (bits_ && (sized_ || size().expandedTo(QSize(1, 1)) == QSize(cols_, rows_))) {
@@ -385,6 +388,7 @@ void QtCanvas::SetWorldWindow(float left, float top, float right, float bottom) 
 void QtCanvas::ClearCanvas() {
   EndPainting();
   handedTo_ = nullptr;  // what was drawn is given up: the image is made white
+  put_.Stands = false;
   EnsureImage();
   image_.fill(Qt::white);
   bits_ = nullptr;  // the fill may have detached the image
@@ -718,6 +722,7 @@ void QtCanvas::SizeToScreen() {
     next.fill(Qt::white);
     image_ = std::move(next);
     handedTo_ = nullptr;
+    put_.Stands = false;
     bits_ = nullptr;
   }
   sized_ = true;
@@ -734,6 +739,7 @@ void QtCanvas::BeginFilePicture(bool shown) {
   EnsureImage();
   screenImage_ = std::move(image_);
   image_ = QImage(fileSize_, QImage::Format_RGB32);
+  put_.Stands = false;
   image_.fill(Qt::white);
   bits_ = nullptr;
   sized_ = true;
@@ -747,6 +753,7 @@ void QtCanvas::EndFilePicture() {
   EndPainting();
   handedTo_ = nullptr;  // the picture for the files is done with
   image_ = std::move(screenImage_);
+  put_.Stands = false;
   screenImage_ = QImage();
   bits_ = nullptr;
   filePicture_ = false;
@@ -766,6 +773,20 @@ bool QtCanvas::SaveCanvasBmp(const std::string& path) {
 
 bool QtCanvas::CopyPicture(CanvasPicture& picture) {
   EndPainting();
+  if (put_.Stands && (sized_ || size().expandedTo(QSize(1, 1)) == QSize(put_.Picture.Width, put_.Picture.Height))) {
+    // The picture put last, nothing drawn since, and the image of its size: its pixels.
+    const QImage& drawn = handedTo_ ? *handedTo_ : image_;
+    if (drawn.format() == QImage::Format_RGB32 && drawn.width() == put_.Picture.Width &&
+        drawn.height() == put_.Picture.Height) {
+      picture.Width = put_.Picture.Width;
+      picture.Height = put_.Picture.Height;
+      picture.DotsPerMetreX = drawn.dotsPerMeterX();
+      picture.DotsPerMetreY = drawn.dotsPerMeterY();
+      std::swap(picture.Pixels, put_.Picture.Pixels);
+      put_.Stands = false;
+      return true;
+    }
+  }
   // A picture just shown is read where it lies, without taking it back first.
   if (!handedTo_ || !sized_) EnsureImage();
   const QImage& drawn = handedTo_ ? *handedTo_ : image_;
@@ -790,8 +811,8 @@ bool QtCanvas::CopyPicture(CanvasPicture& picture) {
 bool QtCanvas::FillApart(CanvasPicture& picture, const PixelPoint* points, int count, Rgb fill, Rgb pen) const {
   if (!points || count < 2) return true;  // nothing drawn, as on the canvas
   const int cols = picture.Width, rows = picture.Height;
-  if (cols <= 0 || rows <= 0 || picture.Pixels.size() != static_cast<std::size_t>(cols) * static_cast<std::size_t>(rows))
-    return false;
+  const auto pixels = static_cast<std::size_t>(std::max(cols, 0)) * static_cast<std::size_t>(std::max(rows, 0));
+  if (cols <= 0 || rows <= 0 || picture.Pixels.size() != pixels) return false;
   // Only the quick path of a polygon wholly on the image, whose every row crosses two edges.
   for (int i = 0; i < count; ++i)
     if (points[i].X < 0 || points[i].Y < 0 || points[i].X >= cols || points[i].Y >= rows) return false;
@@ -805,7 +826,7 @@ bool QtCanvas::FillApart(CanvasPicture& picture, const PixelPoint* points, int c
   return true;
 }
 
-bool QtCanvas::PutPicture(const CanvasPicture& picture) {
+bool QtCanvas::PutPicture(CanvasPicture& picture) {
   EndPainting();
   if (drawnSinceClear_ || handedTo_) return false;
   EnsureImage();
@@ -817,6 +838,12 @@ bool QtCanvas::PutPicture(const CanvasPicture& picture) {
     std::memcpy(image_.scanLine(y), picture.Pixels.data() + width * static_cast<std::size_t>(y), width * 4);
   bits_ = nullptr;  // scanLine may have detached the image
   drawnSinceClear_ = true;
+  // Its pixels are kept as they are: the picture's files take them without a copy, for as
+  // long as nothing else is drawn. The picture gets the room of the last one put.
+  std::swap(put_.Picture.Pixels, picture.Pixels);
+  put_.Picture.Width = picture.Width;
+  put_.Picture.Height = picture.Height;
+  put_.Stands = true;
   return true;
 }
 

@@ -49,7 +49,7 @@ class QtCanvas : public QWidget, public Canvas {
   bool CopyPicture(CanvasPicture& picture) override;
   bool DrawsApart() const override { return true; }
   bool FillApart(CanvasPicture& picture, const PixelPoint* points, int count, Rgb fill, Rgb pen) const override;
-  bool PutPicture(const CanvasPicture& picture) override;
+  bool PutPicture(CanvasPicture& picture) override;
   void SizeToScreen() override;
   bool DrawsAtFileSize() const override;
   void BeginFilePicture(bool shown) override;
@@ -112,6 +112,13 @@ class QtCanvas : public QWidget, public Canvas {
   void TakeBack() const;
 
   mutable QImage image_;
+  // The pixels of the picture put last, while the image holds it as put (nothing drawn,
+  // cleared or resized since).
+  struct PutPixels {
+    CanvasPicture Picture;
+    bool Stands = false;
+  };
+  mutable PutPixels put_;
   QSize fileSize_;
   bool sized_ = false;  // the image's size is fixed by SizeToScreen, not by the widget
   QImage shown_;        // what the screen shows

@@ -665,7 +665,7 @@ class FramesAhead {
     OfferUpTo(canvas, std::min(i + lead_, kAnimationFrames - 1));
     const FrontInput now = FrontInputOf(st_, n_, tab, pass);
     if (!crew_.Await(i)) return false;
-    const AheadFrame& frame = Slot(i);
+    AheadFrame& frame = Slot(i);
     if (!SameFrontInput(*frame.In, now)) return false;
     // As the plain pass paints: events let run before each face, the tint read there.
     // While every face keeps the shades worked out ahead and no picture is to be shown

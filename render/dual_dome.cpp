@@ -204,6 +204,11 @@ struct AheadDualFrame {
   std::optional<FaceShading> Shading;
   std::vector<PendingFill> Fills;
   std::vector<Rgb> Colour;
+  // The whole frame drawn apart as the canvas would draw it, when the canvas can.
+  const Canvas* Apart = nullptr;
+  Rgb Pen{};
+  CanvasPicture Picture;
+  bool Pictured = false;
 
   void WorkOut(const DomeState& source, const std::vector<char>& onEdge) {
     Fills.clear();
@@ -215,6 +220,15 @@ struct AheadDualFrame {
       const PendingFill& fill = Fills[k];
       Colour[k] = fill.Covered ? Rgb{} : Shading->Colour(fill.Centre[0], fill.Centre[1], fill.Centre[2]);
     }
+    Pictured = false;
+    if (!Apart) return;
+    Picture.Pixels.assign(static_cast<std::size_t>(Picture.Width) * static_cast<std::size_t>(Picture.Height),
+                          0xFFFFFFFFu);
+    for (std::size_t k = 0; k < Fills.size(); ++k) {
+      const PendingFill& fill = Fills[k];
+      if (!fill.Covered && !Apart->FillApart(Picture, fill.Corner.data(), fill.Count, Colour[k], Pen)) return;
+    }
+    Pictured = true;
   }
 };
 
@@ -230,12 +244,13 @@ class DualFramesAhead {
   // longer holds what the frames are worked out from.
   bool Paint(const DomeState& st, Canvas& canvas, const Pass& pass, int i) {
     crew_.Claim(i);
-    OfferUpTo(st, std::min(i + lead_, kAnimationFrames - 1));
+    OfferUpTo(st, canvas, std::min(i + lead_, kAnimationFrames - 1));
     const FaceShading tint(st, InColour(st.Drawing));
     if (!SameDualSource(source_, st) || !crew_.Await(i)) return false;
-    const AheadDualFrame& frame = Slot(i);
+    AheadDualFrame& frame = Slot(i);
     if (frame.Frame.Angle != pass.Angle || frame.Frame.EveryOccurrence != pass.EveryOccurrence) return false;
     const bool ready = tint.InColour() == frame.Shading->InColour();
+    if (ready && frame.Pictured && canvas.PenColour() == frame.Pen && canvas.PutPicture(frame.Picture)) return true;
     for (std::size_t k = 0; k < frame.Fills.size(); ++k) {
       const PendingFill& fill = frame.Fills[k];
       if (fill.Covered) continue;
@@ -247,11 +262,15 @@ class DualFramesAhead {
 
  private:
   AheadDualFrame& Slot(int i) { return slots_[static_cast<std::size_t>(i) % slots_.size()]; }
-  void OfferUpTo(const DomeState& st, int last) {
+  void OfferUpTo(const DomeState& st, const Canvas& canvas, int last) {
     for (int i = crew_.Offered(); i <= last; i = crew_.Offered()) {
       AheadDualFrame& frame = Slot(i);
       frame.Frame = AnimationFramePass(st, options_, i);
       frame.Shading.emplace(st, InColour(st.Drawing));
+      frame.Apart = canvas.DrawsApart() ? &canvas : nullptr;
+      frame.Pen = canvas.PenColour();
+      frame.Picture.Width = canvas.PixelWidth();
+      frame.Picture.Height = canvas.PixelHeight();
       crew_.Offer(i);
     }
   }

@@ -8,6 +8,7 @@
 
 #include <QImage>
 #include <algorithm>
+#include <functional>
 #include <random>
 #include <sstream>
 #include <string>
@@ -188,6 +189,110 @@ TEST_P(RandomPolygons, SamePixelsAsThePlainFill) {
   }
   if (!c.Flat) {
     EXPECT_GT(filled, 1000);  // polygons with insides, not only outlines
+  }
+}
+
+// The same shapes drawn apart, into a picture of the canvas's size (as the frame helpers
+// draw a frame): where the canvas takes them, the plain fill's pixels; the shapes it
+// declines (a corner off the picture) are drawn on the canvas itself, so nothing is asked
+// of them but to be declined. Then the picture put on the canvas reads back whole.
+TEST_P(RandomPolygons, DrawnApartSamePixelsAsThePlainFill) {
+  const RandomCase& c = GetParam();
+  QtCanvas canvas;
+  canvas.resize(kW, kH);
+  const Rgb fill = MakeRgb(197, 222, 224), pen = MakeRgb(0, 0, 0);
+  PlainPicture plain(kW, kH);
+  CanvasPicture picture;
+  picture.Width = kW;
+  picture.Height = kH;
+  std::mt19937 rng(20261221u);
+  int wrong = 0, drawn = 0;
+  for (int shape = 0; shape < 1500 && wrong < 5; ++shape) {
+    std::vector<PixelPoint> corners = RandomShape(c, rng);
+    std::ostringstream name;
+    for (const PixelPoint& q : corners) name << " (" << q.X << ", " << q.Y << ")";
+    SCOPED_TRACE("corners" + name.str());
+    bool onPicture = true;
+    for (const PixelPoint& q : corners) onPicture = onPicture && q.X >= 0 && q.Y >= 0 && q.X < kW && q.Y < kH;
+    plain.Clear();
+    plain.Draw({corners, PlainArgb(fill), PlainArgb(pen)});
+    picture.Pixels.assign(static_cast<std::size_t>(kW) * kH, 0xFFFFFFFFu);
+    bool apart = false;
+    for (int way = 0; way < 2; ++way) {
+      SCOPED_TRACE(way == 0 ? "as given" : "the other way round");
+      const bool taken = canvas.FillApart(picture, corners.data(), static_cast<int>(corners.size()), fill, pen);
+      if (!onPicture) {
+        EXPECT_FALSE(taken);
+      }
+      if (!taken) break;
+      apart = true;
+      drawn += way == 0;
+      int differing = 0;
+      for (int y = 0; y < kH; ++y)
+        for (int x = 0; x < kW; ++x) differing += picture.Pixels[static_cast<std::size_t>(y) * kW + x] != plain.At(x, y);
+      EXPECT_EQ(differing, 0);
+      wrong += differing != 0;
+      std::reverse(corners.begin(), corners.end());
+    }
+    if (apart) {
+      // Put on the canvas, the picture is what the canvas holds and what its files read.
+      canvas.ClearCanvas();
+      CanvasPicture put = picture, read;
+      ASSERT_TRUE(canvas.PutPicture(put));
+      const QImage image = canvas.Image().convertToFormat(QImage::Format_RGB32);
+      int differing = 0;
+      for (int y = 0; y < kH; ++y)
+        for (int x = 0; x < kW; ++x) differing += image.pixel(x, y) != plain.At(x, y);
+      EXPECT_EQ(differing, 0);
+      ASSERT_TRUE(canvas.CopyPicture(read));
+      EXPECT_EQ(read.Pixels, picture.Pixels);
+    }
+  }
+  // Polygons wholly on the canvas whose rows each cross two edges: nearly all of these.
+  if (c.Low >= 0 && c.High < kH && !c.Flat) {
+    EXPECT_GT(drawn, 1400);
+  }
+}
+
+// A picture put on the canvas, then drawn over (a fill, a line, a label) or cleared: what
+// the files read is the canvas as it now is, never the picture as it was put.
+TEST(PutPicture, DrawnOverOrClearedReadsAsTheCanvasHoldsIt) {
+  QtCanvas canvas;
+  canvas.resize(kW, kH);
+  canvas.SetWorldWindow(0, kH, kW, 0);
+  canvas.SetPenColour(MakeRgb(0, 0, 0));
+  canvas.SetFillStyle(FillStyle::Solid);
+  canvas.SetFillColour(MakeRgb(200, 10, 10));
+  const PixelPoint corners[] = {{5, 5}, {40, 9}, {20, 30}};
+  const std::vector<std::function<void()>> overs = {
+      [&] { canvas.FillPolygonPx(corners, 3); },
+      [&] { canvas.DrawLine(1, 1, 50, 40, MakeRgb(0, 0, 255)); },
+      [&] { canvas.PrintLabel(10, 30, "A"); },
+      [&] { canvas.ClearCanvas(); },
+  };
+  for (std::size_t k = 0; k < overs.size(); ++k) {
+    SCOPED_TRACE("drawn over " + std::to_string(k));
+    canvas.ClearCanvas();
+    CanvasPicture put;
+    put.Width = kW;
+    put.Height = kH;
+    put.Pixels.assign(static_cast<std::size_t>(kW) * kH, 0xFF00FF00u);  // all green
+    ASSERT_TRUE(canvas.PutPicture(put));
+    EXPECT_FALSE(canvas.PutPicture(put));  // drawn since the clearing
+    overs[k]();
+    CanvasPicture read;
+    ASSERT_TRUE(canvas.CopyPicture(read));
+    const QImage image = canvas.Image().convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(read.Pixels.size(), static_cast<std::size_t>(kW) * kH);
+    int differing = 0, green = 0;
+    for (int y = 0; y < kH; ++y)
+      for (int x = 0; x < kW; ++x) {
+        const std::uint32_t p = read.Pixels[static_cast<std::size_t>(y) * kW + x];
+        differing += p != image.pixel(x, y);
+        green += p == 0xFF00FF00u;
+      }
+    EXPECT_EQ(differing, 0);
+    EXPECT_LT(green, kW * kH);  // the drawing over it shows
   }
 }
 
