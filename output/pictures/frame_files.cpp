@@ -128,17 +128,22 @@ void FrameFiles::WriteEncoded(std::unique_lock<std::mutex>& lock) {
   if (!replaced_.empty() && (thread_.joinable() || releaser_.joinable())) changed_.notify_all();
 }
 
+// Freeing a replaced file's blocks may wait for the disc (a discard on each close), so
+// the files are closed with the lock let go.
+void FrameFiles::LetGoOfReplaced(std::unique_lock<std::mutex>& lock) {
+  std::vector<std::unique_ptr<std::ifstream>> done = std::exchange(replaced_, {});
+  lock.unlock();
+  done.clear();
+  lock.lock();
+}
+
 void FrameFiles::Release() {
   std::unique_lock<std::mutex> lock(mutex_);
   for (;;) {
     changed_.wait(lock, [&] { return stop_ || resting_ || !replaced_.empty(); });
     if (!replaced_.empty()) {
-      // Freeing a replaced file's blocks may wait for the disc (a discard on each close):
-      // here, not on the thread that encodes and writes the next files.
-      std::vector<std::unique_ptr<std::ifstream>> done = std::exchange(replaced_, {});
-      lock.unlock();
-      done.clear();
-      lock.lock();
+      // Here, not on the thread that encodes and writes the next files.
+      LetGoOfReplaced(lock);
       continue;
     }
     if (stop_) return;
@@ -154,11 +159,7 @@ void FrameFiles::Run() {
     const bool releases = !releaser_.joinable() || releaserEnded_;
     changed_.wait(lock, [&] { return stop_ || resting_ || !waiting_.empty() || (releases && !replaced_.empty()); });
     if (releases && !replaced_.empty()) {
-      // The replaced files are let go of here: freeing their blocks may wait for the disc.
-      std::vector<std::unique_ptr<std::ifstream>> done = std::exchange(replaced_, {});
-      lock.unlock();
-      done.clear();
-      lock.lock();
+      LetGoOfReplaced(lock);
       continue;
     }
     if (stop_) return;

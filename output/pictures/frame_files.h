@@ -56,6 +56,7 @@ class FrameFiles {
   void Run();
   // Lets go of the replaced files, on a thread of its own.
   void Release();
+  void LetGoOfReplaced(std::unique_lock<std::mutex>& lock);
   // Opens the file the job's file will replace, if there is one.
   static void HoldReplaced(Job& job);
   // Writes the encoded files (lock held; the writing runs without it).
