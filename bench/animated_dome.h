@@ -9,6 +9,7 @@
 #include <string>
 
 #include "app/choice_of_n.h"
+#include "folders_at_exit.h"
 #include "output/dome_files.h"
 #include "output/pictures/gif_assembly.h"
 #include "platform/qt_canvas.h"
@@ -27,6 +28,7 @@ struct AnimatedDome {
 
   explicit AnimatedDome(int n = 5) {
     ready = mkdtemp(folder.data()) != nullptr;
+    if (ready) RemoveAtExit(folder);
     canvas.resize(633, 481);
     st.GifMode = 1;  // the animation mode builds the polyhedron at 6/13 of its size
     // The frames turn about the axis the window presets for N, as in the program.

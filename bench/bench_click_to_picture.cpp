@@ -19,6 +19,7 @@
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
+#include "folders_at_exit.h"
 #include "qt_benchmark_main.h"
 
 #include <algorithm>
@@ -128,7 +129,7 @@ struct ClickedWindow {
   std::unique_ptr<PaintClock> clock;
 
   explicit ClickedWindow(int step) {
-    mkdtemp(folder.data());
+    if (mkdtemp(folder.data())) RemoveAtExit(folder);
     form.SetMessageHook([](const std::string&) {});
     StartUp(st, form, form.Pct1());
     st.AppDir = folder + "/";

@@ -28,6 +28,7 @@
 #include "app/startup.h"
 #include "output/pictures/bmp_file.h"
 #include "animated_dome.h"
+#include "folders_at_exit.h"
 #include "output/dome_files.h"
 #include "platform/form1.h"
 #include "platform/qt_canvas.h"
@@ -183,7 +184,7 @@ struct ClickedWindow {
   QPushButton* go = nullptr;
 
   ClickedWindow(int step, bool animation) {
-    mkdtemp(folder.data());
+    if (mkdtemp(folder.data())) RemoveAtExit(folder);
     form.SetMessageHook([](const std::string&) {});
     StartUp(st, form, form.Pct1());
     st.AppDir = folder + "/";
