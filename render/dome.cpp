@@ -19,6 +19,7 @@
 #include "render/dome_tables.h"
 #include "render/dual_faces.h"
 #include "render/frame_crew.h"
+#include "render/frame_picture.h"
 #include "render/shades_ahead.h"
 #include "render/shading.h"
 #include "render/sphere_points.h"
@@ -600,11 +601,7 @@ struct AheadFrame {
   std::vector<DomeTables::Work> Work;
   std::vector<std::vector<PendingFill>> Fills;  // face f at f − 1
   std::vector<Rgb> Colour;                      // fill after fill, in drawing order
-  // The whole frame drawn apart as the canvas would draw it, when the canvas can.
-  const Canvas* Apart = nullptr;
-  Rgb Pen{};
-  CanvasPicture Picture;
-  bool Pictured = false;
+  FramePicture Whole;
 
   void WorkOut() {
     const std::size_t faces = In->Frames.size();
@@ -620,17 +617,12 @@ struct AheadFrame {
     for (const auto& face : Fills)
       for (const PendingFill& fill : face)
         Colour.push_back(fill.Covered ? Rgb{} : Shading->Colour(fill.Centre[0], fill.Centre[1], fill.Centre[2]));
-    Pictured = false;
-    if (!Apart) return;
-    Picture.Pixels.assign(static_cast<std::size_t>(Picture.Width) * static_cast<std::size_t>(Picture.Height),
-                          0xFFFFFFFFu);
+    if (!Whole.Begin()) return;
     std::size_t k = 0;
     for (const auto& face : Fills)
-      for (const PendingFill& fill : face) {
-        const std::size_t at = k++;
-        if (!fill.Covered && !Apart->FillApart(Picture, fill.Corner.data(), fill.Count, Colour[at], Pen)) return;
-      }
-    Pictured = true;
+      for (const PendingFill& fill : face)
+        if (!Whole.Fill(fill, Colour[k++])) return;
+    Whole.Pictured = true;
   }
 
   // The fills of faces [from, to) on the canvas, in the shades worked out ahead.
@@ -671,7 +663,7 @@ class FramesAhead {
     // While every face keeps the shades worked out ahead and no picture is to be shown
     // half drawn, the frame drawn apart stands for them; else the faces gone by are
     // painted and the rest follow one by one.
-    bool apart = frame.Pictured && canvas.PenColour() == frame.Pen;
+    bool apart = frame.Whole.Ready(canvas);
     std::size_t k = 0;
     for (std::size_t f = 0; f < frame.Fills.size(); ++f) {
       const std::vector<PendingFill>& face = frame.Fills[f];
@@ -703,7 +695,7 @@ class FramesAhead {
         canvas.ShowProgress();
       }
     }
-    if (apart && !canvas.PutPicture(frame.Picture)) frame.PaintFaces(canvas, 0, frame.Fills.size());
+    if (apart && !canvas.PutPicture(frame.Whole.Picture)) frame.PaintFaces(canvas, 0, frame.Fills.size());
     return true;
   }
 
@@ -715,10 +707,7 @@ class FramesAhead {
       AheadFrame& frame = Slot(i);
       frame.In.emplace(FrontInputOf(st_, n_, DomeTablesOf(st_), AnimationFramePass(st_, options_, i)));
       frame.Shading.emplace(st_, InColour(st_.Drawing));
-      frame.Apart = canvas.DrawsApart() ? &canvas : nullptr;
-      frame.Pen = canvas.PenColour();
-      frame.Picture.Width = canvas.PixelWidth();
-      frame.Picture.Height = canvas.PixelHeight();
+      frame.Whole.Offer(canvas);
       crew_.Offer(i);
     }
   }

@@ -12,6 +12,7 @@
 #include "render/dome_tables.h"
 #include "render/dual_faces.h"
 #include "render/frame_crew.h"
+#include "render/frame_picture.h"
 #include "render/shades_ahead.h"
 #include "render/shading.h"
 #include "render/view.h"
@@ -204,11 +205,7 @@ struct AheadDualFrame {
   std::optional<FaceShading> Shading;
   std::vector<PendingFill> Fills;
   std::vector<Rgb> Colour;
-  // The whole frame drawn apart as the canvas would draw it, when the canvas can.
-  const Canvas* Apart = nullptr;
-  Rgb Pen{};
-  CanvasPicture Picture;
-  bool Pictured = false;
+  FramePicture Whole;
 
   void WorkOut(const DomeState& source, const std::vector<char>& onEdge) {
     Fills.clear();
@@ -220,15 +217,10 @@ struct AheadDualFrame {
       const PendingFill& fill = Fills[k];
       Colour[k] = fill.Covered ? Rgb{} : Shading->Colour(fill.Centre[0], fill.Centre[1], fill.Centre[2]);
     }
-    Pictured = false;
-    if (!Apart) return;
-    Picture.Pixels.assign(static_cast<std::size_t>(Picture.Width) * static_cast<std::size_t>(Picture.Height),
-                          0xFFFFFFFFu);
-    for (std::size_t k = 0; k < Fills.size(); ++k) {
-      const PendingFill& fill = Fills[k];
-      if (!fill.Covered && !Apart->FillApart(Picture, fill.Corner.data(), fill.Count, Colour[k], Pen)) return;
-    }
-    Pictured = true;
+    if (!Whole.Begin()) return;
+    for (std::size_t k = 0; k < Fills.size(); ++k)
+      if (!Whole.Fill(Fills[k], Colour[k])) return;
+    Whole.Pictured = true;
   }
 };
 
@@ -250,7 +242,7 @@ class DualFramesAhead {
     AheadDualFrame& frame = Slot(i);
     if (frame.Frame.Angle != pass.Angle || frame.Frame.EveryOccurrence != pass.EveryOccurrence) return false;
     const bool ready = tint.InColour() == frame.Shading->InColour();
-    if (ready && frame.Pictured && canvas.PenColour() == frame.Pen && canvas.PutPicture(frame.Picture)) return true;
+    if (ready && frame.Whole.Ready(canvas) && canvas.PutPicture(frame.Whole.Picture)) return true;
     for (std::size_t k = 0; k < frame.Fills.size(); ++k) {
       const PendingFill& fill = frame.Fills[k];
       if (fill.Covered) continue;
@@ -267,10 +259,7 @@ class DualFramesAhead {
       AheadDualFrame& frame = Slot(i);
       frame.Frame = AnimationFramePass(st, options_, i);
       frame.Shading.emplace(st, InColour(st.Drawing));
-      frame.Apart = canvas.DrawsApart() ? &canvas : nullptr;
-      frame.Pen = canvas.PenColour();
-      frame.Picture.Width = canvas.PixelWidth();
-      frame.Picture.Height = canvas.PixelHeight();
+      frame.Whole.Offer(canvas);
       crew_.Offer(i);
     }
   }
