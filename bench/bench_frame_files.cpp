@@ -76,6 +76,13 @@ std::size_t FilesIn(const std::string& folder) {
   return n;
 }
 
+// Every frame written without a message, then the folder emptied for the next run.
+void CheckFramesAndEmptyFolder(benchmark::State& state, AnimatedDome& d) {
+  if (!d.win.Messages.empty() || FilesIn(d.folder) < 36) state.SkipWithError("the frames were not all written");
+  std::error_code ec;
+  for (const auto& e : std::filesystem::directory_iterator(d.folder)) std::filesystem::remove(e.path(), ec);
+}
+
 // The frames and their 36 files, as a click on «Dessiner !» in the animation mode makes
 // them after the picture.
 // helpers: the frame helpers chosen, or -1 for the program's own choice.
@@ -90,9 +97,7 @@ void FramesWithFiles(benchmark::State& state, int helpers) {
   FrameCrew::ChooseHelpers(helpers);
   for (auto _ : state) d.Frames(step, d.files);
   FrameCrew::ChooseHelpers(-1);
-  if (!d.win.Messages.empty() || FilesIn(d.folder) < 36) state.SkipWithError("the frames were not all written");
-  std::error_code ec;
-  for (const auto& e : std::filesystem::directory_iterator(d.folder)) std::filesystem::remove(e.path(), ec);
+  CheckFramesAndEmptyFolder(state, d);
 }
 
 void BM_FramesWithFiles(benchmark::State& state) { FramesWithFiles(state, -1); }
@@ -127,9 +132,7 @@ void BM_FrameFilesOnly(benchmark::State& state) {
     for (int k = 1; k <= 71; k += 2) d.files.SaveFrame(d.canvas, DomeShape::Normal, k);
     d.files.EndFrames();
   }
-  if (!d.win.Messages.empty() || FilesIn(d.folder) < 36) state.SkipWithError("the frames were not all written");
-  std::error_code ec;
-  for (const auto& e : std::filesystem::directory_iterator(d.folder)) std::filesystem::remove(e.path(), ec);
+  CheckFramesAndEmptyFolder(state, d);
 }
 BENCHMARK(BM_FrameFilesOnly)->Unit(benchmark::kMillisecond)->UseRealTime();
 

@@ -151,6 +151,13 @@ std::vector<PixelPoint> RandomShape(const RandomCase& c, std::mt19937& rng) {
   return down;
 }
 
+std::string CornersText(const std::vector<PixelPoint>& corners) {
+  std::ostringstream text;
+  text << "corners";
+  for (const PixelPoint& q : corners) text << " (" << q.X << ", " << q.Y << ")";
+  return text.str();
+}
+
 TEST_P(RandomPolygons, SamePixelsAsThePlainFill) {
   const RandomCase& c = GetParam();
   QtCanvas canvas;
@@ -163,9 +170,7 @@ TEST_P(RandomPolygons, SamePixelsAsThePlainFill) {
   int wrong = 0, filled = 0;
   for (int shape = 0; shape < 1500 && wrong < 5; ++shape) {
     std::vector<PixelPoint> corners = RandomShape(c, rng);
-    std::ostringstream name;
-    for (const PixelPoint& q : corners) name << " (" << q.X << ", " << q.Y << ")";
-    SCOPED_TRACE("corners" + name.str());
+    SCOPED_TRACE(CornersText(corners));
     plain.Clear();
     plain.Draw({corners, PlainArgb(MakeRgb(197, 222, 224)), PlainArgb(MakeRgb(0, 0, 0))});
     canvas.ClearCanvas();
@@ -209,9 +214,7 @@ TEST_P(RandomPolygons, DrawnApartSamePixelsAsThePlainFill) {
   int wrong = 0, drawn = 0;
   for (int shape = 0; shape < 1500 && wrong < 5; ++shape) {
     std::vector<PixelPoint> corners = RandomShape(c, rng);
-    std::ostringstream name;
-    for (const PixelPoint& q : corners) name << " (" << q.X << ", " << q.Y << ")";
-    SCOPED_TRACE("corners" + name.str());
+    SCOPED_TRACE(CornersText(corners));
     bool onPicture = true;
     for (const PixelPoint& q : corners) onPicture = onPicture && q.X >= 0 && q.Y >= 0 && q.X < kW && q.Y < kH;
     plain.Clear();
