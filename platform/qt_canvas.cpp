@@ -170,6 +170,15 @@ void SegmentOnImage(std::uint32_t* bits, qsizetype stride, PixelPoint a, PixelPo
   }
 }
 
+// The outline of a polygon wholly on the image, closing the shape (a two-corner one is
+// its one segment).
+void OutlineOnImage(std::uint32_t* bits, qsizetype stride, const PixelPoint* points, int count, std::uint32_t argb) {
+  for (int i = 0; i < count; ++i) {
+    SegmentOnImage(bits, stride, points[i], points[i + 1 < count ? i + 1 : 0], argb);
+    if (count == 2) break;
+  }
+}
+
 }  // namespace
 
 QtCanvas::QtCanvas(QWidget* parent) : QWidget(parent) {
@@ -445,11 +454,7 @@ void QtCanvas::FillPolygonPx(const PixelPoint* points, int count) {
     const qsizetype stride = stride_ / 4;
     if (style_ == FillStyle::Solid && count >= 3 && !FillDownAndUp(bits, stride, points, count, ToArgb(fill_)))
       PutPolygonInside(points, count, ToArgb(fill_));
-    const std::uint32_t argb = ToArgb(pen_);
-    for (int i = 0; i < count; ++i) {
-      SegmentOnImage(bits, stride, points[i], points[i + 1 < count ? i + 1 : 0], argb);
-      if (count == 2) break;
-    }
+    OutlineOnImage(bits, stride, points, count, ToArgb(pen_));
     return;
   }
   if (style_ == FillStyle::Solid && count >= 3) PutPolygonInside(points, count, ToArgb(fill_));
@@ -818,11 +823,7 @@ bool QtCanvas::FillApart(CanvasPicture& picture, const PixelPoint* points, int c
     if (points[i].X < 0 || points[i].Y < 0 || points[i].X >= cols || points[i].Y >= rows) return false;
   std::uint32_t* const bits = picture.Pixels.data();
   if (count >= 3 && !FillDownAndUp(bits, cols, points, count, ToArgb(fill))) return false;
-  const std::uint32_t argb = ToArgb(pen);
-  for (int i = 0; i < count; ++i) {
-    SegmentOnImage(bits, cols, points[i], points[i + 1 < count ? i + 1 : 0], argb);
-    if (count == 2) break;
-  }
+  OutlineOnImage(bits, cols, points, count, ToArgb(pen));
   return true;
 }
 
