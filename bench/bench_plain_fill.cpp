@@ -4,7 +4,10 @@
 // picture shows (the same pixels: tests/platform/plain_fill_test.cpp), into a 633 × 481
 // buffer. Beside them the canvas's own fill of the same polygons, and each step as a grows
 // from 1 to 33. Every figure carries the process's CPU time over the wall time
-// ("cpu_per_wall"): the helpers' work counts as much as the caller's.
+// ("cpu_per_wall"): the helpers' work counts as much as the caller's. A step ends with its
+// picture handed to the screen, where the timed loop looks at it: asking the canvas for
+// its drawing image instead would copy the picture back, which a click never does (the
+// next picture starts with a clear).
 //
 // Run with --benchmark_repetitions=N --benchmark_enable_random_interleaving=true so that
 // the yardstick and the program share the machine's moments alike.
@@ -101,15 +104,23 @@ struct Dome {
   }
 };
 
+// The polygons of both steps are listed as soon as the dome is built, so that each run of
+// the benchmarks finds the same memory in the same places whichever runs first.
 Dome& Largest() {
-  static Dome* dome = new Dome(33);
+  static Dome* dome = [] {
+    auto* d = new Dome(33);
+    d->PolygonsOf(6);
+    d->PolygonsOf(7);
+    return d;
+  }();
   return *dome;
 }
 
-// The yardstick: the distinct polygons into a plain buffer, cleared first.
+// The yardstick: the distinct polygons into a plain buffer, cleared first. The buffer lives
+// as long as the program, as the canvas's picture does.
 void BM_PlainFill(benchmark::State& state) {
   const auto& polygons = Largest().PolygonsOf(static_cast<int>(state.range(0)));
-  PlainPicture picture(633, 481);
+  static PlainPicture picture(633, 481);
   CpuMeter meter;
   for (auto _ : state) {
     picture.Clear();
@@ -143,7 +154,7 @@ void BM_Step(benchmark::State& state) {
   CpuMeter meter;
   for (auto _ : state) {
     d.Draw(d.canvas, step);
-    benchmark::DoNotOptimize(d.canvas.Image().constBits());
+    benchmark::DoNotOptimize(d.canvas.ShownImage().constBits());
   }
   meter.Report(state);
 }
@@ -156,7 +167,7 @@ void BM_StepGrowth(benchmark::State& state) {
   CpuMeter meter;
   for (auto _ : state) {
     dome->Draw(dome->canvas, step);
-    benchmark::DoNotOptimize(dome->canvas.Image().constBits());
+    benchmark::DoNotOptimize(dome->canvas.ShownImage().constBits());
   }
   meter.Report(state);
 }
@@ -172,7 +183,7 @@ void BM_StepHelpers(benchmark::State& state) {
   CpuMeter meter;
   for (auto _ : state) {
     d.Draw(d.canvas, step);
-    benchmark::DoNotOptimize(d.canvas.Image().constBits());
+    benchmark::DoNotOptimize(d.canvas.ShownImage().constBits());
   }
   meter.Report(state);
   DomeTablesOf(d.st).ChosenHelpers = -1;
