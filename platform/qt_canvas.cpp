@@ -399,7 +399,12 @@ void QtCanvas::ClearCanvas() {
   handedTo_ = nullptr;  // what was drawn is given up: the image is made white
   put_.Stands = false;
   EnsureImage();
-  image_.fill(Qt::white);
+  // White in a 32-bit picture is every byte at its highest: one memset, quicker than Qt's
+  // pixel-by-pixel fill.
+  if (image_.format() == QImage::Format_RGB32 && image_.depth() == 32)
+    std::memset(image_.bits(), 0xFF, static_cast<std::size_t>(image_.sizeInBytes()));
+  else
+    image_.fill(Qt::white);
   bits_ = nullptr;  // the fill may have detached the image
   drawnSinceClear_ = false;
 }

@@ -10,11 +10,14 @@ TaskTeam::Offer::Offer(int count, std::function<void(int)> job)
     : count_(std::max(count, 0)),
       helperLimit_(static_cast<int>(count_ * kHelperShare)),
       job_(std::move(job)),
+      back_(count_ - 1),
+      claimed_(std::make_unique<std::atomic<bool>[]>(static_cast<std::size_t>(count_))),
       done_(std::make_unique<std::atomic<bool>[]>(static_cast<std::size_t>(count_))) {}
 
-bool TaskTeam::Offer::TakeOne() {
-  const int i = next_.fetch_add(1, std::memory_order_relaxed);
-  if (i >= count_) return false;
+bool TaskTeam::Offer::Run(int i) {
+  // Where the caller's jobs meet the helpers', both may reach for the same one: the first
+  // to claim it does it.
+  if (claimed_[i].exchange(true, std::memory_order_acq_rel)) return false;
   job_(i);
   done_[i].store(true, std::memory_order_seq_cst);
   // A caller asleep for a result is woken; none asleep, no lock is taken.
@@ -25,9 +28,21 @@ bool TaskTeam::Offer::TakeOne() {
   return true;
 }
 
+bool TaskTeam::Offer::TakeOne() {
+  const int i = front_.fetch_add(1, std::memory_order_relaxed);
+  if (i >= count_) return false;
+  if (Run(i)) return true;
+  front_.store(count_, std::memory_order_relaxed);  // the helpers hold every job from here on
+  return false;
+}
+
 bool TaskTeam::Offer::TakeOneAsHelper() {
   if (helperJobs_.fetch_add(1, std::memory_order_relaxed) >= helperLimit_) return false;
-  return TakeOne();
+  const int i = back_.fetch_sub(1, std::memory_order_relaxed);
+  if (i < 0) return false;
+  if (Run(i)) return true;
+  back_.store(-1, std::memory_order_relaxed);  // the caller holds every job from here back
+  return false;
 }
 
 bool TaskTeam::Offer::DoneSoon(int i, double seconds) {
@@ -43,7 +58,7 @@ bool TaskTeam::Offer::DoneSoon(int i, double seconds) {
 }
 
 bool TaskTeam::Offer::TakeUpTo(int i) {
-  if (next_.load(std::memory_order_relaxed) > i) return false;
+  if (front_.load(std::memory_order_relaxed) > i) return false;
   return TakeOne();
 }
 

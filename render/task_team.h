@@ -31,9 +31,11 @@ class TaskTeam {
   // the rest.
   static constexpr double kHelperShare = 0.125;
 
-  // Jobs 0 .. Count − 1, taken in increasing order. The job owns (through what it holds)
-  // everything it reads and writes, since a helper may still be at it when the caller has
-  // moved on.
+  // Jobs 0 .. Count − 1: the caller takes them from the first on, the helpers from the last
+  // back, so a helper's jobs are those the caller needs last and by then are long done; a
+  // helper held up by a busy machine keeps the caller waiting only if the two have met.
+  // The job owns (through what it holds) everything it reads and writes, since a helper may
+  // still be at it when the caller has moved on.
   class Offer {
    public:
     Offer(int count, std::function<void(int)> job);
@@ -43,7 +45,10 @@ class TaskTeam {
     // does it; true when one was done.
     bool TakeUpTo(int i);
     // No job is taken any more.
-    void Withdraw() { next_.store(count_, std::memory_order_relaxed); }
+    void Withdraw() {
+      front_.store(count_, std::memory_order_relaxed);
+      back_.store(-1, std::memory_order_relaxed);
+    }
     // Done(i) after waiting at most about as long as a job takes: a helper that has just
     // taken job i is let finish it rather than doing it twice; one held up longer (a busy
     // machine) is not waited for. The wait sleeps until the helper tells it is done.
@@ -51,13 +56,16 @@ class TaskTeam {
 
    private:
     friend class TaskTeam;
+    bool Run(int i);  // job i, if no one has claimed it
     bool TakeOne();
     bool TakeOneAsHelper();
     int count_;
     int helperLimit_;
     std::atomic<int> helperJobs_{0};
     std::function<void(int)> job_;
-    std::atomic<int> next_{0};
+    std::atomic<int> front_{0};  // the caller's next job
+    std::atomic<int> back_;      // the helpers' next job
+    std::unique_ptr<std::atomic<bool>[]> claimed_;
     std::unique_ptr<std::atomic<bool>[]> done_;
     std::atomic<int> waiting_{0};  // callers asleep in DoneSoon
     std::mutex mutex_;

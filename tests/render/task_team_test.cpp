@@ -47,6 +47,30 @@ TEST(TaskTeam, EveryJobDoneOnceByAHelperOrTheCaller) {
   }
 }
 
+// Helpers take the jobs from the last back, at most their share: while the caller is
+// away, the helper does the last eighth, so the caller finds its first jobs free and reaches
+// the helper's only at the end.
+TEST(TaskTeam, HelpersTakeTheLastJobs) {
+  constexpr int kJobs = 64;
+  const int share = static_cast<int>(kJobs * TaskTeam::kHelperShare);
+  ASSERT_GT(share, 0);
+  TaskTeam team(1);
+  const std::thread::id caller = std::this_thread::get_id();
+  auto byHelper = std::make_shared<std::vector<std::atomic<bool>>>(kJobs);
+  auto offer = std::make_shared<TaskTeam::Offer>(
+      kJobs, [byHelper, caller](int i) { (*byHelper)[i] = std::this_thread::get_id() != caller; });
+  team.Post(offer);
+  // The helper takes its share, one job after another, while the caller waits.
+  for (int i = kJobs - share; i < kJobs; ++i) ASSERT_TRUE(offer->DoneSoon(i, 5.0)) << "job " << i;
+  for (int i = 0; i < kJobs; ++i) {
+    while (!offer->Done(i) && offer->TakeUpTo(i)) {
+    }
+    ASSERT_TRUE(offer->DoneSoon(i, 5.0)) << "job " << i;
+  }
+  team.Withdraw(offer);
+  for (int i = 0; i < kJobs; ++i) EXPECT_EQ((*byHelper)[i].load(), i >= kJobs - share) << "job " << i;
+}
+
 // Ending the team with an offer standing and a helper at a long job: the end waits for
 // that job only, and no job of the offer is started after.
 TEST(TaskTeam, EndsWhileAnOfferStands) {
