@@ -34,6 +34,11 @@ int main(int argc, char** argv) {
   const auto app = StartOnDisplay(argc, argv);
   if (!app) return 1;
   ReadAhead formats(LoadImageFormats);  // while the window is made
+  // The program folder's probe and clean-up wait on the disc, not on the window.
+  ReadiedFolder folder;
+  ReadAhead folderWork([&folder, programFolder = QCoreApplication::applicationDirPath().toStdString()] {
+    folder = ReadyProgramFolder(programFolder);
+  });
   ReadAhead bus(ConnectSessionBus);  // asked for by the first label
   LoadQtFrench(*app);
   fonts.Wait();
@@ -42,8 +47,9 @@ int main(int argc, char** argv) {
     Form1 form;
     formats.Wait();
     bus.Wait();
+    folderWork.Wait();
     Form1Rules rules(st, form, form.Pct1());
-    if (!StartUp(st, form, form.Pct1())) return 1;
+    if (!StartUp(st, form, form.Pct1(), &folder)) return 1;
     // The settings of the last session (or, with --reset, none), kept while the program runs.
     SettingsKeeper kept(UsualSettingsFile(), options.reset, st, form, form.Pct1(), std::cerr);
     form.show();

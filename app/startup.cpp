@@ -17,12 +17,21 @@ namespace {
 
 std::int16_t PixelsToInt16(double pixels) { return ToInt16(pixels).value_or(0); }
 
+// A write cut short between the write and the rename (the program killed, the machine
+// stopped) leaves its temporary file; nothing else would ever remove it.
+void RemoveLeftovers(const std::string& folder) {
+  RemoveStaleTemporaries(folder);
+  RemoveViewerPageLeftovers(folder);
+}
+
+std::string WithSlash(std::string folder) {
+  if (folder.empty() || folder.back() != '/') folder += '/';
+  return folder;
+}
+
 // Steps 5 to 16; any exception here is an unexpected failure.
-void StartUpBody(DomeState& st, Window& win, Canvas& canvas) {
-  // A write cut short between the write and the rename (the program killed, the machine
-  // stopped) leaves its temporary file; nothing else would ever remove it.
-  RemoveStaleTemporaries(OutputDir(st));
-  RemoveViewerPageLeftovers(OutputDir(st));
+void StartUpBody(DomeState& st, Window& win, Canvas& canvas, bool leftoversRemoved) {
+  if (!leftoversRemoved) RemoveLeftovers(OutputDir(st));
   RefreshHelpStore(st, win);
 
   st.CanvasWidth = PixelsToInt16(canvas.PixelWidth());
@@ -58,14 +67,33 @@ void StartUpBody(DomeState& st, Window& win, Canvas& canvas) {
 
 }  // namespace
 
-bool StartUp(DomeState& st, Window& win, Canvas& canvas) {
-  st.AppDir = win.ProgramFolder();
-  if (st.AppDir.empty() || st.AppDir.back() != '/') st.AppDir += '/';
+ReadiedFolder ReadyProgramFolder(const std::string& programFolder) noexcept {
+  ReadiedFolder readied;
+  try {
+    readied.Folder = WithSlash(programFolder);
+    readied.TakesFiles = FolderTakesFiles(readied.Folder);
+    // Otherwise the files go to the user's folder, which only the window can name.
+    if (readied.TakesFiles) {
+      RemoveLeftovers(readied.Folder);
+      readied.LeftoversRemoved = true;
+    }
+  } catch (...) {
+    // Nothing readied: StartUp does it all itself, and tells a failure there.
+    readied = ReadiedFolder{};
+  }
+  return readied;
+}
+
+bool StartUp(DomeState& st, Window& win, Canvas& canvas) { return StartUp(st, win, canvas, nullptr); }
+
+bool StartUp(DomeState& st, Window& win, Canvas& canvas, const ReadiedFolder* readied) {
+  st.AppDir = WithSlash(win.ProgramFolder());
+  if (readied && (readied->Folder.empty() || readied->Folder != st.AppDir)) readied = nullptr;
   // An installed program's folder is not the user's to write: the files then go to the
   // user's own folder, made on first use.
   st.UserFilesDir.clear();
   st.UserFilesReady = false;
-  if (!FolderTakesFiles(st.AppDir)) {
+  if (!(readied ? readied->TakesFiles : FolderTakesFiles(st.AppDir))) {
     st.UserFilesDir = win.UserFilesFolder();
     if (!st.UserFilesDir.empty() && st.UserFilesDir.back() != '/') st.UserFilesDir += '/';
   }
@@ -77,7 +105,7 @@ bool StartUp(DomeState& st, Window& win, Canvas& canvas) {
   // From here an unexpected failure is told to the user and ends the program. A missing
   // file is no failure: the steps that read files simply go on without them.
   try {
-    StartUpBody(st, win, canvas);
+    StartUpBody(st, win, canvas, readied && readied->LeftoversRemoved && OutputDir(st) == readied->Folder);
     win.ShowFilesFolder(OutputDir(st));
   } catch (const std::exception&) {
     win.ShowMessage(UnexpectedFailureText());

@@ -13,5 +13,19 @@
 // window asked to end the program.
 bool StartUp(DomeState& st, Window& win, Canvas& canvas);
 
+// The start's work on the program's own folder that needs no window, so that it can be
+// done ahead, on a thread of its own, while the window is made: whether the folder takes
+// files and, when it does, the leftovers of a run cut short removed from it.
+struct ReadiedFolder {
+  std::string Folder;  // ending in '/', as StartUp names it
+  bool TakesFiles = false;
+  bool LeftoversRemoved = false;
+};
+ReadiedFolder ReadyProgramFolder(const std::string& programFolder) noexcept;
+
+// StartUp with that work done ahead for the program's folder; for another folder, or with
+// none, StartUp does the work itself.
+bool StartUp(DomeState& st, Window& win, Canvas& canvas, const ReadiedFolder* readied);
+
 // The message of an unexpected failure at start-up, after which the program ends.
 std::string UnexpectedFailureText();

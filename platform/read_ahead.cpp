@@ -9,9 +9,9 @@
 #include <QImageReader>
 #include <system_error>
 
-ReadAhead::ReadAhead(void (*task)()) {
+ReadAhead::ReadAhead(std::function<void()> task) {
   try {
-    thread_ = std::thread(task);
+    thread_ = std::thread(std::move(task));
   } catch (const std::system_error&) {
     // No thread to be had: what the task loads is loaded where it is first needed.
   }

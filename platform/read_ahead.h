@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <functional>
 #include <thread>
 
 // A task of the start done on a thread of its own while the main thread connects to the
@@ -8,7 +9,7 @@
 // it, the same as if it had been loaded there. Wait() before that; the end waits too.
 class ReadAhead {
  public:
-  explicit ReadAhead(void (*task)());
+  explicit ReadAhead(std::function<void()> task);
   ~ReadAhead();
   ReadAhead(const ReadAhead&) = delete;
   ReadAhead& operator=(const ReadAhead&) = delete;

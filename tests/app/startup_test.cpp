@@ -4,6 +4,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <random>
 #include <stdexcept>
 
@@ -165,5 +166,112 @@ TEST(StartUp, RemovesTheTemporaryFilesOfAWriteCutShort) {
   EXPECT_TRUE(win.Messages.empty());
   fs::remove_all(dir);
 }
+
+}  // namespace
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A folder of its own under the temporary folder, removed at the end.
+class LeftoverFolder {
+ public:
+  LeftoverFolder() {
+    std::random_device seed;
+    dir_ = fs::temp_directory_path() / ("orbelo-readied-" + std::to_string(seed()));
+    fs::create_directories(dir_);
+    for (const char* name : {".Dôme_5_3_1.~orbelo-k3x9q0ab.g3d", "Orbelo_new.htm", "Orbelo_vioc.htm", "Dôme_5_3_1.g3d"})
+      std::ofstream(File(name)) << "x";
+  }
+  ~LeftoverFolder() {
+    std::error_code ec;
+    fs::remove_all(dir_, ec);
+  }
+  std::string Name() const { return dir_.string() + "/"; }
+  fs::path File(const std::string& name) const { return dir_ / fs::path(std::u8string(name.begin(), name.end())); }
+  // The leftovers of a run cut short are gone and the user's file is kept.
+  void ExpectCleaned() const {
+    for (const char* gone : {".Dôme_5_3_1.~orbelo-k3x9q0ab.g3d", "Orbelo_new.htm", "Orbelo_vioc.htm"})
+      EXPECT_FALSE(fs::exists(File(gone))) << gone;
+    EXPECT_TRUE(fs::exists(File("Dôme_5_3_1.g3d")));
+  }
+  // Only the user's file and the three leftovers: no probe file left behind.
+  std::size_t Count() const { return static_cast<std::size_t>(std::distance(fs::directory_iterator(dir_), {})); }
+
+ private:
+  fs::path dir_;
+};
+
+TEST(ReadiedFolder, AFolderThatTakesFilesIsProbedAndCleanedAheadAndStartUpTrustsIt) {
+  LeftoverFolder program;
+  const std::string name = program.Name();
+  // Named without its last '/', as a caller may.
+  const ReadiedFolder readied = ReadyProgramFolder(name.substr(0, name.size() - 1));
+  EXPECT_EQ(readied.Folder, name);
+  EXPECT_TRUE(readied.TakesFiles);
+  EXPECT_TRUE(readied.LeftoversRemoved);
+  program.ExpectCleaned();
+  EXPECT_EQ(program.Count(), 1u);
+
+  DomeState st;
+  FakeWindow win;
+  FakeCanvas canvas;
+  Form1Rules rules(st, win, canvas);
+  win.Folder = name;
+  win.UserFolder = "/nonexistent/orbelo-user/";
+  ASSERT_TRUE(StartUp(st, win, canvas, &readied));
+  EXPECT_EQ(st.AppDir, name);
+  EXPECT_EQ(st.UserFilesDir, "") << "the program's folder takes the files";
+  EXPECT_EQ(program.Count(), 1u);
+  EXPECT_TRUE(win.Messages.empty());
+}
+
+TEST(ReadiedFolder, WhenTheProgramsFolderTakesNoFilesTheUsersFolderIsStillCleaned) {
+  LeftoverFolder user;
+  const ReadiedFolder readied = ReadyProgramFolder("/nonexistent/orbelo-program");
+  EXPECT_EQ(readied.Folder, "/nonexistent/orbelo-program/");
+  EXPECT_FALSE(readied.TakesFiles);
+  EXPECT_FALSE(readied.LeftoversRemoved);
+
+  DomeState st;
+  FakeWindow win;
+  FakeCanvas canvas;
+  Form1Rules rules(st, win, canvas);
+  win.Folder = "/nonexistent/orbelo-program/";
+  win.UserFolder = user.Name();
+  ASSERT_TRUE(StartUp(st, win, canvas, &readied));
+  EXPECT_EQ(st.UserFilesDir, user.Name());
+  user.ExpectCleaned();
+}
+
+// Work readied for another folder (or none at all: no thread could be had) is not the
+// program folder's: StartUp probes and cleans that one itself.
+struct ElsewhereCase {
+  const char* Name;
+  bool Other;  // readied for another folder, else nothing readied
+};
+
+class ReadiedElsewhere : public ::testing::TestWithParam<ElsewhereCase> {};
+
+TEST_P(ReadiedElsewhere, StartUpProbesAndCleansTheProgramsFolderItself) {
+  LeftoverFolder program;
+  ReadiedFolder readied;
+  if (GetParam().Other) readied = ReadiedFolder{"/nonexistent/elsewhere/", false, false};
+
+  DomeState st;
+  FakeWindow win;
+  FakeCanvas canvas;
+  Form1Rules rules(st, win, canvas);
+  win.Folder = program.Name();
+  win.UserFolder = "/nonexistent/orbelo-user/";
+  ASSERT_TRUE(StartUp(st, win, canvas, &readied));
+  EXPECT_EQ(st.UserFilesDir, "") << "probed itself, the program's folder takes the files";
+  program.ExpectCleaned();
+  EXPECT_EQ(program.Count(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Readied, ReadiedElsewhere,
+                         ::testing::Values(ElsewhereCase{"ForAnotherFolder", true}, ElsewhereCase{"Nothing", false}),
+                         [](const auto& info) { return std::string(info.param.Name); });
 
 }  // namespace
