@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-// One picture of the program's icon as Qt read it from its PNG file at build time: the
-// size, the bytes of a line, the QImage::Format and the pixels.
+// One picture of the program's icon as Qt read it from its PNG file at build time (with
+// see-through pixels, premultiplied as a pixmap keeps it): the size, the bytes of a line,
+// the QImage::Format and the pixels.
 struct IconPicture {
   int width;
   int height;

@@ -8,7 +8,8 @@
 
 QIcon ProgramIcon() {
   // One picture per size of the icon theme, the pixels of ":/icons/48x48/apps/orbelo.png"
-  // and the others as read at build time: nothing to unpack while the window opens.
+  // and the others as read at build time: nothing to unpack while the window opens, and,
+  // already in the pixmap's own form, nothing to convert; the pixmaps share the arrays.
   QIcon icon;
   for (int i = 0; i < kIconPictureCount; ++i) {
     const IconPicture& p = kIconPictures[i];

@@ -2,7 +2,9 @@
 // Build tool: `icon_pixels OUT.cpp PNG...` writes the pictures of the program's icon, as
 // Qt reads them, into a C++ source of plain pixel arrays. The windows take their icon
 // from there, so that the program does not read and unpack PNG files (nor look through
-// every image-format plug-in) before its first window can open.
+// every image-format plug-in) before its first window can open. A picture with see-through
+// pixels is kept premultiplied, the form a pixmap holds it in: the pixmap then takes the
+// array as it stands instead of converting a copy of it.
 
 #include <QImage>
 #include <cstdio>
@@ -19,11 +21,12 @@ int main(int argc, char** argv) {
          "#include \"platform/icon_pictures.h\"\n\nnamespace {\n";
   std::string table = "}  // namespace\n\nconst IconPicture kIconPictures[] = {\n";
   for (int i = 2; i < argc; ++i) {
-    const QImage image(QString::fromLocal8Bit(argv[i]));
+    QImage image(QString::fromLocal8Bit(argv[i]));
     if (image.isNull()) {
       std::fprintf(stderr, "icon_pixels: cannot read %s\n", argv[i]);
       return 1;
     }
+    if (image.format() == QImage::Format_ARGB32) image = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
     const std::string name = "kPicture" + std::to_string(i - 2);
     out << "alignas(16) const unsigned char " << name << "[] = {";
     const auto* bits = image.constBits();
