@@ -8,7 +8,9 @@
 // state tells one run from another; each is killed and reaped once its window is mapped.
 //
 // Needs an X server: `Xvfb :99 -screen 0 1280x1024x24 & DISPLAY=:99 bench_startup`. Other builds
-// are compared by naming them in ORBELO_START_PROGRAM and ORBELO_START_BARE.
+// are compared by naming them in ORBELO_START_PROGRAM and ORBELO_START_BARE; a second build
+// of the program named in ORBELO_START_COMPARED takes its turn in the same iterations (its
+// median, its ratio to the bare window and the program's ratio to it are counters).
 
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
@@ -203,6 +205,8 @@ void BM_StartUpAgainstBareWindow(benchmark::State& state) {
   const char* otherBare = std::getenv("ORBELO_START_BARE");
   const std::string orbelo = otherProgram && *otherProgram ? otherProgram : ORBELO_PROGRAM;
   const std::string bare = otherBare && *otherBare ? otherBare : ORBELO_BARE_WINDOW;
+  const char* comparedProgram = std::getenv("ORBELO_START_COMPARED");
+  const std::string compared = comparedProgram ? comparedProgram : "";
   // Once each beforehand: the files in the page cache, and the program's window size for
   // the bare one.
   const auto first = LaunchOnce(x, orbelo, {});
@@ -212,10 +216,11 @@ void BM_StartUpAgainstBareWindow(benchmark::State& state) {
     return;
   }
   const std::vector<std::string> size{std::to_string(first->size.first), std::to_string(first->size.second)};
-  std::vector<double> program, yardstick, programCpu, yardstickCpu;
+  std::vector<double> program, yardstick, programCpu, yardstickCpu, other;
   bool orbeloFirst = false;
   for (auto _ : state) {
-    std::optional<Launch> o, b;
+    std::optional<Launch> o, b, c;
+    if (!compared.empty() && !orbeloFirst) c = LaunchOnce(x, compared, {});
     if (orbeloFirst) {
       o = LaunchOnce(x, orbelo, {});
       b = LaunchOnce(x, bare, size);
@@ -223,7 +228,15 @@ void BM_StartUpAgainstBareWindow(benchmark::State& state) {
       b = LaunchOnce(x, bare, size);
       o = LaunchOnce(x, orbelo, {});
     }
+    if (!compared.empty() && orbeloFirst) c = LaunchOnce(x, compared, {});
     orbeloFirst = !orbeloFirst;
+    if (!compared.empty()) {
+      if (!c) {
+        state.SkipWithError("the compared build did not map its window");
+        return;
+      }
+      other.push_back(c->seconds);
+    }
     if (!o || !b || b->size != first->size) {
       std::fprintf(stderr, "program mapped: %s, bare window mapped: %s at %d × %d\n", o ? "yes" : "no", b ? "yes" : "no",
                    b ? b->size.first : 0, b ? b->size.second : 0);
@@ -245,6 +258,12 @@ void BM_StartUpAgainstBareWindow(benchmark::State& state) {
   state.counters["orbelo_cpu_ms"] = pc * 1000;
   state.counters["bare_cpu_ms"] = yc * 1000;
   state.counters["cpu_ratio"] = yc > 0 ? pc / yc : 0;
+  if (!other.empty()) {
+    const double c = Median(other);
+    state.counters["compared_ms"] = c * 1000;
+    state.counters["compared_ratio"] = y > 0 ? c / y : 0;
+    state.counters["orbelo_per_compared"] = c > 0 ? p / c : 0;
+  }
   state.counters["width"] = first->size.first;
   state.counters["height"] = first->size.second;
 }
