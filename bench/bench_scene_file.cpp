@@ -2,7 +2,9 @@
 // The largest scene file: 71 040 triangle lines (a = 33, b = 0 on the icosahedron), built
 // line by line and written under its temporary name, then renamed, with its companion
 // script. Beside it, what the numbers alone cost: the same 639 360 coordinates written as
-// integer thousandths into one reserved buffer, with nothing else of the line.
+// integer thousandths into one reserved buffer, with nothing else of the line. And, as a
+// second yardstick beside it (not in its place), what the disc alone takes for the same
+// bytes in two files.
 
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
@@ -16,6 +18,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "output/scene/scene_file.h"
@@ -198,6 +201,67 @@ void BM_FileOfSceneSize(benchmark::State& state) {
   state.counters["bytes"] = static_cast<double>(size);
 }
 BENCHMARK(BM_FileOfSceneSize)->Arg(0)->Arg(1)->ArgName("fsync")->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// What the disc alone takes for both files: the scene file's bytes and its companion's,
+// as the program wrote them once, each written to a new file on a thread of its own
+// (whole, or in pieces of 512 KB each sent on its way to the disc at once), flushed to
+// the disc and renamed over the previous one, which is held open until the folder has
+// been flushed once after both renames and let go of then (so the rename does not free
+// its room). No line is made and nothing of the program's writing is used.
+void BM_TwoFilesToTheDisc(benchmark::State& state) {
+  SceneBench b;
+  if (!b.ready) {
+    state.SkipWithError("no temporary folder");
+    return;
+  }
+  b.WriteLines();
+  CloseSceneFile(b.st, b.win);
+  std::string bytes[2];
+  {
+    const std::string names[2] = {"/Dôme_5-33-0.g3d", "/Dôme_5-33-0.g3d.js"};
+    for (int k = 0; k < 2; ++k) {
+      std::ifstream in(b.folder + names[k], std::ios::binary);
+      std::ostringstream file;
+      file << in.rdbuf();
+      bytes[k] = file.str();
+    }
+  }
+  const bool inPieces = state.range(0) != 0;
+  const auto write = [&](int k, bool& good, int& replaced) {
+    const std::string temporary = b.folder + "/plain" + std::to_string(k) + ".tmp";
+    const std::string final = b.folder + "/plain" + std::to_string(k);
+    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    good = fd >= 0;
+    constexpr std::size_t kPiece = 1 << 19;
+    const std::size_t piece = inPieces ? kPiece : bytes[k].size();
+    for (std::size_t at = 0; good && at < bytes[k].size(); at += piece) {
+      const std::size_t size = std::min(piece, bytes[k].size() - at);
+      good = ::write(fd, bytes[k].data() + at, size) == static_cast<ssize_t>(size);
+      if (good && inPieces) ::sync_file_range(fd, static_cast<off_t>(at), static_cast<off_t>(size), SYNC_FILE_RANGE_WRITE);
+    }
+    good = good && ::fsync(fd) == 0;
+    if (fd >= 0) ::close(fd);
+    replaced = ::open(final.c_str(), O_RDONLY | O_CLOEXEC);
+    good = good && ::rename(temporary.c_str(), final.c_str()) == 0;
+  };
+  for (auto _ : state) {
+    bool good[2] = {false, false};
+    int replaced[2] = {-1, -1};
+    std::thread other(write, 1, std::ref(good[1]), std::ref(replaced[1]));
+    write(0, good[0], replaced[0]);
+    other.join();
+    const int folder = ::open(b.folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const bool flushed = folder >= 0 && ::fsync(folder) == 0;
+    for (int fd : {folder, replaced[0], replaced[1]})
+      if (fd >= 0) ::close(fd);
+    if (!good[0] || !good[1] || !flushed) {
+      state.SkipWithError("not written");
+      break;
+    }
+  }
+  state.counters["bytes"] = static_cast<double>(bytes[0].size() + bytes[1].size());
+}
+BENCHMARK(BM_TwoFilesToTheDisc)->Arg(0)->Arg(1)->ArgName("pieces")->Unit(benchmark::kMillisecond)->UseRealTime();
 }  // namespace
 
 BENCHMARK(BM_SceneLines)->Unit(benchmark::kMillisecond);
