@@ -176,3 +176,72 @@ TEST_F(SceneCompanion, AProgramStoppedBetweenAnyTwoMovesNeverLeavesAnotherScenes
   EXPECT_TRUE(sawNoCompanion);
   EXPECT_TRUE(sawBothNew);
 }
+
+namespace {
+// A mover that does the moves and notes each of them, and each flush of a folder; it may
+// refuse to place the companion, as a rename that fails would.
+class NotingMover : public FileMover {
+ public:
+  struct Step {
+    std::string What, Path;
+    Flush How = Flush::ToDisc;
+  };
+  explicit NotingMover(bool refuseCompanion) : refuseCompanion_(refuseCompanion) {}
+  bool Place(const std::string& temporary, const std::string& path, Flush flush) noexcept override {
+    if (refuseCompanion_ && path.ends_with(".js")) return false;
+    const bool placed = FileMover::Place(temporary, path, flush);
+    if (placed) Steps.push_back({"place", path, flush});
+    return placed;
+  }
+  bool Move(const std::string& from, const std::string& to) noexcept override {
+    const bool moved = FileMover::Move(from, to);  // flushes the folder after the rename
+    if (moved) Steps.push_back({"move", to});
+    return moved;
+  }
+  void FlushFolderOf(const std::string& path) noexcept override {
+    FileMover::FlushFolderOf(path);
+    Steps.push_back({"flush", path});
+  }
+  std::vector<Step> Steps;
+
+ private:
+  bool refuseCompanion_;
+};
+
+std::string FolderOf(const std::string& path) { return path.substr(0, path.find_last_of('/') + 1); }
+}  // namespace
+
+// A rename survives a power cut only once its folder has been flushed after it: every file
+// put in place has its folder flushed afterwards, whether its companion could be placed
+// or not, before the scene file is said to be written.
+TEST_F(SceneCompanion, EveryRenameIsFollowedByAFlushOfItsFolder) {
+  for (bool refuseCompanion : {false, true}) {
+    SCOPED_TRACE(refuseCompanion ? "the companion cannot be placed" : "both files placed");
+    win.Messages.clear();
+    Write("Dôme_3-1-0.g3d", "Graphics3D[{ancienne}]\r\n");
+    Write("Dôme_3-1-0.g3d.js", "ancien script");
+    st.Scene.FileBase = "Dôme_3-1-0";
+    st.Scene.Text = "Graphics3D[{nouvelle}]\r\n";
+    NotingMover mover(refuseCompanion);
+    {
+      SceneCompanionWriter companion(st);
+      ReplacingFile scene(dir + "Dôme_3-1-0.g3d");
+      ASSERT_TRUE(scene.Write(st.Scene.Text) && scene.Complete());
+      ASSERT_TRUE(PlaceSceneFile(st, win, scene, companion, mover));
+    }
+    EXPECT_EQ(Read("Dôme_3-1-0.g3d"), st.Scene.Text);
+    EXPECT_EQ(win.Messages.size(), refuseCompanion ? 1u : 0u);
+    int placed = 0;
+    for (std::size_t i = 0; i < mover.Steps.size(); ++i) {
+      const NotingMover::Step& step = mover.Steps[i];
+      // A move and a placing that waits for the rename flush the folder themselves.
+      if (step.What != "place" || step.How != Flush::Later) continue;
+      ++placed;
+      bool flushed = false;
+      for (std::size_t j = i + 1; j < mover.Steps.size(); ++j)
+        flushed = flushed || (mover.Steps[j].What == "flush" && FolderOf(mover.Steps[j].Path) == FolderOf(step.Path));
+      EXPECT_TRUE(flushed) << step.Path << " renamed and its folder not flushed after it";
+    }
+    EXPECT_GT(placed, 0) << "no file was placed";
+  }
+}

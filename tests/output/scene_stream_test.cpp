@@ -10,6 +10,7 @@
 
 #include "output/scene/scene_file.h"
 #include "output_folder.h"
+#include "support/file_size_limit.h"
 
 namespace {
 using LargeScene = OutputFolder;
@@ -185,6 +186,32 @@ TEST_F(LargeScene, ThatCannotBePutInPlaceIsReportedAndLeavesNoPiece) {
                 "\" (répertoire protégé en écriture ou disque plein ?). Le dessin continue sans lui.\rDésolé !");
   EXPECT_FALSE(SceneFileWritten(st));
   EXPECT_EQ(Names(), std::vector<std::string>{"Dôme_5-33-0.g3d"});  // only the folder in the way
+}
+
+// A disc that fills while the text goes to it: the first piece is written, a later one
+// is not. The failure is told once, the earlier files stay as they were and nothing of
+// the new ones is left in the folder.
+TEST_F(LargeScene, ADiscThatFillsPartWayIsReportedAndLeavesTheEarlierFiles) {
+  Select(6, 5, 33, 0);
+  st.SceneTrailer = SceneTrailerText(false);
+  Write("Dôme_5-33-0.g3d", "ancienne scène");
+  Write("Dôme_5-33-0.g3d.js", "ancien script");
+  const std::vector<Face> faces = Faces(12000);  // about 1.3 MB, twice the room left
+  {
+    FileSizeLimit full(700000);
+    OpenSceneFile(st);
+    WriteFaces(st, faces, faces.size());
+    EXPECT_LT(st.Scene.Text.size(), 700000u) << "the text did not go to the disc as it was made";
+    CloseSceneFile(st, win);
+  }
+  ASSERT_EQ(win.Messages.size(), 1u);
+  EXPECT_EQ(win.Messages[0],
+            "Le fichier \"Dôme_5-33-0.g3d\" n'a pas pu être écrit dans le répertoire \"" + dir +
+                "\" (répertoire protégé en écriture ou disque plein ?). Le dessin continue sans lui.\rDésolé !");
+  EXPECT_FALSE(SceneFileWritten(st));
+  EXPECT_EQ(Read("Dôme_5-33-0.g3d"), "ancienne scène");
+  EXPECT_EQ(Read("Dôme_5-33-0.g3d.js"), "ancien script");
+  EXPECT_EQ(Names(), (std::vector<std::string>{"Dôme_5-33-0.g3d", "Dôme_5-33-0.g3d.js"}));
 }
 
 // The user's own folder is made only when a file is complete: until then the text of a
