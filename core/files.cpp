@@ -323,13 +323,10 @@ bool ReplacingFile::Complete() noexcept {
   return complete_;
 }
 
-bool ReplacingFile::Place(FileMover& mover, FolderFlush folder) noexcept {
+bool ReplacingFile::Place(FileMover& mover) noexcept {
   if (!complete_ || finished_) return false;
   finished_ = true;
-  // Its data and mode are on the disc already (Complete): only the rename is left, and
-  // the folder's flush after it unless the caller makes it.
-  const Flush rename = flush_ == Flush::ToDisc && folder == FolderFlush::AfterRename ? Flush::RenameOnly : Flush::Later;
-  if (mover.Place(temporary_, path_, rename)) return true;
+  if (mover.Place(temporary_, path_, flush_ == Flush::ToDisc ? Flush::RenameOnly : flush_)) return true;
   RemoveQuietly(temporary_);  // a mover that did not place it may have left it
   return false;
 }
@@ -347,14 +344,6 @@ bool FileMover::Move(const std::string& from, const std::string& to) noexcept {
     return true;
   } catch (...) {
     return false;
-  }
-}
-
-void FileMover::FlushFolderOf(const std::string& path) noexcept {
-  try {
-    FlushFolder(ReplacedFile(path));
-  } catch (...) {
-    // no room for the name: nothing flushed
   }
 }
 

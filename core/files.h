@@ -42,8 +42,7 @@ bool WriteWholeFile(const std::string& path, const std::string& bytes) noexcept;
 // file does, but the animation's frames: dozens a second, drawn again at the next run, and
 // still never seen half written (the rename comes after the whole file).
 // RenameOnly is for a temporary whose data and mode its writer has flushed already (as
-// ReplacingFile does): only the rename is then waited for. Such a temporary whose caller
-// flushes the folder itself (FolderFlush::ByCaller) is placed with Later.
+// ReplacingFile does): only the rename is then waited for.
 enum class Flush { ToDisc, Later, RenameOnly };
 
 // The whole content under a temporary name, then renamed to path. False when any of it
@@ -59,16 +58,7 @@ class FileMover {
   virtual bool Place(const std::string& temporary, const std::string& path, Flush flush) noexcept;
   // Gives an existing file another name in its folder, as it is (the name taken replaced).
   virtual bool Move(const std::string& from, const std::string& to) noexcept;
-  // Flushes the folder the file at path is in (the folder of the file a link at path
-  // names), so that the renames made there survive a power cut: for files placed with
-  // FolderFlush::ByCaller.
-  virtual void FlushFolderOf(const std::string& path) noexcept;
 };
-
-// Who flushes the folder after a finished file is renamed into it: the placing itself,
-// or the caller, once after the renames of several files into the same folder (each
-// flush of a folder waits for the disc).
-enum class FolderFlush { AfterRename, ByCaller };
 
 // Where the pieces of a replacing write wait until the file is complete: under its
 // temporary name from the start, or in a file of the same folder that has no name yet
@@ -104,7 +94,7 @@ class ReplacingFile {
   // The same in two steps, for a file that goes in place only with others: the data
   // flushed and the temporary closed, then the temporary put in place by the mover.
   bool Complete() noexcept;
-  bool Place(FileMover& mover, FolderFlush folder = FolderFlush::AfterRename) noexcept;
+  bool Place(FileMover& mover) noexcept;
   // The path the file goes to.
   const std::string& Path() const noexcept { return path_; }
 

@@ -227,7 +227,7 @@ bool SceneCompanionWriter::Complete() {
   return false;
 }
 
-bool SceneCompanionWriter::Place(FileMover& mover, FolderFlush folder) { return file_ && file_->Place(mover, folder); }
+bool SceneCompanionWriter::Place(FileMover& mover) { return file_ && file_->Place(mover); }
 
 bool SceneCompanionWriter::Finish(DomeState& st, RunHost& host) {
   if (Complete() && file_->Finish()) return true;

@@ -67,7 +67,7 @@ class SceneCompanionWriter {
   // The same in two steps, for the scene file's own order of moves: the companion made
   // and flushed, then put in place by the mover (see PlaceSceneFile).
   bool Complete();
-  bool Place(FileMover& mover, FolderFlush folder = FolderFlush::AfterRename);
+  bool Place(FileMover& mover);
   // The companion's path and name in the output folder.
   const std::string& Path() const { return path_; }
   const std::string& Name() const { return name_; }

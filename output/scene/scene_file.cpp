@@ -483,9 +483,6 @@ class ReplacedFiles {
   std::shared_ptr<Held> held_ = std::make_shared<Held>();
 };
 
-// The folder the file at path is in: that of the file a link at path names.
-std::string FolderOfFile(const std::string& path) { return NameAndFolder(ReplacedFile(path)).second; }
-
 template <class SceneReady>
 bool PlaceSceneFile(DomeState& st, RunHost& host, ReplacingFile& scene, SceneCompanionWriter& companion,
                     FileMover& mover, SceneReady&& sceneReady) {
@@ -504,10 +501,7 @@ bool PlaceSceneFile(DomeState& st, RunHost& host, ReplacingFile& scene, SceneCom
       return false;
     }
   }
-  // Each file's data and mode are on the disc before its rename; the folder is flushed
-  // once after both renames (and after the companion's failure too): each flush waits
-  // for the disc.
-  if (!sceneReady() || !scene.Place(mover, FolderFlush::ByCaller)) {
+  if (!sceneReady() || !scene.Place(mover)) {
     if (!aside.empty()) mover.Move(aside, companion.Path());
     return false;
   }
@@ -515,9 +509,7 @@ bool PlaceSceneFile(DomeState& st, RunHost& host, ReplacingFile& scene, SceneCom
     replaced.Hold(aside);
     RemoveQuietly(aside);
   }
-  st.Scene.CompanionFailed = !(companion.Complete() && companion.Place(mover, FolderFlush::ByCaller));
-  mover.FlushFolderOf(scene.Path());
-  if (FolderOfFile(companion.Path()) != FolderOfFile(scene.Path())) mover.FlushFolderOf(companion.Path());
+  st.Scene.CompanionFailed = !(companion.Complete() && companion.Place(mover));
   if (st.Scene.CompanionFailed) TellFileNotWritten(st, host, companion.Name());
   return true;
 }

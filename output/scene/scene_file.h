@@ -33,9 +33,8 @@ bool SceneFileOpen(const DomeState& st);
 // any two of them never leaves a companion of another scene beside the scene file: the old
 // companion is set aside under a temporary name (removed at the next start if the program
 // stops there), the scene file goes in place (the old companion comes back when it cannot),
-// then the new companion, and the old one goes; the folder is flushed once after both
-// renames, each file's data and mode being on the disc before its own rename. Returns
-// whether the scene file is in place; a French message tells what could not be written.
+// then the new companion, and the old one goes. Returns whether the scene file is in place;
+// a French message tells what could not be written.
 bool PlaceSceneFile(DomeState& st, RunHost& host, ReplacingFile& scene, SceneCompanionWriter& companion,
                     FileMover& mover);
 
