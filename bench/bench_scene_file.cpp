@@ -76,6 +76,17 @@ struct SceneBench {
     OpenSceneFile(st);
     for (int i = 1; i <= kLines; ++i) WriteScenePolygon(st, corners + 3 * (i - 1), 3, i == kLines);
   }
+  // The program's scene file and companion written once into the folder, for the
+  // benchmarks of the disc alone; false (the benchmark skipped) without a folder.
+  bool WrittenOnce(benchmark::State& state) {
+    if (!ready) {
+      state.SkipWithError("no temporary folder");
+      return false;
+    }
+    WriteLines();
+    CloseSceneFile(st, win);
+    return true;
+  }
 };
 
 // The lines in memory, without the files.
@@ -178,12 +189,7 @@ void BM_BareThousandths(benchmark::State& state) {
 // disc, as the program's files now do.
 void BM_FileOfSceneSize(benchmark::State& state) {
   SceneBench b;
-  if (!b.ready) {
-    state.SkipWithError("no temporary folder");
-    return;
-  }
-  b.WriteLines();
-  CloseSceneFile(b.st, b.win);
+  if (!b.WrittenOnce(state)) return;
   std::uintmax_t size = 0;
   for (const auto& e : std::filesystem::recursive_directory_iterator(b.folder))
     if (e.is_regular_file()) size = std::max<std::uintmax_t>(size, e.file_size());
@@ -207,15 +213,12 @@ BENCHMARK(BM_FileOfSceneSize)->Arg(0)->Arg(1)->ArgName("fsync")->Unit(benchmark:
 // (whole, or in pieces of 512 KB each sent on its way to the disc at once), flushed to
 // the disc and renamed over the previous one, which is held open until the folder has
 // been flushed once after both renames and let go of then (so the rename does not free
-// its room). No line is made and nothing of the program's writing is used.
+// its room). No line is made and nothing of the program's writing is used. The program
+// flushes the folder after each rename, so that the scene lands before its companion:
+// one flush fewer here makes this the least the disc can take.
 void BM_TwoFilesToTheDisc(benchmark::State& state) {
   SceneBench b;
-  if (!b.ready) {
-    state.SkipWithError("no temporary folder");
-    return;
-  }
-  b.WriteLines();
-  CloseSceneFile(b.st, b.win);
+  if (!b.WrittenOnce(state)) return;
   std::string bytes[2];
   {
     const std::string names[2] = {"/Dôme_5-33-0.g3d", "/Dôme_5-33-0.g3d.js"};
