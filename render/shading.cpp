@@ -377,92 +377,101 @@ constexpr WholeShares kShares;
   return !(NearHalf(rgb[0]) | NearHalf(rgb[1]) | NearHalf(rgb[2]) | (std::fabs(lum4 - 120) < kNearTie));
 }
 
+// The hue stage, two lanes at a time.
+#if defined(__SSE2__)
+namespace two_lanes {
+struct Lanes {
+  using V = __m128d;
+  static constexpr int kCount = 2;
+  static V Load(const double* p) { return _mm_loadu_pd(p); }
+  static V Set(double x) { return _mm_set1_pd(x); }
+  static V Zero() { return _mm_setzero_pd(); }
+  static V Add(V a, V b) { return _mm_add_pd(a, b); }
+  static V Sub(V a, V b) { return _mm_sub_pd(a, b); }
+  static V Mul(V a, V b) { return _mm_mul_pd(a, b); }
+  static V Div(V a, V b) { return _mm_div_pd(a, b); }
+  static V Max(V a, V b) { return _mm_max_pd(a, b); }
+  static V Min(V a, V b) { return _mm_min_pd(a, b); }
+  static V And(V a, V b) { return _mm_and_pd(a, b); }
+  static V Or(V a, V b) { return _mm_or_pd(a, b); }
+  static V AndNot(V a, V b) { return _mm_andnot_pd(a, b); }
+  static V Gt(V a, V b) { return _mm_cmpgt_pd(a, b); }
+  static V Lt(V a, V b) { return _mm_cmplt_pd(a, b); }
+  static V Ge(V a, V b) { return _mm_cmpge_pd(a, b); }
+  static V Eq(V a, V b) { return _mm_cmpeq_pd(a, b); }
+  static V Truncated(V v) { return _mm_cvtepi32_pd(_mm_cvttpd_epi32(v)); }
+  // The step of each lane's share, the share first kept within the table.
+  static void Steps(const ShadePowerTable& powers, V share, const ShadePowerTable::Step** step) {
+    alignas(16) double within[2];
+    _mm_store_pd(within, _mm_min_pd(_mm_max_pd(share, Set(kLeastPowerBase)), Set(1.0)));
+    for (int l = 0; l < 2; ++l) step[l] = &powers.Steps[StepOf(within[l])];
+  }
+  static V Pick(const ShadePowerTable::Step* const* step, double ShadePowerTable::Step::*field) {
+    return _mm_set_pd(step[1]->*field, step[0]->*field);
+  }
+  static void Keep(V clear, bool* quick) {
+    alignas(16) double keep[2];
+    _mm_store_pd(keep, clear);
+    for (int l = 0; l < 2; ++l) quick[l] = std::signbit(keep[l]);
+  }
+  static void Wholes(V v, int* out) {
+    alignas(16) std::int32_t whole[4];
+    _mm_store_si128(reinterpret_cast<__m128i*>(whole), _mm_cvttpd_epi32(v));
+    for (int l = 0; l < 2; ++l) out[l] = whole[l];
+  }
+};
+#include "render/hue_lanes.inc"
+}  // namespace two_lanes
+#endif
+
 #if defined(ORBELO_FOUR_LANES)
-// The two-lane steps below, four lanes at a time where the processor has them: the same
-// operations in the same order (no fused product-sum: the vector unit asked for has none).
-[[gnu::target("avx2")]] inline __m256d Gt4(__m256d a, __m256d b) { return _mm256_cmp_pd(a, b, _CMP_GT_OQ); }
-[[gnu::target("avx2")]] inline __m256d Ge4(__m256d a, __m256d b) { return _mm256_cmp_pd(a, b, _CMP_GE_OQ); }
-[[gnu::target("avx2")]] inline __m256d Lt4(__m256d a, __m256d b) { return _mm256_cmp_pd(a, b, _CMP_LT_OQ); }
-[[gnu::target("avx2")]] inline __m256d Eq4(__m256d a, __m256d b) { return _mm256_cmp_pd(a, b, _CMP_EQ_OQ); }
-[[gnu::target("avx2")]] inline __m256d Choose4(__m256d mask, __m256d yes, __m256d no) {
-  return _mm256_or_pd(_mm256_and_pd(mask, yes), _mm256_andnot_pd(mask, no));
-}
-[[gnu::target("avx2")]] inline void Steps4(const ShadePowerTable& powers, __m256d share, const ShadePowerTable::Step** step) {
-  alignas(32) double within[4];
-  _mm256_store_pd(within, _mm256_min_pd(_mm256_max_pd(share, _mm256_set1_pd(kLeastPowerBase)), _mm256_set1_pd(1.0)));
-  for (int l = 0; l < 4; ++l) step[l] = &powers.Steps[StepOf(within[l])];
-}
-[[gnu::target("avx2")]] inline __m256d ToWhole4(__m256d v) {
-  const __m256d f = _mm256_sub_pd(v, _mm256_cvtepi32_pd(_mm256_cvttpd_epi32(v)));
-  return _mm256_min_pd(f, _mm256_sub_pd(_mm256_set1_pd(1.0), f));
-}
-[[gnu::target("avx2")]] inline __m256d Binomial4(__m256d x, double p) {
-  __m256d b = _mm256_add_pd(_mm256_set1_pd(p * (p - 1) / 2), _mm256_mul_pd(x, _mm256_set1_pd(p * (p - 1) * (p - 2) / 6)));
-  b = _mm256_add_pd(_mm256_set1_pd(p), _mm256_mul_pd(x, b));
-  return _mm256_add_pd(_mm256_set1_pd(1.0), _mm256_mul_pd(x, b));
-}
-
-[[gnu::target("avx2")]] std::size_t FourHuesAtATime(const ShadePowerTable& powers, const double (*q)[64], const double* length,
-                                                    int* hue, int* sat, bool* quick, std::size_t m) {
-  constexpr double e = kChannelError;
-  std::size_t i = 0;
-  for (; i + 4 <= m; i += 4) {
-    const __m256d q1 = _mm256_loadu_pd(q[0] + i), q2 = _mm256_loadu_pd(q[1] + i), q3 = _mm256_loadu_pd(q[2] + i);
-    const __m256d n = _mm256_loadu_pd(length + i);
-    __m256d clear = _mm256_and_pd(_mm256_and_pd(Gt4(n, _mm256_setzero_pd()), Lt4(n, _mm256_set1_pd(kHuge))),
-                               _mm256_and_pd(_mm256_and_pd(Ge4(q1, _mm256_set1_pd(kLeastPowerBase)),
-                                                     Ge4(q3, _mm256_set1_pd(kLeastPowerBase))),
-                                          Ge4(q2, _mm256_setzero_pd())));
-    const ShadePowerTable::Step *g[4], *r[4];
-    Steps4(powers, q1, g);
-    Steps4(powers, q3, r);
-    const __m256d gx = _mm256_mul_pd(_mm256_sub_pd(q1, _mm256_set_pd(g[3]->Middle, g[2]->Middle, g[1]->Middle, g[0]->Middle)), _mm256_set_pd(g[3]->Inverse, g[2]->Inverse, g[1]->Inverse, g[0]->Inverse));
-    const __m256d rx = _mm256_mul_pd(_mm256_sub_pd(q3, _mm256_set_pd(r[3]->Middle, r[2]->Middle, r[1]->Middle, r[0]->Middle)), _mm256_set_pd(r[3]->Inverse, r[2]->Inverse, r[1]->Inverse, r[0]->Inverse));
-    const __m256d green = _mm256_add_pd(
-        _mm256_set1_pd(6.0), _mm256_mul_pd(_mm256_set1_pd(249.0), _mm256_mul_pd(_mm256_set_pd(g[3]->Power08, g[2]->Power08, g[1]->Power08, g[0]->Power08), Binomial4(gx, 0.8))));
-    const __m256d blue = _mm256_add_pd(_mm256_set1_pd(180.0), _mm256_mul_pd(_mm256_mul_pd(_mm256_set1_pd(75.0), q2), q2));
-    const __m256d red = _mm256_add_pd(
-        _mm256_set1_pd(6.0), _mm256_mul_pd(_mm256_set1_pd(249.0), _mm256_mul_pd(_mm256_set_pd(r[3]->Power06, r[2]->Power06, r[1]->Power06, r[0]->Power06), Binomial4(rx, 0.6))));
-
-    const __m256d mx = _mm256_max_pd(_mm256_max_pd(red, green), blue), mn = _mm256_min_pd(_mm256_min_pd(red, green), blue);
-    const __m256d second = _mm256_max_pd(_mm256_min_pd(red, green), _mm256_min_pd(_mm256_max_pd(red, green), blue));
-    const __m256d d = _mm256_sub_pd(mx, mn), sum = _mm256_add_pd(mx, mn);
-    const __m256d lumValue = _mm256_add_pd(_mm256_mul_pd(sum, _mm256_set1_pd(8.0 / 17.0)), _mm256_set1_pd(0.5));
-    const __m256d dark = Lt4(lumValue, _mm256_set1_pd(120.0));
-    const __m256d rest = _mm256_sub_pd(_mm256_sub_pd(_mm256_set1_pd(510.0), mx), mn);
-    const __m256d ms = Choose4(dark, sum, rest);
-    const __m256d inverse = _mm256_div_pd(_mm256_set1_pd(1.0), _mm256_mul_pd(d, ms));
-    const __m256d satValue = _mm256_add_pd(_mm256_mul_pd(_mm256_mul_pd(_mm256_set1_pd(240.0), _mm256_mul_pd(d, d)), inverse), _mm256_set1_pd(0.5));
-    const __m256d redTop = Eq4(mx, red), greenTop = Eq4(mx, green);
-    const __m256d nn = Choose4(redTop, _mm256_sub_pd(green, blue), Choose4(greenTop, _mm256_sub_pd(blue, red), _mm256_sub_pd(red, green)));
-    const __m256d base = Choose4(redTop, _mm256_setzero_pd(), Choose4(greenTop, _mm256_set1_pd(2.0), _mm256_set1_pd(4.0)));
-    const __m256d h = _mm256_add_pd(base, _mm256_mul_pd(_mm256_mul_pd(nn, ms), inverse));
-    const __m256d hueValue = _mm256_add_pd(_mm256_mul_pd(_mm256_set1_pd(40.0), _mm256_add_pd(h, _mm256_set1_pd(6.0))), _mm256_set1_pd(0.5));
-    const __m256d slack = _mm256_set1_pd(kArithmeticSlack);
-    const __m256d lumOff = _mm256_andnot_pd(_mm256_set1_pd(-0.0), _mm256_sub_pd(lumValue, _mm256_set1_pd(120.0)));
-    clear = _mm256_and_pd(clear, Gt4(_mm256_sub_pd(mx, second), _mm256_set1_pd(2 * e + kArithmeticSlack)));
-    clear = _mm256_and_pd(clear, Gt4(mx, _mm256_set1_pd(1.0)));
-    clear = _mm256_and_pd(clear, Gt4(lumOff, _mm256_set1_pd(e + kArithmeticSlack)));
-    clear = _mm256_and_pd(clear, Gt4(ms, _mm256_set1_pd(4 * e)));
-    clear = _mm256_and_pd(clear, Lt4(mn, _mm256_set1_pd(255 - e)));
-    // Within the range whole numbers are read in (a lane outside it is not kept).
-    clear = _mm256_and_pd(clear, _mm256_and_pd(Ge4(satValue, _mm256_setzero_pd()), Lt4(satValue, _mm256_set1_pd(1024.0))));
-    clear = _mm256_and_pd(clear, _mm256_and_pd(Ge4(hueValue, _mm256_setzero_pd()), Lt4(hueValue, _mm256_set1_pd(1024.0))));
-    clear = _mm256_and_pd(clear, Gt4(_mm256_mul_pd(ToWhole4(satValue), ms),
-                                           _mm256_add_pd(_mm256_set1_pd(960 * e), _mm256_mul_pd(slack, ms))));
-    clear = _mm256_and_pd(clear, Gt4(_mm256_mul_pd(ToWhole4(hueValue), d),
-                                           _mm256_add_pd(_mm256_set1_pd(160 * e), _mm256_mul_pd(slack, d))));
+// The same, four lanes at a time where the processor has them: the same operations in the
+// same order (no fused product-sum: the vector unit asked for has none).
+#pragma GCC push_options
+#pragma GCC target("avx2")
+namespace four_lanes {
+struct Lanes {
+  using V = __m256d;
+  static constexpr int kCount = 4;
+  static V Load(const double* p) { return _mm256_loadu_pd(p); }
+  static V Set(double x) { return _mm256_set1_pd(x); }
+  static V Zero() { return _mm256_setzero_pd(); }
+  static V Add(V a, V b) { return _mm256_add_pd(a, b); }
+  static V Sub(V a, V b) { return _mm256_sub_pd(a, b); }
+  static V Mul(V a, V b) { return _mm256_mul_pd(a, b); }
+  static V Div(V a, V b) { return _mm256_div_pd(a, b); }
+  static V Max(V a, V b) { return _mm256_max_pd(a, b); }
+  static V Min(V a, V b) { return _mm256_min_pd(a, b); }
+  static V And(V a, V b) { return _mm256_and_pd(a, b); }
+  static V Or(V a, V b) { return _mm256_or_pd(a, b); }
+  static V AndNot(V a, V b) { return _mm256_andnot_pd(a, b); }
+  static V Gt(V a, V b) { return _mm256_cmp_pd(a, b, _CMP_GT_OQ); }
+  static V Lt(V a, V b) { return _mm256_cmp_pd(a, b, _CMP_LT_OQ); }
+  static V Ge(V a, V b) { return _mm256_cmp_pd(a, b, _CMP_GE_OQ); }
+  static V Eq(V a, V b) { return _mm256_cmp_pd(a, b, _CMP_EQ_OQ); }
+  static V Truncated(V v) { return _mm256_cvtepi32_pd(_mm256_cvttpd_epi32(v)); }
+  static void Steps(const ShadePowerTable& powers, V share, const ShadePowerTable::Step** step) {
+    alignas(32) double within[4];
+    _mm256_store_pd(within, _mm256_min_pd(_mm256_max_pd(share, Set(kLeastPowerBase)), Set(1.0)));
+    for (int l = 0; l < 4; ++l) step[l] = &powers.Steps[StepOf(within[l])];
+  }
+  static V Pick(const ShadePowerTable::Step* const* step, double ShadePowerTable::Step::*field) {
+    return _mm256_set_pd(step[3]->*field, step[2]->*field, step[1]->*field, step[0]->*field);
+  }
+  static void Keep(V clear, bool* quick) {
     alignas(32) double keep[4];
     _mm256_store_pd(keep, clear);
-    alignas(16) std::int32_t whole[4];
-    for (int lane = 0; lane < 4; ++lane) quick[i + lane] = std::signbit(keep[lane]);  // all ones: kept
-    _mm_store_si128(reinterpret_cast<__m128i*>(whole), _mm256_cvttpd_epi32(_mm256_and_pd(clear, hueValue)));
-    for (int lane = 0; lane < 4; ++lane) hue[i + lane] = whole[lane] >= 240 ? whole[lane] - 240 : whole[lane];
-    _mm_store_si128(reinterpret_cast<__m128i*>(whole), _mm256_cvttpd_epi32(_mm256_and_pd(clear, satValue)));
-    for (int lane = 0; lane < 4; ++lane) sat[i + lane] = whole[lane];
+    for (int l = 0; l < 4; ++l) quick[l] = std::signbit(keep[l]);
   }
-  return i;
-}
+  static void Wholes(V v, int* out) {
+    alignas(16) std::int32_t whole[4];
+    _mm_store_si128(reinterpret_cast<__m128i*>(whole), _mm256_cvttpd_epi32(v));
+    for (int l = 0; l < 4; ++l) out[l] = whole[l];
+  }
+};
+#include "render/hue_lanes.inc"
+}  // namespace four_lanes
+#pragma GCC pop_options
 #endif
 
 #if defined(ORBELO_FOUR_LANES)
@@ -553,85 +562,10 @@ void HuesAndSaturations(const ShadePowerTable& powers, const double (*q)[64], co
                         int* sat, bool* quick, std::size_t m) {
   std::size_t i = 0;
 #if defined(ORBELO_FOUR_LANES)
-  if (HasFourPlainLanes()) i = FourHuesAtATime(powers, q, length, hue, sat, quick, m);
+  if (HasFourPlainLanes()) i = four_lanes::HuesAtATime(powers, q, length, hue, sat, quick, i, m);
 #endif
 #if defined(__SSE2__)
-  constexpr double e = kChannelError;
-  const auto choose = [](__m128d mask, __m128d yes, __m128d no) {
-    return _mm_or_pd(_mm_and_pd(mask, yes), _mm_andnot_pd(mask, no));
-  };
-  const auto set = [](double x) { return _mm_set1_pd(x); };
-  // The step of each lane's share, the share first kept within the table.
-  const auto steps = [&](__m128d share, const ShadePowerTable::Step*& a, const ShadePowerTable::Step*& b) {
-    alignas(16) double within[2];
-    _mm_store_pd(within, _mm_min_pd(_mm_max_pd(share, set(kLeastPowerBase)), set(1.0)));
-    a = &powers.Steps[StepOf(within[0])];
-    b = &powers.Steps[StepOf(within[1])];
-  };
-  const auto toWhole = [&](__m128d v) {
-    const __m128d f = _mm_sub_pd(v, _mm_cvtepi32_pd(_mm_cvttpd_epi32(v)));
-    return _mm_min_pd(f, _mm_sub_pd(set(1.0), f));
-  };
-  for (; i + 2 <= m; i += 2) {
-    const __m128d q1 = _mm_loadu_pd(q[0] + i), q2 = _mm_loadu_pd(q[1] + i), q3 = _mm_loadu_pd(q[2] + i);
-    const __m128d n = _mm_loadu_pd(length + i);
-    __m128d clear = _mm_and_pd(_mm_and_pd(_mm_cmpgt_pd(n, _mm_setzero_pd()), _mm_cmplt_pd(n, set(kHuge))),
-                               _mm_and_pd(_mm_and_pd(_mm_cmpge_pd(q1, set(kLeastPowerBase)),
-                                                     _mm_cmpge_pd(q3, set(kLeastPowerBase))),
-                                          _mm_cmpge_pd(q2, _mm_setzero_pd())));
-    const ShadePowerTable::Step *g0, *g1, *r0, *r1;
-    steps(q1, g0, g1);
-    steps(q3, r0, r1);
-    const __m128d gx = _mm_mul_pd(_mm_sub_pd(q1, _mm_set_pd(g1->Middle, g0->Middle)), _mm_set_pd(g1->Inverse, g0->Inverse));
-    const __m128d rx = _mm_mul_pd(_mm_sub_pd(q3, _mm_set_pd(r1->Middle, r0->Middle)), _mm_set_pd(r1->Inverse, r0->Inverse));
-    const auto binomial = [&](__m128d x, double p) {
-      __m128d b = _mm_add_pd(set(p * (p - 1) / 2), _mm_mul_pd(x, set(p * (p - 1) * (p - 2) / 6)));
-      b = _mm_add_pd(set(p), _mm_mul_pd(x, b));
-      return _mm_add_pd(set(1.0), _mm_mul_pd(x, b));
-    };
-    const __m128d green = _mm_add_pd(
-        set(6.0), _mm_mul_pd(set(249.0), _mm_mul_pd(_mm_set_pd(g1->Power08, g0->Power08), binomial(gx, 0.8))));
-    const __m128d blue = _mm_add_pd(set(180.0), _mm_mul_pd(_mm_mul_pd(set(75.0), q2), q2));
-    const __m128d red = _mm_add_pd(
-        set(6.0), _mm_mul_pd(set(249.0), _mm_mul_pd(_mm_set_pd(r1->Power06, r0->Power06), binomial(rx, 0.6))));
-
-    const __m128d mx = _mm_max_pd(_mm_max_pd(red, green), blue), mn = _mm_min_pd(_mm_min_pd(red, green), blue);
-    const __m128d second = _mm_max_pd(_mm_min_pd(red, green), _mm_min_pd(_mm_max_pd(red, green), blue));
-    const __m128d d = _mm_sub_pd(mx, mn), sum = _mm_add_pd(mx, mn);
-    const __m128d lumValue = _mm_add_pd(_mm_mul_pd(sum, set(8.0 / 17.0)), set(0.5));
-    const __m128d dark = _mm_cmplt_pd(lumValue, set(120.0));
-    const __m128d rest = _mm_sub_pd(_mm_sub_pd(set(510.0), mx), mn);
-    const __m128d ms = choose(dark, sum, rest);
-    const __m128d inverse = _mm_div_pd(set(1.0), _mm_mul_pd(d, ms));
-    const __m128d satValue = _mm_add_pd(_mm_mul_pd(_mm_mul_pd(set(240.0), _mm_mul_pd(d, d)), inverse), set(0.5));
-    const __m128d redTop = _mm_cmpeq_pd(mx, red), greenTop = _mm_cmpeq_pd(mx, green);
-    const __m128d nn = choose(redTop, _mm_sub_pd(green, blue), choose(greenTop, _mm_sub_pd(blue, red), _mm_sub_pd(red, green)));
-    const __m128d base = choose(redTop, _mm_setzero_pd(), choose(greenTop, set(2.0), set(4.0)));
-    const __m128d h = _mm_add_pd(base, _mm_mul_pd(_mm_mul_pd(nn, ms), inverse));
-    const __m128d hueValue = _mm_add_pd(_mm_mul_pd(set(40.0), _mm_add_pd(h, set(6.0))), set(0.5));
-    const __m128d slack = set(kArithmeticSlack);
-    const __m128d lumOff = _mm_andnot_pd(set(-0.0), _mm_sub_pd(lumValue, set(120.0)));
-    clear = _mm_and_pd(clear, _mm_cmpgt_pd(_mm_sub_pd(mx, second), set(2 * e + kArithmeticSlack)));
-    clear = _mm_and_pd(clear, _mm_cmpgt_pd(mx, set(1.0)));
-    clear = _mm_and_pd(clear, _mm_cmpgt_pd(lumOff, set(e + kArithmeticSlack)));
-    clear = _mm_and_pd(clear, _mm_cmpgt_pd(ms, set(4 * e)));
-    clear = _mm_and_pd(clear, _mm_cmplt_pd(mn, set(255 - e)));
-    // Within the range whole numbers are read in (a lane outside it is not kept).
-    clear = _mm_and_pd(clear, _mm_and_pd(_mm_cmpge_pd(satValue, _mm_setzero_pd()), _mm_cmplt_pd(satValue, set(1024.0))));
-    clear = _mm_and_pd(clear, _mm_and_pd(_mm_cmpge_pd(hueValue, _mm_setzero_pd()), _mm_cmplt_pd(hueValue, set(1024.0))));
-    clear = _mm_and_pd(clear, _mm_cmpgt_pd(_mm_mul_pd(toWhole(satValue), ms),
-                                           _mm_add_pd(set(960 * e), _mm_mul_pd(slack, ms))));
-    clear = _mm_and_pd(clear, _mm_cmpgt_pd(_mm_mul_pd(toWhole(hueValue), d),
-                                           _mm_add_pd(set(160 * e), _mm_mul_pd(slack, d))));
-    alignas(16) double keep[2];
-    _mm_store_pd(keep, clear);
-    alignas(16) std::int32_t whole[4];
-    for (int lane = 0; lane < 2; ++lane) quick[i + lane] = std::signbit(keep[lane]);  // all ones: kept
-    _mm_store_si128(reinterpret_cast<__m128i*>(whole), _mm_cvttpd_epi32(_mm_and_pd(clear, hueValue)));
-    for (int lane = 0; lane < 2; ++lane) hue[i + lane] = whole[lane] >= 240 ? whole[lane] - 240 : whole[lane];
-    _mm_store_si128(reinterpret_cast<__m128i*>(whole), _mm_cvttpd_epi32(_mm_and_pd(clear, satValue)));
-    for (int lane = 0; lane < 2; ++lane) sat[i + lane] = whole[lane];
-  }
+  i = two_lanes::HuesAtATime(powers, q, length, hue, sat, quick, i, m);
 #endif
   for (; i < m; ++i) {
     double red = 0, green = 0, blue = 0;
