@@ -170,6 +170,13 @@ void SegmentOnImage(std::uint32_t* bits, qsizetype stride, PixelPoint a, PixelPo
   }
 }
 
+// Every corner on an image of cols × rows pixels: the polygon takes the short paths.
+bool CornersOnImage(const PixelPoint* points, int count, int cols, int rows) {
+  for (int i = 0; i < count; ++i)
+    if (points[i].X < 0 || points[i].Y < 0 || points[i].X >= cols || points[i].Y >= rows) return false;
+  return true;
+}
+
 // The outline of a polygon wholly on the image, closing the shape (a two-corner one is
 // its one segment).
 void OutlineOnImage(std::uint32_t* bits, qsizetype stride, const PixelPoint* points, int count, std::uint32_t argb) {
@@ -401,7 +408,7 @@ void QtCanvas::ClearCanvas() {
   EnsureImage();
   // White in a 32-bit picture is every byte at its highest: one memset, quicker than Qt's
   // pixel-by-pixel fill.
-  if (image_.format() == QImage::Format_RGB32 && image_.depth() == 32)
+  if (image_.format() == QImage::Format_RGB32)
     std::memset(image_.bits(), 0xFF, static_cast<std::size_t>(image_.sizeInBytes()));
   else
     image_.fill(Qt::white);
@@ -451,10 +458,7 @@ void QtCanvas::SetFillStyle(FillStyle style) { style_ = style; }
 void QtCanvas::FillPolygonPx(const PixelPoint* points, int count) {
   if (!points || count < 2) return;
   StartDirectWriting();
-  bool onImage = true;
-  for (int i = 0; i < count; ++i)
-    onImage = onImage && points[i].X >= 0 && points[i].Y >= 0 && points[i].X < cols_ && points[i].Y < rows_;
-  if (onImage) {
+  if (CornersOnImage(points, count, cols_, rows_)) {
     auto* const bits = reinterpret_cast<std::uint32_t*>(bits_);
     const qsizetype stride = stride_ / 4;
     if (style_ == FillStyle::Solid && count >= 3 && !FillDownAndUp(bits, stride, points, count, ToArgb(fill_)))
@@ -824,8 +828,7 @@ bool QtCanvas::FillApart(CanvasPicture& picture, const PixelPoint* points, int c
   const auto pixels = static_cast<std::size_t>(std::max(cols, 0)) * static_cast<std::size_t>(std::max(rows, 0));
   if (cols <= 0 || rows <= 0 || picture.Pixels.size() != pixels) return false;
   // Only the quick path of a polygon wholly on the image, whose every row crosses two edges.
-  for (int i = 0; i < count; ++i)
-    if (points[i].X < 0 || points[i].Y < 0 || points[i].X >= cols || points[i].Y >= rows) return false;
+  if (!CornersOnImage(points, count, cols, rows)) return false;
   std::uint32_t* const bits = picture.Pixels.data();
   if (count >= 3 && !FillDownAndUp(bits, cols, points, count, ToArgb(fill))) return false;
   OutlineOnImage(bits, cols, points, count, ToArgb(pen));
