@@ -171,6 +171,15 @@ TEST_F(LargeScene, StoppedHalfWayItLeavesTheEarlierFiles) {
   EXPECT_TRUE(win.Messages.empty());
 }
 
+// The largest dome's scene file not written: told once, in the program's words.
+void ExpectNotWritten(const FakeWindow& win, const DomeState& st, const std::string& dir) {
+  ASSERT_EQ(win.Messages.size(), 1u);
+  EXPECT_EQ(win.Messages[0],
+            "Le fichier \"Dôme_5-33-0.g3d\" n'a pas pu être écrit dans le répertoire \"" + dir +
+                "\" (répertoire protégé en écriture ou disque plein ?). Le dessin continue sans lui.\rDésolé !");
+  EXPECT_FALSE(SceneFileWritten(st));
+}
+
 TEST_F(LargeScene, ThatCannotBePutInPlaceIsReportedAndLeavesNoPiece) {
   Select(6, 5, 33, 0);
   st.SceneTrailer = SceneTrailerText(false);
@@ -180,11 +189,7 @@ TEST_F(LargeScene, ThatCannotBePutInPlaceIsReportedAndLeavesNoPiece) {
   OpenSceneFile(st);
   WriteFaces(st, faces, faces.size());
   CloseSceneFile(st, win);
-  ASSERT_EQ(win.Messages.size(), 1u);
-  EXPECT_EQ(win.Messages[0],
-            "Le fichier \"Dôme_5-33-0.g3d\" n'a pas pu être écrit dans le répertoire \"" + dir +
-                "\" (répertoire protégé en écriture ou disque plein ?). Le dessin continue sans lui.\rDésolé !");
-  EXPECT_FALSE(SceneFileWritten(st));
+  ExpectNotWritten(win, st, dir);
   EXPECT_EQ(Names(), std::vector<std::string>{"Dôme_5-33-0.g3d"});  // only the folder in the way
 }
 
@@ -204,11 +209,7 @@ TEST_F(LargeScene, ADiscThatFillsPartWayIsReportedAndLeavesTheEarlierFiles) {
     EXPECT_LT(st.Scene.Text.size(), 700000u) << "the text did not go to the disc as it was made";
     CloseSceneFile(st, win);
   }
-  ASSERT_EQ(win.Messages.size(), 1u);
-  EXPECT_EQ(win.Messages[0],
-            "Le fichier \"Dôme_5-33-0.g3d\" n'a pas pu être écrit dans le répertoire \"" + dir +
-                "\" (répertoire protégé en écriture ou disque plein ?). Le dessin continue sans lui.\rDésolé !");
-  EXPECT_FALSE(SceneFileWritten(st));
+  ExpectNotWritten(win, st, dir);
   EXPECT_EQ(Read("Dôme_5-33-0.g3d"), "ancienne scène");
   EXPECT_EQ(Read("Dôme_5-33-0.g3d.js"), "ancien script");
   EXPECT_EQ(Names(), (std::vector<std::string>{"Dôme_5-33-0.g3d", "Dôme_5-33-0.g3d.js"}));
